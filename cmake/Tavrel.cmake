@@ -215,9 +215,13 @@ function(tavrel_area target)
   endif()
 
   # Tests mirror the sub-folders: tests/<sub>/ holds a sub-folder's tests, laid out as tests/ is.
+  # A sub-folder named after a service (firebird/) has its tests in tests/<sub>/, which is that
+  # service's folder of tests/: they all carry its label.
   set(testdirs ${dir}/tests)
   foreach(sub ${ARG_SUBDIRS})
-    list(APPEND testdirs ${dir}/tests/${sub})
+    if(NOT sub IN_LIST TAVREL_SERVICE_LABELS)
+      list(APPEND testdirs ${dir}/tests/${sub})
+    endif()
   endforeach()
   set(programs)
   list(TRANSFORM testdirs APPEND /*.cpp OUTPUT_VARIABLE plain_patterns)

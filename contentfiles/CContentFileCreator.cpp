@@ -10,7 +10,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
 #include "platform/win/StepHook.h"
-#include "wizard/CDataImportData.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <cerrno>
 #include <filesystem>

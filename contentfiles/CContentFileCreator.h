@@ -9,7 +9,7 @@
 // killed import left is removed by the next creator that makes one.
 #include "fileutil/files/CIntentJournal.h"
 #include "platform/devkitcx/ObjectRegistry.h"
-#include "viewertechctrl/CViewerTechWndEx.h"
+#include "viewertechctrl/window/CViewerTechWndEx.h"
 
 #include <cstdint>
 #include <string>

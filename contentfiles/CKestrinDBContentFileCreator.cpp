@@ -17,7 +17,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/StepHook.h"
-#include "wizard/CDataImportData.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <cstring>
 #include <filesystem>

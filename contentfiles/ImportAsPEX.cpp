@@ -18,7 +18,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
 #include "platform/win/StepHook.h"
-#include "wizard/CDataImportData.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <filesystem>
 #include <sys/stat.h>

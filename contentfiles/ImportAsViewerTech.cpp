@@ -9,10 +9,10 @@
 #include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "viewertechctrl/CViewerTechInfoCreator.h"
-#include "viewertechctrl/CViewerTechPageInfo.h"
-#include "viewertechctrl/CViewerTechWordInfoCreator.h"
-#include "wizard/CDataImportData.h"
+#include "viewertechctrl/info/CViewerTechInfoCreator.h"
+#include "viewertechctrl/info/CViewerTechPageInfo.h"
+#include "viewertechctrl/info/CViewerTechWordInfoCreator.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <unistd.h>
 

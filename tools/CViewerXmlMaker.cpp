@@ -5,9 +5,9 @@
 
 #include "fileutil/files/XFileName.h"
 #include "platform/devkitcx/CCXException.h"
-#include "viewertechctrl/CViewerTechPageInfoCreator.h"
-#include "viewertechctrl/CViewerTechWordInfoCreator.h"
-#include "viewertechctrl/ViewerTechBinding.h"
+#include "viewertechctrl/info/CViewerTechPageInfoCreator.h"
+#include "viewertechctrl/info/CViewerTechWordInfoCreator.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 // from a name and a file reads back as them. The input is a statement, or (after a zero byte
 // splitting it) a name and a file.
 #include "CorvantisDB/connection/CSQLServerUtils.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,13 +13,7 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "AttachStatementFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 void RoundTrip(const std::string& name, const std::string& file)
 {

@@ -2,21 +2,14 @@
 // Every name found is non-empty, trimmed, free of line breaks and of the header, and no two
 // names are equal without regard to case.
 #include "CorvantisDB/creation/CSQLServerInstanceFinder.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
-namespace {
-void Check(bool ok, const char* what, const CString& name)
-{
-    if (!ok) {
-        std::fprintf(stderr, "InstanceListingFuzz: %s: [%s]\n", what, name.GetString());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParseInstanceListing(output, "\r\n", "servers:", found);
     for (size_t i = 0; i < found.size(); ++i) {
         const CString& name = found[i];
-        Check(!name.IsEmpty(), "empty name", name);
-        Check(name.FindOneOf("\r\n") < 0, "line break in a name", name);
+        Check(!name.IsEmpty(), "empty name", name.GetString());
+        Check(name.FindOneOf("\r\n") < 0, "line break in a name", name.GetString());
         CString trimmed = name;
         trimmed.Trim();
-        Check(trimmed == name, "untrimmed name", name);
+        Check(trimmed == name, "untrimmed name", name.GetString());
         CString lower = name;
         lower.MakeLower();
-        Check(lower.Find("servers:") < 0, "header kept", name);
+        Check(lower.Find("servers:") < 0, "header kept", name.GetString());
         for (size_t j = 0; j < i; ++j)
-            Check(found[j].CompareNoCase(name) != 0, "duplicate", name);
+            Check(found[j].CompareNoCase(name) != 0, "duplicate", name.GetString());
     }
     return 0;
 }

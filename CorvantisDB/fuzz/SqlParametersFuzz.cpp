@@ -8,6 +8,7 @@
 #include "CorvantisDB/postgres/PgDialect.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/connection/CSqlParamReplacer.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,13 +17,7 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "SqlParametersFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // The statement with @Probe replaced by a mark that the statement cannot hold, or "!" when the
 // substitution refuses the text.

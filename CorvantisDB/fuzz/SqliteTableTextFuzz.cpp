@@ -3,21 +3,14 @@
 // A text that splits joins again to itself; a definition added at the end reads back as one
 // definition more, the others unchanged; a definition replaced reads back in its place.
 #include "CorvantisDB/sqlite/SqliteTableText.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "SqliteTableTextFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -33,7 +33,8 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& report)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    report();
+    if (report)
+        report();
     return 0;
 }
 

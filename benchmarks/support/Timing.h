@@ -83,9 +83,10 @@ double Median(std::vector<double> values);
 void PrintRatios(const std::map<std::string, double>& seconds, const char* oursLabel, const char* ours,
                  const char* peerLabel, const char* peer);
 
-// Runs the benchmarks the command line selects, then report; 1 without running any when the
-// command line holds an argument the library does not know.
-int RunBenchmarks(int argc, char** argv, const std::function<void()>& report);
+// Every program's main: runs the benchmarks the command line selects, then report (the figures
+// over the runs); 1 without running any when the command line holds an argument the library
+// does not know.
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& report = {});
 
 // An import's figures of one run: seconds and statements per user.
 struct PerUser {

@@ -9,6 +9,7 @@
 #include "fileutil/files/XFileSys.h"
 #include "images/codecs/FreeImageApi.h"
 #include "fileutil/text/GuidText.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/mfc/Guid.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/entries/TranscriptSummaryData.h"
@@ -37,13 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "BundleImportFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 class CImporter : public CBundleImporter {
 public:
@@ -117,8 +112,7 @@ SWorld& World()
 {
     static SWorld* world = [] {
         auto* w = new SWorld;
-        w->home = (fs::temp_directory_path() / ("bundlefuzz-" + std::to_string(::getpid()))).string();
-        fs::remove_all(w->home);
+        w->home = fuzzsupport::ScratchFolder();
         fs::create_directories(w->home + "/tmp");
         setenv("TMPDIR", (w->home + "/tmp").c_str(), 1);
         setenv("HOME", w->home.c_str(), 1);

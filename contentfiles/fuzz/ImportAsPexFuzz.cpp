@@ -6,7 +6,8 @@
 #include "contentfiles/ContentFileNames.h"
 #include "exhibits/errors/CMultiErrMgr.h"
 #include "fileutil/files/XFileSys.h"
-#include "wizard/CDataImportData.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <unistd.h>
 
@@ -20,13 +21,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ImportAsPexFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 struct CQuiet : IDataUtilityProgressInterface {
     void SetValues(int, int, int, int) override {}
@@ -37,7 +32,7 @@ struct CQuiet : IDataUtilityProgressInterface {
 std::string Home()
 {
     static const std::string home = [] {
-        const std::string h = (fs::temp_directory_path() / ("importpexfuzz-" + std::to_string(::getpid()))).string();
+        const std::string h = fuzzsupport::ScratchFolder();
         fs::create_directories(h + "/tmp");
         setenv("TMPDIR", (h + "/tmp").c_str(), 1);
         return h;

@@ -11,8 +11,8 @@
 #include "fileutil/files/XFileSys.h"
 #include "images/tests/support/PexTestFiles.h"
 #include "platform/win/tests/support/KilledAtStep.h"
-#include "viewertechctrl/ViewerTechBinding.h"
-#include "wizard/CDataImportData.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -10,8 +10,8 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"
-#include "viewertechctrl/ViewerTechBinding.h"
-#include "wizard/CDataImportData.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "exhibits/pex/CPexAuxData.h"
 #include "exhibits/pex/CPexAuxDataWriter.h"
 #include "fileutil/xml/XMLDoc.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,13 +13,7 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "PexAuxDataXmlFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 void CheckRecord(const CPexAuxData& data)
 {

@@ -4,6 +4,7 @@
 #include "exhibits/pex/CPexAuxData.h"
 #include "exhibits/pex/CReaderPEX.h"
 #include "fileutil/xml/CZipXmlDoc.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -17,18 +18,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "PexContainerFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 std::string Folder()
 {
     static const std::string folder = [] {
-        std::string f = (fs::temp_directory_path() / ("pexfuzz-" + std::to_string(::getpid()))).string();
+        std::string f = fuzzsupport::ScratchFolder();
         fs::create_directories(f);
         return f;
     }();

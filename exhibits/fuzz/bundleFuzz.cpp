@@ -1,7 +1,7 @@
 // A bundle file from outside: loaded as a bundle (reading or repairing the DTD it names), then
 // every entry read through its view, every getter called, and the bundle saved again.
 #include "exhibits/bundle/CBundle.h"
-#include "transcripts/fuzz/FuzzFiles.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,7 @@ namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = txfuzz::MakeFolder("/tmp/bundle-fuzz-XXXXXX");
+    static const std::string folder = fuzzsupport::ScratchFolder();
     return folder;
 }
 
@@ -42,9 +42,9 @@ void ReadLocator(CBundleLocator* locator)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    txfuzz::UseDtdProgramFolder();
+    fuzzsupport::UseDtdProgramFolder();
     const std::string path = Folder() + "/in.xml";
-    txfuzz::Write(path, data, size);
+    fuzzsupport::WriteFile(path, data, size);
     CBundle bundle(path.c_str(), false);
     bundle.GetGUID();
     bundle.GetVersion();

@@ -1,6 +1,7 @@
 // Hexadecimal and Base64 text in stored settings and exchanged files: any text decodes without
 // reading or writing outside the buffer, and any bytes survive both encodings unchanged.
 #include "fileutil/text/CBinData.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,13 +10,7 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "BinDataFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 bool Same(const CBinData& data, const uint8_t* bytes, size_t size)
 {

@@ -1,6 +1,7 @@
 // GUIDs as text in stored records and exchanged files: any text of the right length reads
 // without fault, and any GUID survives its text form unchanged.
 #include "fileutil/text/GuidText.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,15 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "GuidTextFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

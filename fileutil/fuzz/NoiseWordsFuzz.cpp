@@ -1,21 +1,14 @@
 // Noise-word files as anyone may have edited them: any bytes. Every word is non-empty, holds no
 // CR or LF, and the words are exactly the pieces between line ends.
 #include "fileutil/text/CNoiseWords.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "NoiseWordsFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

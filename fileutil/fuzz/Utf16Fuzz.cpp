@@ -2,6 +2,7 @@
 // convert or are refused without fault, and what converts is the same text, unit for unit up
 // to the first zero.
 #include "fileutil/text/XUtf.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,13 +11,7 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "Utf16Fuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // UTF-8 back to UTF-16 units, written apart from the converter; false for malformed UTF-8.
 bool ToUtf16(const std::string& s, std::vector<uint16_t>& units)

@@ -2,6 +2,7 @@
 // and base-64. Every text the checks accept decodes, and every identifier survives each of its
 // text forms unchanged.
 #include "foundation/text/LIdent.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,13 +15,7 @@ using QVFC::LIdent;
 using QVFC::LString;
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "IdentFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 void CheckRoundTrips(const LIdent& id)
 {

@@ -1,21 +1,14 @@
 // INI text as users and installers write it: whatever the text, reading it and writing it out
 // again gives a text that reads back to the same sections and entries.
 #include "foundation/settings/LIniFile.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "IniFileFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,6 +4,7 @@
 #include "foundation/zip/CZipTempDir.h"
 #include "foundation/zip/ZlibEngine.h"
 #include "foundation/zip/ZlibEngineEx.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,13 +17,7 @@ using namespace QVFC;
 namespace {
 std::string g_folder;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ZipArchiveFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 void ReadArchive(const uint8_t* data, size_t size)
 {
@@ -82,11 +77,8 @@ void ReadFile(bool gzip, const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The engine reads its block size from the registry store: a store of the run's own.
-    char folder[] = "/tmp/tavrel-zipfuzz-XXXXXX";
-    if (!::mkdtemp(folder))
-        std::abort();
-    g_folder = folder;
-    ::setenv("TAVREL_HOME", folder, 1);
+    g_folder = fuzzsupport::ScratchFolder();
+    ::setenv("TAVREL_HOME", g_folder.c_str(), 1);
     return 0;
 }
 

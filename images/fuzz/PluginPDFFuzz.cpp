@@ -3,6 +3,7 @@
 #include "images/codecs/FreeImageApi.h"
 #include "images/codecs/PluginPDF.h"
 #include "images/codecs/QvImage.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "images/tests/support/FuzzInputIO.h"
 
@@ -19,9 +20,7 @@ namespace {
 // A registry store of the run's own whose pixel limit keeps each render near a million pixels.
 Plugin Register()
 {
-    char folder[] = "/tmp/tavrel-pdffuzz-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("TAVREL_HOME", folder, 1);
+    setenv("TAVREL_HOME", fuzzsupport::ScratchFolder().c_str(), 1);
     RegKeyHandle key;
     RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Quorvane", 0, nullptr, 0, KEY_WRITE, nullptr, key.Receive(), nullptr);
     const DWORD limit = 1000000;

@@ -5,6 +5,7 @@
 #include "images/codecs/QvImage.h"
 #include "images/objects/ImageLibrary.h"
 #include "images/tests/support/FuzzInputIO.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,9 +16,7 @@ namespace {
 // Start-up in a registry store of the run's own.
 bool Start()
 {
-    char folder[] = "/tmp/tavrel-pexfuzz-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("TAVREL_HOME", folder, 1);
+    setenv("TAVREL_HOME", fuzzsupport::ScratchFolder().c_str(), 1);
     ULONG_PTR token = 0;
     QvImage::InitImageLibrary(token);
     FreeImage_SetOutputMessage(imagefuzz::Quiet);

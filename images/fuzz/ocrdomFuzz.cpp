@@ -2,7 +2,7 @@
 // whatever pages it gives are written again by the writer, and the writer's file reads back
 // with exactly those pages, through the DOM and through the SAX reader.
 #include "images/ocr/COCRData.h"
-#include "transcripts/fuzz/FuzzFiles.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,13 +11,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ocrdomFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 std::string Dump(const OCRPages& pages)
 {
@@ -48,10 +42,10 @@ bool Writable(const OCRPages& pages)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    txfuzz::UseDtdProgramFolder();
-    static const std::string folder = txfuzz::MakeFolder("/tmp/ocrdom-fuzz-XXXXXX");
+    fuzzsupport::UseDtdProgramFolder();
+    static const std::string folder = fuzzsupport::ScratchFolder();
     const std::string path = folder + "/in.xml";
-    txfuzz::Write(path, data, size);
+    fuzzsupport::WriteFile(path, data, size);
     COCRData read(path, "copy");
     if (!read.OpenFile(true))
         return 0;

@@ -1,7 +1,7 @@
 // An OCR file from outside streamed through the SAX reader, with and without a page filter (the
 // first byte chooses the filter): a filtered read yields only pages of the filter.
 #include "images/ocr/COCRDataSaxParser.h"
-#include "transcripts/fuzz/FuzzFiles.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,13 +10,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ocrsaxFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 } // namespace
 
@@ -24,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static const std::string folder = txfuzz::MakeFolder("/tmp/ocrsax-fuzz-XXXXXX");
+    static const std::string folder = fuzzsupport::ScratchFolder();
     const std::string path = folder + "/in.xml";
-    txfuzz::Write(path, data + 1, size - 1);
+    fuzzsupport::WriteFile(path, data + 1, size - 1);
     OCRPageFilter filter;
     for (int bit = 0; bit < 8; ++bit)
         if (data[0] & (1 << bit))

@@ -51,40 +51,32 @@ bool CKestrin55xConverter::ConvertUsers() { return CopyUsers(m_counters.users, n
 
 bool CKestrin55xConverter::ConvertBundles()
 {
-    return InStage("BundleCX", [&] {
-        CTarget<KestrinConv::CBundleRow> target(*this, m_target->GetBundleTable());
-        Legacy::CLegacyTableReader<Legacy::CBundleRow> reader;
-        if (!target.Open() || !OpenSource(reader))
-            return false;
-        KestrinConv::CBundleRow row;
-        while (reader.MoveNext() == S_OK) {
-            const Legacy::CBundleRow& old = reader.GetRow();
-            if (old.BundleID == 0)
-                continue;
-            row.CaseItemID = TargetCase();
-            row.BundleID = old.BundleID;
-            row.GUID = old.GUID;
-            row.DateCreated = old.DateCreated;
-            row.DateCreatedValid = old.DateCreatedValid;
-            row.DateImported = old.DateImported;
-            row.DateImportedValid = old.DateImportedValid;
-            row.DateUpdated = old.DateUpdated;
-            row.DateUpdatedValid = old.DateUpdatedValid;
-            row.CaseTitle = old.CaseTitle;
-            row.CaseNumber = old.CaseNumber;
-            row.CaseType = old.CaseType;
-            row.Client = old.Client;
-            row.Reference = old.Reference;
-            row.Version = old.Version;
-            row.CompanyName = old.CompanyName;
-            row.Phone = old.Phone;
-            row.Fax = old.Fax;
-            row.Email = old.Email;
-            row.SchedulingPage = old.SchedulingPage;
-            if (target.Insert(row))
-                Raise(m_counters.bundles, row.BundleID);
-        }
-        return true;
+    KestrinConv::CBundleRow row;
+    return CopyStage<Legacy::CBundleRow>("BundleCX", m_target->GetBundleTable(), [&](const auto& old, auto& target) {
+        if (old.BundleID == 0)
+            return;
+        row.CaseItemID = TargetCase();
+        row.BundleID = old.BundleID;
+        row.GUID = old.GUID;
+        row.DateCreated = old.DateCreated;
+        row.DateCreatedValid = old.DateCreatedValid;
+        row.DateImported = old.DateImported;
+        row.DateImportedValid = old.DateImportedValid;
+        row.DateUpdated = old.DateUpdated;
+        row.DateUpdatedValid = old.DateUpdatedValid;
+        row.CaseTitle = old.CaseTitle;
+        row.CaseNumber = old.CaseNumber;
+        row.CaseType = old.CaseType;
+        row.Client = old.Client;
+        row.Reference = old.Reference;
+        row.Version = old.Version;
+        row.CompanyName = old.CompanyName;
+        row.Phone = old.Phone;
+        row.Fax = old.Fax;
+        row.Email = old.Email;
+        row.SchedulingPage = old.SchedulingPage;
+        if (target.Insert(row))
+            Raise(m_counters.bundles, row.BundleID);
     });
 }
 
@@ -97,38 +89,31 @@ bool CKestrin55xConverter::ConvertFolders() { return CopyFolders(m_counters.fold
 
 bool CKestrin55xConverter::ConvertPubExhibits()
 {
-    return InStage("PubExhibitCX", [&] {
-        CTarget<KestrinConv::CPubExhibitRow> target(*this, m_target->GetPubExhibitTable());
-        Legacy::CLegacyTableReader<Legacy::CPubExhibitRow> reader;
-        if (!target.Open() || !OpenSource(reader))
-            return false;
-        KestrinConv::CPubExhibitRow row;
-        while (reader.MoveNext() == S_OK) {
-            const Legacy::CPubExhibitRow& old = reader.GetRow();
-            if (old.PubExhibitItemID == 0)
-                continue;
-            row.CaseItemID = TargetCase();
-            row.PubExhibitItemID = old.PubExhibitItemID;
-            row.ExhibitNum = old.ExhibitNum;
-            row.FullTitle = old.FullTitle;
-            row.PubExhibitName = old.PubExhibitName;
-            row.Type = old.Type;
-            row.Author = old.Author;
-            row.Recipient = old.Recipient;
-            row.BeginBatesStr = old.BeginBatesStr;
-            row.EndBatesStr = old.EndBatesStr;
-            row.DateValid = old.DateValid;
-            row.Date = old.Date;
-            row.Prefix = old.Prefix;
-            row.GUID = old.GUID;
-            row.BundleID = old.BundleID;
-            row.Flags = 0;
-            if (!target.Insert(row))
-                continue;
-            m_pubExhibitIds.push_back(row.PubExhibitItemID);
-            Raise(m_counters.pubExhibits, row.PubExhibitItemID);
-        }
-        return true;
+    KestrinConv::CPubExhibitRow row;
+    return CopyStage<Legacy::CPubExhibitRow>(
+        "PubExhibitCX", m_target->GetPubExhibitTable(), [&](const auto& old, auto& target) {
+        if (old.PubExhibitItemID == 0)
+            return;
+        row.CaseItemID = TargetCase();
+        row.PubExhibitItemID = old.PubExhibitItemID;
+        row.ExhibitNum = old.ExhibitNum;
+        row.FullTitle = old.FullTitle;
+        row.PubExhibitName = old.PubExhibitName;
+        row.Type = old.Type;
+        row.Author = old.Author;
+        row.Recipient = old.Recipient;
+        row.BeginBatesStr = old.BeginBatesStr;
+        row.EndBatesStr = old.EndBatesStr;
+        row.DateValid = old.DateValid;
+        row.Date = old.Date;
+        row.Prefix = old.Prefix;
+        row.GUID = old.GUID;
+        row.BundleID = old.BundleID;
+        row.Flags = 0;
+        if (!target.Insert(row))
+            return;
+        m_pubExhibitIds.push_back(row.PubExhibitItemID);
+        Raise(m_counters.pubExhibits, row.PubExhibitItemID);
     });
 }
 
@@ -210,25 +195,18 @@ bool CKestrin55xConverter::ConvertPubExhibitFiles()
 
 bool CKestrin55xConverter::ConvertOfflinePubExhibits()
 {
-    return InStage("OfflineExCX", [&] {
-        CTarget<COfflineExAccessor> target(*this, m_target->GetOfflineExTable());
-        Legacy::CLegacyTableReader<Legacy::COfflineExRow> reader;
-        if (!target.Open() || !OpenSource(reader))
-            return false;
-        COfflineExAccessor row;
-        while (reader.MoveNext() == S_OK) {
-            const Legacy::COfflineExRow& old = reader.GetRow();
-            if (old.OfflinePubExhibitItemID == 0)
-                continue;
-            row.CaseItemID = TargetCase();
-            row.OfflinePubExhibitItemID = old.OfflinePubExhibitItemID;
-            row.PubExhibitID = old.PubExhibitID;
-            row.IsInactive = old.IsInactive;
-            row.ComputerName = old.ComputerName;
-            if (target.Insert(row))
-                Raise(m_counters.offlinePubExhibits, row.OfflinePubExhibitItemID);
-        }
-        return true;
+    COfflineExAccessor row;
+    return CopyStage<Legacy::COfflineExRow>(
+        "OfflineExCX", m_target->GetOfflineExTable(), [&](const auto& old, auto& target) {
+        if (old.OfflinePubExhibitItemID == 0)
+            return;
+        row.CaseItemID = TargetCase();
+        row.OfflinePubExhibitItemID = old.OfflinePubExhibitItemID;
+        row.PubExhibitID = old.PubExhibitID;
+        row.IsInactive = old.IsInactive;
+        row.ComputerName = old.ComputerName;
+        if (target.Insert(row))
+            Raise(m_counters.offlinePubExhibits, row.OfflinePubExhibitItemID);
     });
 }
 
@@ -344,26 +322,19 @@ bool CKestrin55xConverter::ConvertIssueSettings() { return CopyIssueSettings(m_c
 
 bool CKestrin55xConverter::ConvertUserLists()
 {
-    return InStage("UserListCX", [&] {
-        CTarget<KestrinConv::CUserListRow> target(*this, m_target->GetUserListTable());
-        Legacy::CLegacyTableReader<Legacy::CUserListRow> reader;
-        if (!target.Open() || !OpenSource(reader))
-            return false;
-        KestrinConv::CUserListRow row;
-        while (reader.MoveNext() == S_OK) {
-            const Legacy::CUserListRow& old = reader.GetRow();
-            if (old.UserListItemID == 0)
-                continue;
-            row.CaseItemID = TargetCase();
-            row.UserListItemID = old.UserListItemID;
-            row.ItemType = old.ItemType;
-            row.ItemID = old.ItemID;
-            row.UserID = old.UserID;
-            row.Flags = old.Flags;
-            if (target.Insert(row))
-                Raise(m_counters.userLists, row.UserListItemID);
-        }
-        return true;
+    KestrinConv::CUserListRow row;
+    return CopyStage<Legacy::CUserListRow>(
+        "UserListCX", m_target->GetUserListTable(), [&](const auto& old, auto& target) {
+        if (old.UserListItemID == 0)
+            return;
+        row.CaseItemID = TargetCase();
+        row.UserListItemID = old.UserListItemID;
+        row.ItemType = old.ItemType;
+        row.ItemID = old.ItemID;
+        row.UserID = old.UserID;
+        row.Flags = old.Flags;
+        if (target.Insert(row))
+            Raise(m_counters.userLists, row.UserListItemID);
     });
 }
 

@@ -13,7 +13,7 @@
 // table and column.
 #include "kestrinconverter/convert/CLegacyTableReader.h"
 #include "kestrinconverter/convert/ConversionStep.h"
-#include "kestrinconverter/tables/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
 
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
@@ -81,6 +81,22 @@ protected:
 
     // The stage's work in one transaction on the target: kept when it answers true.
     bool InStage(const char* table, const std::function<bool()>& work);
+    // A stage that copies one old table: in one transaction on the target, the target's rows of
+    // the case opened and the source's read, each old row handed to copy with the target (copy
+    // skips, stores and counts it). Fails when either side cannot be opened.
+    template <typename OldRow, typename NewRow, typename Copy>
+    bool CopyStage(const char* stage, CKestrinRowTable<NewRow>* table, Copy&& copy)
+    {
+        return InStage(stage, [&] {
+            CTarget<NewRow> target(*this, table);
+            Legacy::CLegacyTableReader<OldRow> reader;
+            if (!target.Open() || !OpenSource(reader))
+                return false;
+            while (reader.MoveNext() == S_OK)
+                copy(reader.GetRow(), target);
+            return true;
+        });
+    }
     // The source's reader of the record type, on the rows of the source's case; false (logged)
     // when the SELECT fails.
     template <typename Row>

@@ -4,7 +4,7 @@
 // column i (the 1-based ordinal of its SELECT list) to a field with the kind and width the old
 // layout gives it. A column no list names is never read. The records live in their own
 // namespace: several share their names with the 7.0 row buffers.
-#include "kestrinconverter/tables/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 // stays below the limit on both texts and unpacks to the same lists, which pack to the same
 // texts again.
 #include "kestrinconverter/tables/CAnnotationCacheRecord.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,13 +14,7 @@ using namespace KestrinConv;
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "IssueCacheFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 size_t Separators(const std::string& text)
 {

@@ -7,6 +7,7 @@
 #include "kestrinconverter/model/CKestrinCase.h"
 #include "kestrinconverter/model/CKestrinTranscript.h"
 #include "kestrinconverter/model/CPackedReader.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdint>
@@ -19,13 +20,7 @@ using namespace KestrinConv;
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "KestrinPackedFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 template <class T>
 void RoundTrip(const uint8_t* data, size_t size)

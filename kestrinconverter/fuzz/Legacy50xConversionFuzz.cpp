@@ -22,12 +22,10 @@ using Tables = std::tuple<CUserRow, CSearchGroupRow, CIssueRow, CFolderRow, CTra
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    legacyfuzz::TargetName() = "Legacy50xConversionFuzz";
     static const std::string folder = [] {
-        char path[] = "/tmp/legacy-50x-fuzz-XXXXXX";
-        legacyfuzz::Check(mkdtemp(path) != nullptr, "no temporary folder");
-        setenv("TAVREL_HOME", path, 1);
-        return std::string(path);
+        const std::string path = fuzzsupport::ScratchFolder();
+        setenv("TAVREL_HOME", path.c_str(), 1);
+        return path;
     }();
     const std::string source = folder + "/source.mdb", target = folder + "/new.dud";
     for (const std::string& file : {source, folder + "/new.mdb", target, folder + "/source.dud"})

@@ -67,11 +67,9 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    legacyfuzz::TargetName() = "Legacy55xConversionFuzz";
     static const std::string folder = [] {
-        char path[] = "/tmp/legacy-55x-fuzz-XXXXXX";
-        Check(mkdtemp(path) != nullptr, "no temporary folder");
-        setenv("TAVREL_HOME", path, 1);
+        const std::string path = fuzzsupport::ScratchFolder();
+        setenv("TAVREL_HOME", path.c_str(), 1);
         const std::string exhibits = std::string(path) + "/source.dir/Exhibits";
         Check(mkdir((std::string(path) + "/source.dir").c_str(), 0700) == 0 && mkdir(exhibits.c_str(), 0700) == 0,
               "no exhibit folder");

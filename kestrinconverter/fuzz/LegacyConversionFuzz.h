@@ -8,7 +8,8 @@
 #include "kestrinconverter/convert/ConversionStep.h"
 #include "kestrinconverter/convert/LegacyRows.h"
 #include "kestrinconverter/tables/CCaseTable.h"
-#include "kestrinconverter/tables/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdint>
@@ -24,20 +25,8 @@
 
 namespace legacyfuzz {
 
-// The target's name in the messages of a failed check.
-inline const char*& TargetName()
-{
-    static const char* name = "LegacyConversionFuzz";
-    return name;
-}
-
-inline void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "%s: %s\n", TargetName(), what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
+using fuzzsupport::TargetName;
 
 class CCountedSteps : public KestrinConv::IConversionStepSink {
 public:

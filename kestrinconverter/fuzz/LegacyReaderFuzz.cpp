@@ -19,12 +19,7 @@ using legacyfuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    legacyfuzz::TargetName() = "LegacyReaderFuzz";
-    static const std::string path = [] {
-        char folder[] = "/tmp/legacy-reader-fuzz-XXXXXX";
-        Check(mkdtemp(folder) != nullptr, "no temporary folder");
-        return std::string(folder) + "/source.mdb";
-    }();
+    static const std::string path = fuzzsupport::ScratchFolder() + "/source.mdb";
     unlink(path.c_str());
     CKestrinConnection db;
     Check(db.CreateJet(path), "no database");

@@ -1,6 +1,7 @@
 // The PasswordHash reader over any text from a database: a text it takes gives back its first
 // 32 characters in upper case and matches itself; any other leaves a user that nothing opens.
 #include "kestrinconverter/model/CKestrinUserRecord.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cctype>
 #include <cstdint>
@@ -10,15 +11,7 @@
 
 using namespace KestrinConv;
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "PasswordHashFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

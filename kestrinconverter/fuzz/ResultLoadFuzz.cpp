@@ -2,7 +2,7 @@
 // reader of every item run over what it built: nothing may fault, and a picture is written
 // only under a plain name inside the results folder.
 #include "kestrinconverter/model/CContentsResult.h"
-#include "transcripts/fuzz/FuzzFiles.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -42,13 +42,13 @@ void Exercise(CResultItem& item)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    txfuzz::UseDtdProgramFolder();
-    static const std::string folder = txfuzz::MakeFolder("/tmp/result-fuzz-XXXXXX") + "/";
+    fuzzsupport::UseDtdProgramFolder();
+    static const std::string folder = fuzzsupport::ScratchFolder() + "/";
     static const std::string results = folder + "Results/";
     static const bool made = (::mkdir(results.c_str(), 0700), true);
     (void)made;
     const std::string guid = "5e0c1b2a-3d4f-4a5b-8c6d-7e8f9a0b1c2d";
-    txfuzz::Write(results + guid + ".xml", data, size);
+    fuzzsupport::WriteFile(results + guid + ".xml", data, size);
     {
         CResultRow row;
         row.ResultItemID = 21;

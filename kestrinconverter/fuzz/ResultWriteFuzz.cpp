@@ -3,10 +3,10 @@
 // well-formed ASCII XML, and nothing lands outside the results folder.
 #include "CorvantisDB/connection/DbDialects.h"
 #include "kestrinconverter/model/CContentsResult.h"
-#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
-#include "transcripts/fuzz/FuzzFiles.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <libxml/parser.h>
@@ -41,8 +41,8 @@ struct Case {
     std::unique_ptr<FuzzDatabase> db;
     Case()
     {
-        txfuzz::UseDtdProgramFolder();
-        folder = txfuzz::MakeFolder("/tmp/result-write-fuzz-XXXXXX") + "/";
+        fuzzsupport::UseDtdProgramFolder();
+        folder = fuzzsupport::ScratchFolder() + "/";
         results = folder + "Results/";
         ::mkdir(results.c_str(), 0700);
         ::mkdir((folder + "Transcripts").c_str(), 0700);
@@ -63,11 +63,7 @@ struct Case {
     }
 };
 
-void Fail(const char* what)
-{
-    std::fprintf(stderr, "ResultWriteFuzz: %s\n", what);
-    std::abort();
-}
+using fuzzsupport::Fail;
 
 } // namespace
 
@@ -75,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Case c;
     const std::string guid = "5e0c1b2a-3d4f-4a5b-8c6d-7e8f9a0b1c2d";
-    txfuzz::Write(c.results + guid + ".xml", data, size);
+    fuzzsupport::WriteFile(c.results + guid + ".xml", data, size);
     bool written = false;
     {
         CResultRow row;

@@ -3,6 +3,7 @@
 // above 1, no pages in a file that is no TIFF, and at most the first page in first-page mode,
 // counted whenever the whole walk counts one.
 #include "kestrinconverter/model/CTiffPageInfo.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,11 +16,7 @@ using namespace KestrinConv;
 
 namespace {
 
-void Fail(const char* what)
-{
-    std::fprintf(stderr, "TiffPageInfoFuzz: %s\n", what);
-    std::abort();
-}
+using fuzzsupport::Fail;
 
 void Check(const CTiffPageInfo& info)
 {
@@ -41,7 +38,7 @@ void Check(const CTiffPageInfo& info)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/TiffPageInfoFuzz-" + std::to_string(getpid()) + ".tif";
+    static const std::string path = fuzzsupport::ScratchFolder() + "/input.tif";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -2,7 +2,7 @@
 // host's toolkit: it never starts one of its own, and answers false when there is none.
 #include "kestrinconverter/wx/Convert.h"
 
-#include "legacyimport/KestrinConvert.h"
+#include "legacyimport/projects/KestrinConvert.h"
 #include "kestrinconverter/wx/CConvertProgressDlg.h"
 #include "platform/devkitcx/CCXLogger.h"
 

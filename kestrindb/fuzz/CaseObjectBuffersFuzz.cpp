@@ -6,6 +6,7 @@
 #include "kestrindb/annotations/CAnnotation.h"
 #include "kestrindb/entries/ContentsTree.h"
 #include "kestrindb/issues/CIssue.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +17,7 @@ namespace {
 
 void Check(bool condition)
 {
-    if (!condition)
-        std::abort();
+    fuzzsupport::Check(condition, "a reader left its buffer, or a buffer written again does not read back the same");
 }
 
 void Issue(const uint8_t* data, size_t size)

@@ -2,6 +2,7 @@
 // one's base-32 fields. Reading never fails; the lists stay in their limits, and what the new
 // layout read is written and reads back the same.
 #include "kestrindb/core/ScriptDescription.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,20 +12,12 @@
 #include <unistd.h>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "CaseSettingsFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/casesettingsfuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        Check(made != nullptr, "no temporary folder");
+        const std::string made = fuzzsupport::ScratchFolder();
         return std::string(made);
     }();
     return folder;

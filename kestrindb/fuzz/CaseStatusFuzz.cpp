@@ -2,21 +2,14 @@
 // anybody may have written. A text either decodes to a status or leaves the status unknown;
 // a status that decoded is written again and reads back the same.
 #include "kestrindb/content/CaseTblQuerySet.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what, const std::string& text)
-{
-    if (!ok) {
-        std::fprintf(stderr, "CaseStatusFuzz: %s: [%s]\n", what, text.c_str());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

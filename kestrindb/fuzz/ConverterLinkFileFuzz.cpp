@@ -2,6 +2,7 @@
 // never fails; a JET link names a file in the link file's folder, and written again it reads back
 // with the same numbers.
 #include "kestrindb/core/ZelDbLinkFile.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,20 +12,12 @@
 #include <unistd.h>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ConverterLinkFileFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/converterlinkfuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        Check(made != nullptr, "no temporary folder");
+        const std::string made = fuzzsupport::ScratchFolder();
         return std::string(made);
     }();
     return folder;

@@ -2,6 +2,7 @@
 // as JET or MSSQL is written again, and its numbers and texts (converted location; catalog,
 // user and password) read back the same whatever they hold.
 #include "kestrindb/core/ZelDbLinkFile.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,20 +12,12 @@
 #include <unistd.h>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "LinkFileFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/linkfilefuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        Check(made != nullptr, "no temporary folder");
+        const std::string made = fuzzsupport::ScratchFolder();
         return std::string(made);
     }();
     return folder;

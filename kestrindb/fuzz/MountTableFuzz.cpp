@@ -1,6 +1,7 @@
 // The kernel's mount table as the project settings read it: any text parses into whole entries,
 // and a path is either placed with a server named or told to be on this computer.
 #include "kestrindb/core/CNetProjectMgr.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,20 +10,12 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "MountTableFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& TablePath()
 {
     static const std::string path = [] {
-        char pattern[] = "/tmp/mounttablefuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        Check(made != nullptr, "no temporary folder");
+        const std::string made = fuzzsupport::ScratchFolder();
         return std::string(made) + "/mounts";
     }();
     return path;

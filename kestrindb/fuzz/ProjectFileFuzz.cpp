@@ -2,6 +2,7 @@
 // read; what was read is written again and reads back the same.
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,20 +12,12 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ProjectFileFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/projectfilefuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        Check(made != nullptr, "no temporary folder");
+        const std::string made = fuzzsupport::ScratchFolder();
         std::filesystem::create_directory(std::string(made) + "/case.dir");
         return std::string(made);
     }();

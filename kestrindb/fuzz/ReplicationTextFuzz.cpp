@@ -6,21 +6,14 @@
 #include "kestrindb/replication/CKestrinDBProcMessages.h"
 #include "kestrindb/replication/CReplicateMsgs.h"
 #include "kestrindb/annotations/CSourceInfo.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what, const std::string& text)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ReplicationTextFuzz: %s: [%s]\n", what, text.c_str());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

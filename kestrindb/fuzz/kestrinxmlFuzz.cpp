@@ -3,7 +3,7 @@
 // cannot be read. The source file stays as it was, and the repair of its text alone agrees with
 // what the load used.
 #include "kestrindb/database/CKestrinXMLDoc.h"
-#include "transcripts/fuzz/FuzzFiles.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,13 +12,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "kestrinxmlFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 std::string Contents(const std::string& path)
 {
@@ -36,10 +30,10 @@ std::string Contents(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    txfuzz::UseDtdProgramFolder();
-    static const std::string folder = txfuzz::MakeFolder("/tmp/kestrinxml-fuzz-XXXXXX");
+    fuzzsupport::UseDtdProgramFolder();
+    static const std::string folder = fuzzsupport::ScratchFolder();
     const std::string path = folder + "/sheet.xsl";
-    txfuzz::Write(path, data, size);
+    fuzzsupport::WriteFile(path, data, size);
     const std::string input(reinterpret_cast<const char*>(data), size);
     {
         CKestrinXMLDoc doc(1, false);

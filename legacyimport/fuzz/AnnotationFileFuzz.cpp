@@ -3,7 +3,8 @@
 // the note column's length, every annotation on the case transcript).
 #include "kestrindb/content/CKestrinUserBase.h"
 #include "kestrindb/database/CKestrinDB.h"
-#include "legacyimport/CAnnotationQVFileParser.h"
+#include "legacyimport/qvfiles/CAnnotationQVFileParser.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <unistd.h>
@@ -19,13 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "AnnotationFileFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 struct SFixture {
     std::string folder;
@@ -39,7 +34,7 @@ struct SFixture {
 
     SFixture()
     {
-        folder = (fs::temp_directory_path() / ("annotationfuzz-" + std::to_string(::getpid()))).string();
+        folder = fuzzsupport::ScratchFolder();
         fs::create_directories(folder);
         const std::string path = folder + "/case.mdb";
         {

@@ -6,9 +6,10 @@
 #include "exhibits/bundle/CBundle.h"
 #include "exhibits/bundle/CBundleExhibit.h"
 #include "exhibits/bundle/CBundleLocator.h"
-#include "legacyimport/CExhibitQVFileParser.h"
-#include "legacyimport/CQVExhibitCollection.h"
+#include "legacyimport/qvfiles/CExhibitQVFileParser.h"
+#include "legacyimport/qvfiles/CQVExhibitCollection.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "ExhibitFileFuzz: %s %s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // Takes every file it is handed as document 1, after checking where it lies.
 class CCheckingImporter : public CBundleImporter {

@@ -3,6 +3,7 @@
 // throw-away SQLite case per process (the embedded server in that folder) to write into.
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdio>
@@ -19,9 +20,7 @@ namespace oldprojectfuzz {
 inline const std::string& Folder()
 {
     static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
+        const std::string pattern = fuzzsupport::ScratchFolder();
         // The registry store and the settings of this run stay in its folder.
         setenv("TAVREL_HOME", (pattern + "/home").c_str(), 1);
         std::filesystem::create_directories(pattern + "/home");

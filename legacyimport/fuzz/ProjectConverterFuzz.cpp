@@ -1,7 +1,7 @@
 // The converter's own readings of outside values: a transcript's packed date from the project
 // is always repaired into a calendar date, a "CurrentIssues" setting gives only numbers joined
 // by commas, and a case name becomes a name without separators, ".." or control characters.
-#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/projects/CQVProjectConverter.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The older project's case file: any bytes parse without fault, the outputs stay UTF-8 and the
 // version refusal is the only answer besides success.
-#include "legacyimport/CQVTCaseQVFileParser.h"
+#include "legacyimport/qvfiles/CQVTCaseQVFileParser.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
 #include "platform/win/Utf8.h"
 

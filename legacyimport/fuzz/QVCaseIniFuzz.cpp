@@ -1,7 +1,7 @@
 // The older project's CASE.INI carried into a throw-away case: the values read through the INI
 // layer within their limits, the link lists, video locations and auto tags written, all without
 // fault.
-#include "legacyimport/CQVTCaseIniQVFileParser.h"
+#include "legacyimport/qvfiles/CQVTCaseIniQVFileParser.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
 #include "platform/win/Utf8.h"
 

@@ -1,6 +1,6 @@
 // The older project's Issues file merged into a throw-away case: any bytes parse and write
 // without fault, and every old number handed back names a stored issue.
-#include "legacyimport/CIssuesQVFileParser.h"
+#include "legacyimport/qvfiles/CIssuesQVFileParser.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The ".vid" reader: any bytes are read or refused without fault, never past the file, and a
 // file that opens gives every record's values and places.
-#include "legacyimport/CVidFile.h"
+#include "legacyimport/qvfiles/CVidFile.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The older project's groups file written into a throw-away case over a small transcript list:
 // any bytes parse and write without fault.
-#include "legacyimport/CXGroupsQVFileParser.h"
+#include "legacyimport/qvfiles/CXGroupsQVFileParser.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
 
 #include <cstdlib>

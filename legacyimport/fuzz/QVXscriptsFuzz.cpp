@@ -1,6 +1,6 @@
 // The older project's transcripts list: any bytes parse without fault into records whose texts
 // are UTF-8.
-#include "legacyimport/CXscriptQVFileParser.h"
+#include "legacyimport/qvfiles/CXscriptQVFileParser.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
 #include "platform/win/Utf8.h"
 

@@ -3,7 +3,8 @@
 // annotation without its transcript and no issue link without its issue; a failed conversion
 // leaves nothing in the folder.
 #include "kestrindb/database/CKestrinDB.h"
-#include "legacyimport/CSumProjectConverter.h"
+#include "legacyimport/projects/CSumProjectConverter.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -18,13 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "SumExportFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 class CQuietCom : public IProgressCX {
 public:
@@ -65,7 +60,7 @@ struct SFixture {
     std::string cases;
     SFixture()
     {
-        folder = (fs::temp_directory_path() / ("sumexportfuzz-" + std::to_string(::getpid()))).string();
+        folder = fuzzsupport::ScratchFolder();
         cases = folder + "/cases";
         fs::create_directories(cases);
         // The transcripts folder the seeds name: "/tmp/sumexportfuzz/tx1.txt".

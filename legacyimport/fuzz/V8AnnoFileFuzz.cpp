@@ -3,6 +3,7 @@
 // record that was not deleted changes.
 #include "legacyimport/v8/LAnnoFile.h"
 #include "legacyimport/v8/V8File.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
@@ -82,12 +83,7 @@ std::vector<std::string> Kept(QVFC::LAnnoFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        std::string base = (std::filesystem::temp_directory_path() / "v8annofuzz-XXXXXX").string();
-        if (!::mkdtemp(base.data()))
-            std::abort();
-        return base + "/7.ano";
-    }();
+    static const std::string path = fuzzsupport::ScratchFolder() + "/7.ano";
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
     QVFC::LAnnoFile file(path);
     Check(file);
@@ -97,14 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(file);
     const std::vector<std::string> after = Kept(file);
     if (after != before) {
-        std::fprintf(stderr, "V8AnnoFileFuzz: the compacted file reads %zu records where %zu were kept\n", after.size(),
-                     before.size());
+        std::string detail = std::to_string(before.size()) + " records kept, " + std::to_string(after.size()) + " read";
         for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
             if (before[i] != after[i]) {
-                std::fprintf(stderr, "  was %s\n  now %s\n", before[i].c_str(), after[i].c_str());
+                detail += "\n  was " + before[i] + "\n  now " + after[i];
                 break;
             }
-        std::abort();
+        fuzzsupport::Fail("the compacted file reads other records than were kept", detail);
     }
     return 0;
 }

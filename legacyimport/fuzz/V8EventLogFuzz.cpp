@@ -1,6 +1,7 @@
 // A version 8 case event log: any bytes read back as one event per whole 8-byte record, each a
 // known event number, and the position answered is the end of the last whole record.
 #include "legacyimport/v8/LEventLog.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        std::string base = (std::filesystem::temp_directory_path() / "v8eventlogfuzz-XXXXXX").string();
-        if (!::mkdtemp(base.data()))
-            std::abort();
-        return base + "/case.log";
-    }();
+    static const std::string path = fuzzsupport::ScratchFolder() + "/case.log";
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
     QVFC::LEventLog log(path.c_str());
     log.Open(QVFC::LEventLog::modeRead, 0);

@@ -6,6 +6,7 @@
 #include "legacyimport/v8/LRepoFile.h"
 #include "legacyimport/v8/V8File.h"
 #include "foundation/crypto/LBlowfish.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/Utf8.h"
 
@@ -78,8 +79,7 @@ void CheckLinesWriteAndReadAgain(QVFC::LRepoFile& repo, const std::string& plain
             continue;
         std::vector<std::string> read;
         if (!repo.ParseLine(again.data(), again.size(), read, false, "fuzz") || read != elements) {
-            std::fprintf(stderr, "V8RepoFileFuzz: a record written again reads otherwise\n  %s\n", again.c_str());
-            std::abort();
+            fuzzsupport::Fail("a record written again reads otherwise", again);
         }
     }
 }
@@ -88,9 +88,7 @@ void CheckLinesWriteAndReadAgain(QVFC::LRepoFile& repo, const std::string& plain
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string base = (std::filesystem::temp_directory_path() / "v8repofuzz-XXXXXX").string();
-    if (!::mkdtemp(base.data()))
-        std::abort();
+    const std::string base = fuzzsupport::ScratchFolder();
     g_folder = base;
     ::setenv("TAVREL_HOME", (base + "/home").c_str(), 1);
     std::filesystem::create_directories(base + "/home");

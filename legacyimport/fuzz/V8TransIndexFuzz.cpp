@@ -2,6 +2,7 @@
 // and what was read has fields of at most 20 bytes at positions inside the file.
 #include "legacyimport/v8/LTransIDXFile.h"
 #include "legacyimport/v8/V8File.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,12 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        std::string base = (std::filesystem::temp_directory_path() / "v8indexfuzz-XXXXXX").string();
-        if (!::mkdtemp(base.data()))
-            std::abort();
-        return base + "/transid.idx";
-    }();
+    static const std::string path = fuzzsupport::ScratchFolder() + "/transid.idx";
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
     QVFC::LTransIDXFile index(path);
     std::vector<QVFC::SV8TransIdEntry> entries;

@@ -1,6 +1,7 @@
 // A version 8 script file in a folder with an empty transcript index: any bytes read without
 // fault, the texts come out UTF-8, and the file takes a new transcript and compacts.
 #include "legacyimport/v8/LXScriptFile.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Utf8.h"
 
 #include <climits>
@@ -12,12 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = [] {
-        std::string base = (std::filesystem::temp_directory_path() / "v8xscriptfuzz-XXXXXX").string();
-        if (!::mkdtemp(base.data()))
-            std::abort();
-        return base;
-    }();
+    static const std::string folder = fuzzsupport::ScratchFolder();
     std::filesystem::remove(folder + "/transid.idx");
     std::ofstream(folder + "/xscripts", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,6 @@
 // A settings section's values (one a line of the input) decoded into a temporary file: the file
 // holds at most half of the gathered digits, and nothing faults.
-#include "legacyimport/ZxfSectionDataExtractor.h"
+#include "legacyimport/qvfiles/ZxfSectionDataExtractor.h"
 #include "transcripts/xml/CZxfCaseFile.h"
 
 #include <cstdio>

@@ -1,7 +1,8 @@
 // The annotation synchronizer over two fuzzed texts: the first two bytes give the length of the
 // old text, the rest is the converted transcript's text (lines at line feeds, 25 to a page,
 // form feeds ending a page). Ranges of every old line and a few fuzzed ones are asked for.
-#include "legacyimport/CAnnotationSynchronizer.h"
+#include "legacyimport/alignment/CAnnotationSynchronizer.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <cstdint>
@@ -14,11 +15,7 @@ namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/synchronizer-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        return made ? std::string(made) : std::string("/tmp");
-    }();
+    static const std::string folder = fuzzsupport::ScratchFolder();
     return folder;
 }
 

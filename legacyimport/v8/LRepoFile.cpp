@@ -19,7 +19,8 @@ namespace {
 
 using Elements = std::vector<std::string>;
 
-// The program's own default; the original program's key is an installation secret.
+// Our own default; the key a version 8 installation enciphered its files with is set as an
+// installation secret.
 const unsigned char kDefaultKey[5] = {0x5a, 0x31, 0xc7, 0x0e, 0x94};
 
 bool TagIs(const Elements& e, const char* tag) { return !e.empty() && strcasecmp(e[0].c_str(), tag) == 0; }

@@ -62,8 +62,8 @@ struct SV8Group {
 };
 
 // The 5-byte key of the repository and companion files: the installation secret
-// "V8RepositoryKey" when it is set (exactly 5 bytes), else the program's own default. Files
-// written by the original program decipher only with its key set there.
+// "V8RepositoryKey" when it is set (exactly 5 bytes), else the program's own default. Files that
+// a version 8 installation enciphered under a key of its own decipher only with that key set there.
 LString V8RepositoryKey();
 
 class LRepoFile : public LRefCount {

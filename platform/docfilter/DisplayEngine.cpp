@@ -8,6 +8,7 @@
 #include "platform/docfilter/FilterSession.h"
 #include "platform/docfilter/TextReader.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/win/Utf8.h"
 #include "platform/win/WinGlobalMem.h"
 
 namespace docfilter {
@@ -24,25 +25,6 @@ Record* RecordOf(intptr_t lParam)
     if (!record || record->size < sizeof(Record))
         return nullptr;
     return record;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 void CopyText(char* buffer, size_t size, const std::string& text)
@@ -312,8 +294,9 @@ uint32_t DisplayEngine::ViewFile(const VWVIEWFILE& record)
         m_drawingWindowReported = true;
         Queue(VWN_DRAWING_WINDOW, 0, 0);
     }
-    // Loading is reported as the original engine reports it: a first part, then the display
-    // ready, then the end; the viewer reads the document's markers only once the display is ready.
+    // Loading is reported in the order the viewer (viewertechctrl's CViewerTechWnd) handles it: a
+    // first part, then the display ready, then the end; the viewer reads the document's markers
+    // only once the display is ready.
     Queue(VWN_FILE_LOADING, 0, m_pages.size() > 1 ? m_pages.front().last : length / 2);
     Queue(VWN_SCROLL_MIN, 0, 0);
     Queue(VWN_SCROLL_MAX, 0, static_cast<intptr_t>(m_pages.size() * kScrollPerPage));

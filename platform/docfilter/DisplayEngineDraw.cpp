@@ -14,6 +14,7 @@
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/LibraryPin.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/win/Utf8.h"
 
 namespace docfilter {
 
@@ -56,21 +57,7 @@ std::string Utf8(const std::u32string& text, size_t from, size_t count)
         char32_t c = text[i];
         if (c == U'\n' || c == U'\t' || c < 0x20)
             c = U' ';
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        AppendUtf8(out, c);
     }
     return out;
 }

@@ -6,7 +6,7 @@
 #include "foundation/text/LTrace.h"
 #include "foundation/text/RepositoryNames.h"
 #include "foundation/text/TextHelpers.h"
-#include "legacyimport/LegacyRepository.h"
+#include "legacyimport/repository/LegacyRepository.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"

@@ -3,7 +3,7 @@
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/WordIndexContent.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "viewertechctrl/CViewerTechCaseContentIndexer.h"
+#include "viewertechctrl/indexing/CViewerTechCaseContentIndexer.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCaseWIContentSource.h"
 #include "wordindex/CSearchClient.h"

@@ -2,7 +2,7 @@
 
 #include "fileutil/progress/CMsgBoxPrompt.h"
 #include "qvadmin/base/AdminIds.h"
-#include "wizard/CWizardModel.h"
+#include "wizard/sheet/CWizardModel.h"
 
 const CImportCaseWiz::SPageInfo CImportCaseWiz::kSinglePages[3] = {
     {CImportCaseWizPage1Single::kTemplate, "Select the case to import", 40},

@@ -5,7 +5,7 @@
 // their controls into a page, call its operations for Browse, Add and Remove, and show its
 // state again afterwards (and when the page reports a change of its own, SetChangedHandler).
 #include "fileutil/progress/IUIServices.h"
-#include "wizard/CWizardModel.h"
+#include "wizard/sheet/CWizardModel.h"
 #include "qvadmin/cases/ImportChoiceDlgLogic.h"
 
 #include <atomic>

@@ -5,7 +5,7 @@
 // Users it creates stay when the conversion fails later; a next import finds them by name.
 #include "foundation/text/LIdent.h"
 #include "foundation/text/TPtr.h"
-#include "legacyimport/CKestrinProjectConverter.h"
+#include "legacyimport/projects/CKestrinProjectConverter.h"
 #include "repositorydb/model/QvdbRepository.h"
 #include "repositorydb/model/QvdbUser.h"
 

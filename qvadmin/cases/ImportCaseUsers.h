@@ -3,7 +3,7 @@
 // user, and the user list and map the project converters are given (a repository user keeps its
 // repository number as its case user number).
 #include "foundation/text/LIdent.h"
-#include "legacyimport/CMiniUser.h"
+#include "legacyimport/repository/CMiniUser.h"
 
 #include <cstdint>
 #include <map>

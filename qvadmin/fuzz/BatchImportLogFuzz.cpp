@@ -2,6 +2,7 @@
 // Whatever its bytes, the cases offered again are saved as the status list saves them and read
 // back from that log exactly as they were, and a line made of any texts reads back its texts.
 #include "fileutil/files/XFileSys.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "qvadmin/cases/CBatchImportStatus.h"
 
 #include <cstdint>
@@ -11,21 +12,13 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "BatchImportLogFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // The log's files go to a temporary folder of the run's own.
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        std::string pattern = "/tmp/tavrel-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
+        const std::string pattern = fuzzsupport::ScratchFolder();
         ::setenv("TMPDIR", pattern.c_str(), 1);
         return XFileSys::GetTempPath();
     }();

@@ -2,6 +2,7 @@
 // the bytes, the program path taken from a command is the command itself or ends with
 // ".exe" and one quote, and the help address is plain: "file://", the path with every byte
 // outside a path's plain characters percent-encoded, "#cshid=" and the topic.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "qvadmin/document/ZelHelp.h"
 
 #include <cctype>
@@ -12,13 +13,7 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "HelpAddressFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 bool Plain(char c)
 {

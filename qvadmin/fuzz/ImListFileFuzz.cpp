@@ -2,6 +2,7 @@
 // accepts keeps its limits (no text holds a NUL, which the repository would cut the name at),
 // and the accepted users and groups written out as the list export writes them read back the
 // same.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "qvadmin/lists/CImListFileReader.h"
 #include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/tests/support/ImListRepository.h"
@@ -17,13 +18,7 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ImListFileFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 bool IsTrimmed(const QVFC::LString& text) { return QVFC::Trimmed(text) == text; }
 bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }

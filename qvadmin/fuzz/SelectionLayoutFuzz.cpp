@@ -1,5 +1,6 @@
 // The saved layout of a selection list as anybody may have left it in the registry store.
 // Whatever the bytes, a layout read keeps its limits and is written back to the same bytes.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 
 #include <cstdint>
@@ -7,15 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "SelectionLayoutFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

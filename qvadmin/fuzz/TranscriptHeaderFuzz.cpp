@@ -2,6 +2,7 @@
 // bytes). Whatever the bytes, the details read are UTF-8, the name and client-matter trimmed,
 // and the result says whether a name or client-matter line was there.
 #include "foundation/text/TextHelpers.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/WinHandle.h"
 #include "qvadmin/cases/CCase.h"
@@ -12,15 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "TranscriptHeaderFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,7 +10,7 @@
 //
 // Passwords read from the file and the default password live only in these objects for the
 // import: they are never shown or logged, and are cleared once the users are made.
-#include "wizard/CWizardModel.h"
+#include "wizard/sheet/CWizardModel.h"
 #include "qvadmin/directory/CAdPickers.h"
 #include "qvadmin/directory/IAdImportNotify.h"
 #include "qvadmin/lists/CImListFileReader.h"

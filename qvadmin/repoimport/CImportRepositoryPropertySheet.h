@@ -5,7 +5,7 @@
 // their headers and help topics, and the moves between them: Back from the options page passes
 // over the search-index page when no case is chosen, and so does Next from the case page.
 #include "foundation/text/TPtr.h"
-#include "wizard/CWizardModel.h"
+#include "wizard/sheet/CWizardModel.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 #include "qvadmin/repoimport/CImportRepositoryCases.h"
 #include "qvadmin/repoimport/CImportRepositoryOptions.h"

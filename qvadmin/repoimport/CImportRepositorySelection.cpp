@@ -3,7 +3,7 @@
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
-#include "legacyimport/LegacyRepository.h"
+#include "legacyimport/repository/LegacyRepository.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/directory/CDirectoryAuthority.h"
 #include "qvadmin/repoimport/IRepositoryImportSheet.h"

@@ -12,8 +12,8 @@
 // user-interface thread; the progress window's Stop is read before each case.
 #include "foundation/text/LIdent.h"
 #include "foundation/text/TPtr.h"
-#include "legacyimport/CMiniUser.h"
-#include "legacyimport/IQVProjectConverter.h"
+#include "legacyimport/repository/CMiniUser.h"
+#include "legacyimport/projects/IQVProjectConverter.h"
 #include "fileutil/files/FolderOp.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "foundation/files/LFileBuffer.h"

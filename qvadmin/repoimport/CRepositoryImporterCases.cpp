@@ -10,7 +10,7 @@
 #include "fileutil/progress/IUIServices.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/database/CKestrinDB.h"
-#include "legacyimport/LegacyRepository.h"
+#include "legacyimport/repository/LegacyRepository.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"

@@ -1,8 +1,7 @@
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 
 #include "fileutil/files/XMessageBox.h"
-#include "legacyimport/IQVProjectConverter.h"
-#include "legacyimport/LegacyRepository.h"
+#include "legacyimport/projects/IQVProjectConverter.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
@@ -14,7 +13,7 @@ using namespace RepositoryDialogs;
 
 bool CanImportVersion9or10()
 {
-    return IsLegacyRepositoryBackEndAvailable() && HasQVProjectConverterMaker();
+    return HasQVProjectConverterMaker();
 }
 
 CRepositoryManagementService::CRepositoryManagementService(IRepositoryManagementWindows& windows) : m_windows(windows)

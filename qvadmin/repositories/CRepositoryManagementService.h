@@ -25,8 +25,8 @@ public:
     virtual int RunImportWizard(CImportRepositoryPropertySheet& sheet) = 0;
 };
 
-// Whether the import of version 9 and 10 repositories can run in this build: it needs the
-// older repositories' back end and the converter of their case projects.
+// Whether the import of version 9 and 10 repositories can run: it needs the converter of their
+// case projects, which the program installs at start-up.
 bool CanImportVersion9or10();
 
 class CRepositoryManagementService : public IRepositoryManagementServices {

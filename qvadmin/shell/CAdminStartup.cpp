@@ -11,15 +11,15 @@
 #include "kestrindb/core/KestrinDBEvents.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/upgrade/KestrinDBUpgrader.h"
-#include "legacyimport/CKestrinProjectConversion.h"
-#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/projects/CKestrinProjectConversion.h"
+#include "legacyimport/projects/CQVProjectConverter.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/PathMapRegistry.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/model/QvdbException.h"
-#include "viewertechctrl/CViewerTechCaseContentIndexer.h"
+#include "viewertechctrl/indexing/CViewerTechCaseContentIndexer.h"
 
 #include <cctype>
 

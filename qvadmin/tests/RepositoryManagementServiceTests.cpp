@@ -2,7 +2,7 @@
 // program's hook, the imports that this build cannot run say so, and the import command waits
 // for the back ends it needs.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "legacyimport/IQVProjectConverter.h"
+#include "legacyimport/projects/IQVProjectConverter.h"
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"

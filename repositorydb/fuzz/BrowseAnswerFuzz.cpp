@@ -1,5 +1,6 @@
 // A server browse answer, as sent by whatever answers on the network. The names taken from it
 // are non-empty, trimmed and free of separators; the records made of them name each host once.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "repositorydb/model/RepositoryDiscovery.h"
 
 #include <cstdint>
@@ -7,15 +8,7 @@
 #include <cstdlib>
 #include <set>
 
-namespace {
-void Check(bool ok, const char* what, const std::string& text)
-{
-    if (!ok) {
-        std::fprintf(stderr, "BrowseAnswerFuzz: %s: [%s]\n", what, text.c_str());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

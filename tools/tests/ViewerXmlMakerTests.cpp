@@ -16,9 +16,9 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/registry/tests/TempHome.h"
 #include "tools/CViewerXmlMaker.h"
-#include "viewertechctrl/CViewerTechPageInfoCreator.h"
-#include "viewertechctrl/CViewerTechWordInfoCreator.h"
-#include "viewertechctrl/ViewerTechBinding.h"
+#include "viewertechctrl/info/CViewerTechPageInfoCreator.h"
+#include "viewertechctrl/info/CViewerTechWordInfoCreator.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
 
 namespace fs = std::filesystem;
 

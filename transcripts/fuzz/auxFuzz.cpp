@@ -4,6 +4,7 @@
 // endian, cut to what is there), then the TIFF; the rest is split at its first two zero bytes
 // into the document, the header and the footer (also the title). The document's first byte
 // selects the field capacity.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ std::vector<std::string> Split(const uint8_t* data, size_t size, size_t parts)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Keeps the run away from the user's own settings.
-    setenv("TAVREL_HOME", "/tmp/aux-fuzz-home", 1);
+    setenv("TAVREL_HOME", fuzzsupport::ScratchFolder().c_str(), 1);
     return 0;
 }
 

@@ -1,10 +1,10 @@
 // A link list file from outside: opened from a temporary copy (with the raw-point migration,
 // which writes nothing: the file is the same after the open), then every edit run on the
 // transcripts it holds and on an unknown one.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/xml/CTranscriptLinkList.h"
 
-#include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,13 +14,7 @@
 #include <unistd.h>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "linklistFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 std::string Contents(const std::string& path)
 {
@@ -36,7 +30,7 @@ std::string Contents(const std::string& path)
 
 const std::string& Folder()
 {
-    static const std::string folder = txfuzz::MakeFolder("/tmp/linklist-fuzz-XXXXXX");
+    static const std::string folder = fuzzsupport::ScratchFolder();
     return folder;
 }
 
@@ -78,7 +72,7 @@ void Edit(CTranscriptLinkList& list, const std::string& guid, CTXFile& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = Folder() + "/links.xml";
-    txfuzz::Write(path, data, size);
+    fuzzsupport::WriteFile(path, data, size);
     CTXFile file; // never opened: the text of every range is empty
     {
         CTranscriptLinkList list(path.c_str());

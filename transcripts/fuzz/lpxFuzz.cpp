@@ -1,8 +1,8 @@
 // A numbering file from outside, read as an ".lpx" index and as an ".lpn" text.
 #include "foundation/text/LException.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/textimport/LLPXFile.h"
 
-#include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 namespace {
 const std::string& Folder()
 {
-    static const std::string folder = txfuzz::MakeFolder("/tmp/lpx-fuzz-XXXXXX");
+    static const std::string folder = fuzzsupport::ScratchFolder();
     return folder;
 }
 } // namespace
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string lpx = Folder() + "/input.lpx";
     const std::string lpn = Folder() + "/input.lpn";
-    txfuzz::Write(lpx, data, size);
-    txfuzz::Write(lpn, data, size);
+    fuzzsupport::WriteFile(lpx, data, size);
+    fuzzsupport::WriteFile(lpn, data, size);
     CNumberingMaps maps("fuzz");
     LoadLPX(lpx.c_str(), maps);
     LoadLPN(lpn.c_str(), maps);

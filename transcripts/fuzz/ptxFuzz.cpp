@@ -5,13 +5,13 @@
 // CRC does not match is never extracted.
 #include "fileutil/files/XErrHandler.h"
 #include "foundation/files/CSimpleFileWrapper.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/textimport/CTXParseFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/file/CTranscriptLocationTranslator.h"
 #include "transcripts/textimport/CTranscriptStructureAnalyzer.h"
 #include "transcripts/file/TxFileFunctions.h"
 
-#include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,17 +20,11 @@
 #include <unistd.h>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ptxFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& Folder()
 {
-    static const std::string folder = txfuzz::MakeFolder("/tmp/ptx-fuzz-XXXXXX");
+    static const std::string folder = fuzzsupport::ScratchFolder();
     return folder;
 }
 
@@ -123,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string ptx = Folder() + "/in.ptx";
     const std::string exe = Folder() + "/in.exe";
-    txfuzz::Write(ptx, data, size);
-    txfuzz::Write(exe, data, size);
+    fuzzsupport::WriteFile(ptx, data, size);
+    fuzzsupport::WriteFile(exe, data, size);
     CTXSessionMgr mgr;
     Exercise(mgr, ptx);
     Exercise(mgr, exe);

@@ -3,11 +3,11 @@
 // single-theme manager of a fresh settings home; the print fields are then filled in and every
 // signature image decoded.
 #include "foundation/files/ShellFolders.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/auxdata/CThemeManager.h"
 
-#include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +18,7 @@
 namespace {
 const std::string& FilePath()
 {
-    static const std::string path = txfuzz::MakeFolder("/tmp/ptxaux-fuzz-XXXXXX") + "/t.ptx";
+    static const std::string path = fuzzsupport::ScratchFolder() + "/t.ptx";
     return path;
 }
 
@@ -31,7 +31,7 @@ void Put32(std::string& out, uint32_t v)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static const std::string home = txfuzz::MakeFolder("/tmp/ptxaux-home-XXXXXX");
+    static const std::string home = fuzzsupport::ScratchFolder("home");
     setenv("TAVREL_HOME", home.c_str(), 1);
     QVFC::InitShellFolderPaths();
     GetThemeManager(false);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Put32(file, 0);
     Put32(file, 0);
     Put32(file, 0);
-    txfuzz::Write(FilePath(), reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    fuzzsupport::WriteFile(FilePath(), reinterpret_cast<const uint8_t*>(file.data()), file.size());
 
     CTXFile reader;
     if (!reader.Open(FilePath().c_str(), nullptr))

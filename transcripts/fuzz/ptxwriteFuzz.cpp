@@ -3,12 +3,12 @@
 // current layout, and that is read and written once more. What the writer stores must read back
 // to itself: the second writing is the first byte for byte.
 #include "foundation/files/ShellFolders.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/auxdata/CRawTXFile.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/auxdata/CThemeManager.h"
 
-#include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 namespace {
 const std::string& FilePath()
 {
-    static const std::string path = txfuzz::MakeFolder("/tmp/ptxwrite-fuzz-XXXXXX") + "/t.ptx";
+    static const std::string path = fuzzsupport::ScratchFolder() + "/t.ptx";
     return path;
 }
 
@@ -41,7 +41,7 @@ bool Rewrite(const std::string& auxBytes, std::string& written, int32_t* version
     Put32(file, 0);
     Put32(file, 0);
     Put32(file, 0);
-    txfuzz::Write(FilePath(), reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    fuzzsupport::WriteFile(FilePath(), reinterpret_cast<const uint8_t*>(file.data()), file.size());
     CTXFile reader;
     if (!reader.Open(FilePath().c_str(), nullptr))
         return false;
@@ -54,7 +54,7 @@ bool Rewrite(const std::string& auxBytes, std::string& written, int32_t* version
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static const std::string home = txfuzz::MakeFolder("/tmp/ptxwrite-home-XXXXXX");
+    static const std::string home = fuzzsupport::ScratchFolder("home");
     setenv("TAVREL_HOME", home.c_str(), 1);
     QVFC::InitShellFolderPaths();
     GetThemeManager(false);

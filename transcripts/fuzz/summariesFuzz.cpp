@@ -1,7 +1,7 @@
 // A summaries file from outside: loaded, every summary read, one added and the file saved.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/xml/CTranscriptSummaries.h"
 
-#include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +13,7 @@
 namespace {
 const std::string& Folder()
 {
-    static const std::string folder = txfuzz::MakeFolder("/tmp/summaries-fuzz-XXXXXX");
+    static const std::string folder = fuzzsupport::ScratchFolder();
     return folder;
 }
 } // namespace
@@ -21,7 +21,7 @@ const std::string& Folder()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = Folder() + "/summaries.xml";
-    txfuzz::Write(path, data, size);
+    fuzzsupport::WriteFile(path, data, size);
     CTranscriptSummaries summaries;
     if (summaries.Load(path.c_str())) {
         summaries.GetGUID();

@@ -4,6 +4,7 @@
 // references and as a legacy text numbered by the same bytes read as its ".lpn". A text that is
 // none (empty, or blanks, line and page breaks only) is warned of, once.
 #include "fileutil/files/XFile.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/textimport/CBaseTXPreParser.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/textimport/CTextToSvxStructure.h"
@@ -11,7 +12,6 @@
 #include "transcripts/textimport/CTranscriptStructureAnalyzer.h"
 #include "transcripts/textimport/CTranscriptTokenizer.h"
 
-#include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,18 +21,12 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "txtimportFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        std::string f = txfuzz::MakeFolder("/tmp/txtimport-fuzz-XXXXXX");
+        std::string f = fuzzsupport::ScratchFolder();
         setenv("TAVREL_HOME", f.c_str(), 1); // the converter's settings stay in the run's folder
         return f;
     }();
@@ -159,13 +153,13 @@ void ConvertAll(const std::string& folder, bool textless)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = Folder() + "/input.txt";
-    txfuzz::Write(path, data, size);
+    fuzzsupport::WriteFile(path, data, size);
     Run(path, false);
     Run(path, true);
     PreParse(path, false);
     PreParse(path, true);
-    txfuzz::Write(Folder() + "/input.pts", data, size);
-    txfuzz::Write(Folder() + "/input.lpn", data, size);
+    fuzzsupport::WriteFile(Folder() + "/input.pts", data, size);
+    fuzzsupport::WriteFile(Folder() + "/input.lpn", data, size);
     bool textless = true;
     for (size_t i = 0; i < size; ++i)
         textless = textless && std::strchr(" \t\r\n\f\x1a", data[i]) && data[i] != 0;

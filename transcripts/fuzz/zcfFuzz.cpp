@@ -3,6 +3,7 @@
 // 32-bit decimal, and then reads back as itself; a written model reads back to the same text;
 // a line's own bytes as a value or a key are written only when they make one line again, and a
 // refused write writes nothing.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "transcripts/xml/CZxfCaseFile.h"
 
 #include <cerrno>
@@ -16,13 +17,7 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what, const std::string& detail = std::string())
-{
-    if (!ok) {
-        std::fprintf(stderr, "zcfFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // Written apart from the model: an optional sign, digits only, within 32 bits.
 bool IsWholeNumber(const std::string& text)

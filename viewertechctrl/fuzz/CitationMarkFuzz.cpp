@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "viewertechctrl/CVXCopyWithReference.h"
+#include "viewertechctrl/info/CVXCopyWithReference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

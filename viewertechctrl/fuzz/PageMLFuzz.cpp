@@ -1,9 +1,10 @@
 // Page information from outside: a PageML file through the page information and the page list,
 // and the page information built from the list. Reads end with pages or a clean failure, ranges
 // beyond the file's bound are refused, and the lookups answer.
-#include "viewertechctrl/CViewerTechPageInfo.h"
-#include "viewertechctrl/CViewerTechPageList.h"
-#include "viewertechctrl/VTText.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "viewertechctrl/info/CViewerTechPageInfo.h"
+#include "viewertechctrl/info/CViewerTechPageList.h"
+#include "viewertechctrl/binding/VTText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,13 +14,7 @@
 #include <unistd.h>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "PageMLFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 void Query(const CViewerTechPageInfo& info, uint32_t bound)
 {
@@ -36,7 +31,7 @@ void Query(const CViewerTechPageInfo& info, uint32_t bound)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = "/tmp/tavrel-pageml-fuzz-" + std::to_string(::getpid()) + ".xml";
+    const std::string path = fuzzsupport::ScratchFolder() + "/input.xml";
     std::ofstream(path, std::ios::binary) << std::string(reinterpret_cast<const char*>(data), size);
     const uint32_t bound = VTPageMLPositionBound(size);
     {

@@ -2,10 +2,11 @@
 // into the line table and the word lookups. Whatever the file, a read ends with paragraphs or a
 // failure, memory stays bounded by the file's size, and the lines follow their invariants.
 #include "platform/devkitcx/CCXException.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/msxml/SaxReader.h"
-#include "viewertechctrl/CVTWordInfoSAXParser.h"
-#include "viewertechctrl/CViewerTechLines.h"
-#include "viewertechctrl/VTText.h"
+#include "viewertechctrl/info/CVTWordInfoSAXParser.h"
+#include "viewertechctrl/info/CViewerTechLines.h"
+#include "viewertechctrl/binding/VTText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,13 +17,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "SearchMLFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // The two roads of the parser, each on its own.
 class CRoads : public CViewerTechWordInfo {
@@ -45,7 +40,7 @@ public:
 
 std::string TempPath(const char* name)
 {
-    return "/tmp/tavrel-searchml-fuzz-" + std::to_string(::getpid()) + "-" + name;
+    return fuzzsupport::ScratchFolder() + "/" + name;
 }
 
 void Lines(CRoads& words, const std::string& pageML)

@@ -3,22 +3,15 @@
 #include "fileutil/xml/CXmlNode.h"
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
-#include "viewertechctrl/CStarAnnotation.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "viewertechctrl/info/CStarAnnotation.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "StarAnnotFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 
 #include "fileutil/wx/DibPaint.h"
 #include "platform/win/WinGlobalMem.h"
-#include "viewertechctrl/CViewerTechSubclassedWnd.h"
+#include "viewertechctrl/window/CViewerTechSubclassedWnd.h"
 
 CViewerTechPanel::CViewerTechPanel(wxWindow* parent, CViewerTechWnd& viewer, int dotsPerInch)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxWANTS_CHARS),

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "viewertechctrl/CViewerTechSubclassedWnd.h"
-#include "viewertechctrl/CViewerTechWnd.h"
+#include "viewertechctrl/window/CViewerTechSubclassedWnd.h"
+#include "viewertechctrl/window/CViewerTechWnd.h"
 
 class CViewerTechPanel : public wxScrolledCanvas, public TvrAx::ITvrAxNativeWindow {
 public:

@@ -1,8 +1,9 @@
 // An auto-load description read from arbitrary bytes and applied to a small load file. Checks
 // what the reader promises: an accepted description has valid markers, a field delimiter other
 // than its subfield delimiter, and a mapping for every field of the first row.
-#include "wizard/CLoadFileDataStore.h"
-#include "wizard/CWizardSheetModel.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "wizard/loadfile/CLoadFileDataStore.h"
+#include "wizard/sheet/CWizardSheetModel.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string stem = "/tmp/AutoLoadDescriptionFuzz-" + std::to_string(getpid());
+    static const std::string stem = fuzzsupport::ScratchFolder() + "/input";
     static const std::string description = stem + ".xml";
     static const std::string loadFile = stem + ".txt";
     {

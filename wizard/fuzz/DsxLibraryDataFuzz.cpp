@@ -1,7 +1,8 @@
 // The Dossane part of an import configuration read from arbitrary bytes, then handed to records
 // whose document GUIDs are those read. Checks what the reader promises: units are lower case, a
 // record holds at most one library document, and one holds it exactly when a GUID matched.
-#include "wizard/CWizardSheetModel.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "wizard/sheet/CWizardSheetModel.h"
 
 #include <cctype>
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/DsxLibraryDataFuzz-" + std::to_string(getpid()) + ".xml";
+    static const std::string path = fuzzsupport::ScratchFolder() + "/input.xml";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -2,8 +2,9 @@
 // into fields at "|", each field's first byte choosing its target. Checks what the processor
 // promises: every record it keeps has files and only UTF-8 texts, a failed document is gone
 // once the next begins, and every error line is numbered.
-#include "wizard/CLoadFileContentProcessor.h"
-#include "wizard/CLoadFileConstants.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "wizard/loadfile/CLoadFileContentProcessor.h"
+#include "wizard/loadfile/CLoadFileConstants.h"
 
 #include "platform/win/Utf8.h"
 
@@ -24,11 +25,7 @@ const char* const kTargets[] = {
     "Doc-Level Issues", "Doc-Level Notes", "Doc-Level Notes && Authors", "Dossane Document GUID", "Other",
 };
 
-void Fail(const char* what)
-{
-    std::fprintf(stderr, "LoadFileContentProcessorFuzz: %s\n", what);
-    std::abort();
-}
+using fuzzsupport::Fail;
 
 void CheckUtf8(const std::string& text)
 {
@@ -41,7 +38,7 @@ void CheckUtf8(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string folder = [] {
-        const std::string path = "/tmp/LoadFileContentProcessorFuzz-" + std::to_string(getpid());
+        const std::string path = fuzzsupport::ScratchFolder();
         std::filesystem::create_directories(path + "/IMAGES");
         std::ofstream(path + "/IMAGES/1.TIF") << "i";
         std::ofstream(path + "/load.dat") << "";

@@ -1,6 +1,6 @@
 // Load-file date texts in the en_US order. Checks what ParseLoadFileDate promises: an accepted
 // non-empty text gives a valid date, and one without a written time of day falls at noon.
-#include "wizard/CLoadFileContentProcessor.h"
+#include "wizard/loadfile/CLoadFileContentProcessor.h"
 
 #include <clocale>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Marker texts as a user types them or a description stores them. Checks what a marker
 // promises: a value is empty only for "{none}" or an empty text, and a text that IsValidMarker
 // accepts stands for one character or is a named marker.
-#include "wizard/CLoadFileMarker.h"
+#include "wizard/loadfile/CLoadFileMarker.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,10 @@
 // Load-file bytes read under each known format (the first byte chooses it). Checks what the
 // parser promises: rows are numbered 1, 2, ... and end; no field has blanks or tabs at its ends;
 // and where a format has no qualifier, no field holds its field delimiter or a line end.
-#include "wizard/CLoadFileDataStore.h"
-#include "wizard/CLoadFileLSPData.h"
-#include "wizard/CLoadFileParser.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "wizard/loadfile/CLoadFileDataStore.h"
+#include "wizard/loadfile/CLoadFileLSPData.h"
+#include "wizard/loadfile/CLoadFileParser.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +17,7 @@ namespace {
 
 void Fail(const char* what, int row)
 {
-    std::fprintf(stderr, "LoadFileParserFuzz: %s (row %d)\n", what, row);
-    std::abort();
+    fuzzsupport::Fail((std::string(what) + " (row " + std::to_string(row) + ")").c_str());
 }
 
 } // namespace
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const std::string path = "/tmp/LoadFileParserFuzz-" + std::to_string(getpid()) + ".dat";
+    static const std::string path = fuzzsupport::ScratchFolder() + "/input.dat";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));

@@ -1,6 +1,7 @@
 // Files named .tif as the first pages find them: IsMpTIF reads them with libtiff. Checks that
 // a file counted as multi-page at least begins as a TIFF does.
-#include "wizard/CWizardSheetLogic.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
+#include "wizard/sheet/CWizardSheetLogic.h"
 
 #include <unistd.h>
 
@@ -14,14 +15,7 @@ namespace {
 // One file of the process's own, written again for every input.
 const std::string& Path()
 {
-    static const std::string path = [] {
-        char name[] = "/tmp/mptiff-fuzz-XXXXXX.tif";
-        const int fd = mkstemps(name, 4);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(name);
-    }();
+    static const std::string path = fuzzsupport::ScratchFolder() + "/input.tif";
     return path;
 }
 } // namespace

@@ -1,7 +1,7 @@
 // The cells of a key-fact load file stored one after the other into one record: each cell is a
 // code byte, a length byte and that many bytes of value. Checks what the record promises: no
 // stored text is longer than its limit, and a cut always comes with its message.
-#include "wizard/CKeyfactImportData.h"
+#include "wizard/loadfile/CKeyfactImportData.h"
 
 #include "platform/win/Utf8.h"
 

@@ -1,6 +1,7 @@
 // Stored hit lists as any program may hand them back: arbitrary text read as the XML form of
 // main hit ranges. Nothing faults or throws; what was read writes and reads back the same.
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "wordindex/WordHits.h"
 
 #include <cstdio>
@@ -9,13 +10,7 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "HitRangeXmlFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> Triples(const WordHitsList& lists)
 {

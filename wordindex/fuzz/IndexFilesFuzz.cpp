@@ -6,6 +6,7 @@
 //
 // Input: for each of the seven files a 16-bit little-endian length and that many bytes; the
 // last file takes what is left.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Windows1252.h"
 #include "wordindex/CSearchClient.h"
 #include "wordindex/WordIndexFiles.h"
@@ -21,13 +22,7 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "IndexFilesFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 void Write(const std::string& path, const std::string& bytes)
 {
@@ -65,7 +60,7 @@ void WalkHits(CSearchClient& client, const WordHitsPtr& hits)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string main = "/tmp/tavrel-fuzz-index-" + std::to_string(::getpid()) + "/";
+    static const std::string main = fuzzsupport::ScratchFolder() + "/";
     static bool made = false;
     if (!made) {
         ::mkdir(main.c_str(), 0700);

@@ -8,6 +8,7 @@
 // Input: three bytes a step. The first picks the step; the other two pick a folder, a name and
 // a link target, or an operation's arguments.
 #include "platform/devkitcx/CCXException.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "wordindex/CCreateSearchDB.h"
 #include "wordindex/CCreateSearchFiles.h"
 #include "wordindex/CIndexBuildStore.h"
@@ -29,13 +30,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "IndexLinksFuzz: %s\n", what.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 void Write(const std::string& path, const std::string& bytes)
 {
@@ -77,7 +72,7 @@ const char* const kNames[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string root = "/tmp/tavrel-fuzz-links-" + std::to_string(::getpid()) + "/";
+    static const std::string root = fuzzsupport::ScratchFolder() + "/";
     static const std::string outside = root + "outside/";
     static const std::string main = root + "case/words.ftr/";
     static bool made = false;

@@ -1,6 +1,7 @@
 // Word-index files as any program on the case may have left them: bytes of any length seen as
 // rows of every row type. Walks never fault, count what the size holds, and every row reads
 // back as the bytes it came from.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "wordindex/TLookupTable.h"
 
 #include <cstdint>
@@ -10,13 +11,7 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "LookupTableFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 template <typename Row>
 void Walk(std::vector<uint8_t>& bytes, size_t usedBytes)

@@ -2,6 +2,7 @@
 // faults; every word is 1 to 256 lower-case letters and digits of the code page; there is one
 // speech and one line entry per page read.
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Windows1252Classes.h"
 #include "wordindex/CFileIndexer.h"
 
@@ -11,19 +12,11 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "OcrXmlFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/tavrel-fuzz-ocr-" + std::to_string(::getpid()) + ".xml";
+    static const std::string path = fuzzsupport::ScratchFolder() + "/input.xml";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;

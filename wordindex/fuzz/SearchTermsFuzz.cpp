@@ -1,6 +1,7 @@
 // Search texts as a user types them, any bytes: the parse either succeeds, and the tree holds
 // every node of the list once with the terms in their typed order, or fails with an empty list.
 // Nothing faults or leaks.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "wordindex/CSearchTree.h"
 #include "platform/win/Windows1252.h"
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* why)
-{
-    std::fprintf(stderr, "SearchTermsFuzz: %s\n", why);
-    std::abort();
-}
+using fuzzsupport::Fail;
 
 // The nodes of the tree in order (left, node, right), without recursion: a long text makes a
 // long chain.

@@ -3,6 +3,7 @@
 // converted line, written apart from the indexer: letters and digits make a word (A-Z lower-cased),
 // - ' / & are skipped inside one, anything else ends it, and only the first 256 bytes of a line
 // (up to a NUL) count.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/Windows1252Classes.h"
 #include "wordindex/CFileIndexer.h"
@@ -15,13 +16,7 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "TextLinesFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // Each word with its positions in reading order, as the indexer should find them.
 std::map<std::string, std::vector<uint32_t>> PlainReading(const std::string& text)

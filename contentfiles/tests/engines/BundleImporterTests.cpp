@@ -14,7 +14,7 @@
 #include "transcripts/xml/CTranscriptLink.h"
 #include "transcripts/xml/CTranscriptLinkList.h"
 #include "transcripts/xml/CTranscriptSummaries.h"
-#include "viewertechctrl/ViewerTechBinding.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
 
 namespace fs = std::filesystem;
 using contentfilestest::CItemEvents;

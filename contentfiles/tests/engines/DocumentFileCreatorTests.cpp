@@ -13,7 +13,7 @@
 #include "kestrindb/entries/PubExhibitQuerySets.h"
 #include "kestrindb/tests/support/CaseEventFakes.h"
 #include "kestrindb/tests/support/CaseFixture.h"
-#include "wizard/CDataImportData.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <gtest/gtest.h>
 

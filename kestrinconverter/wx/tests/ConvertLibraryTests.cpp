@@ -1,6 +1,6 @@
 // The built library as Admin binds it, in a process without a toolkit: only Convert is
 // exported, and Convert answers false for every version without a window to show.
-#include "legacyimport/KestrinConvert.h"
+#include "legacyimport/projects/KestrinConvert.h"
 
 #include <gtest/gtest.h>
 

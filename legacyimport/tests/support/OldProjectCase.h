@@ -2,8 +2,8 @@
 // A new case on the test's engine (the case creation's, opened) and an older project in the
 // test's folder to import from.
 #include "casedata/tests/engines/ImportCase.h"
-#include "legacyimport/CTranscriptQVFileParser.h"
-#include "legacyimport/QVFileTranscriptData.h"
+#include "legacyimport/qvfiles/CTranscriptQVFileParser.h"
+#include "legacyimport/qvfiles/QVFileTranscriptData.h"
 #include "legacyimport/tests/support/OldProjectBuilder.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // A project converter for the tests: imports every old user as the case's user 10 + its
 // number, whose objects it then owns, and keeps what it imported.
-#include "legacyimport/CKestrinProjectConverter.h"
+#include "legacyimport/projects/CKestrinProjectConverter.h"
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 // every later create, attach, detach and drop. What is written reads as the same entries.
 #include "platform/ado/AdoError.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,13 +15,7 @@
 namespace {
 constexpr const char* kFolder = "/srv/tavrel/data";
 
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "CatalogListFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 bool Same(const std::vector<ado::CatalogEntry>& a, const std::vector<ado::CatalogEntry>& b)
 {

@@ -3,6 +3,7 @@
 // replaced whole; and parts written back with quoted values read as the same parts.
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoError.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,13 +13,7 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "ConnectionStringFuzz: %s %s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 bool Parse(const std::string& text, std::vector<ado::ConnParam>& params)
 {

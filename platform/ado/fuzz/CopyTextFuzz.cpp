@@ -4,6 +4,7 @@
 // first byte is the longest text a column takes (0: no limit), the rest a line as the server
 // sends it; the same rest is also written as one text and read back.
 #include "platform/ado/postgres/PgCopyText.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdint>
@@ -14,13 +15,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "CopyTextFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 size_t Count(std::string_view text, char c)
 {

@@ -4,6 +4,7 @@
 // indexes miss rows. The input is three texts separated by new lines; each collation must
 // order them consistently.
 #include "platform/ado/sqlite/ValueCollations.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,11 +22,9 @@ int Sign(int v)
 
 void Check(bool ok, const char* collation, const char* what, const std::string (&t)[3])
 {
-    if (!ok) {
-        std::fprintf(stderr, "ValueCollationsFuzz: %s: %s\n[%s]\n[%s]\n[%s]\n", collation, what, t[0].c_str(),
-                     t[1].c_str(), t[2].c_str());
-        std::abort();
-    }
+    if (!ok)
+        fuzzsupport::Fail((std::string(collation) + ": " + what).c_str(),
+                          "[" + t[0] + "]\n[" + t[1] + "]\n[" + t[2] + "]");
 }
 
 void CheckOrder(Compare compare, const char* collation, const std::string (&t)[3])

@@ -11,6 +11,7 @@
 
 #include "platform/docfilter/DisplayEngine.h"
 #include "platform/docfilter/DocFilterTypes.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/WinGlobalMem.h"
 
 // Fontconfig keeps the fonts it has matched in caches of its own for the life of the process,
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The engine names the file by its path; the type comes from the name's extension.
     std::string dir = "/proc/self/fd/";
-    std::string link = "/tmp/tavrel-engine-fuzz-" + std::to_string(getpid()) + "-" + name;
+    std::string link = fuzzsupport::ScratchFolder() + "/" + name;
     unlink(link.c_str());
     if (symlink((dir + std::to_string(fd)).c_str(), link.c_str()) != 0) {
         close(fd);

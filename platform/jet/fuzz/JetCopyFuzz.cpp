@@ -1,5 +1,6 @@
 // Any bytes as a Jet file: the copy answers a refusal or a copy, never a fault of ours, and a
 // crash of the reader stays in its child. A refusal leaves no target; a copy is a SQLite file.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/jet/JetCopy.h"
 #include "platform/jet/JetFile.h"
 
@@ -12,20 +13,12 @@
 #include <string>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "JetCopyFuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/jetcopyfuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        Check(made != nullptr, "no temporary folder");
+        const std::string made = fuzzsupport::ScratchFolder();
         jet::SetJetCopyProgram(JETCOPY_PROGRAM);
         return std::string(made);
     }();

@@ -1,6 +1,7 @@
 // XML documents from outside: settings, load files, exchanged case data. Whatever the text, a
 // document that loads can be read node by node, changed (texts set, children removed, texts
 // joined) and written out, and what is written out loads again.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/msxml/XmlDom.h"
 
 #include <cstdint>
@@ -10,13 +11,7 @@
 #include <vector>
 
 namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "XmlDocumentFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // The nodes below the document, breadth first, at most limit of them.
 std::vector<IXMLDOMNodePtr> Nodes(const IXMLDOMNodePtr& top, size_t limit)

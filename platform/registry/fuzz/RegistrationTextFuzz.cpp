@@ -1,6 +1,7 @@
 // Registration files come from installers, support staff and other machines. Whatever the
 // text, importing it either refuses it or applies it; what is then exported imports again
 // and exports the same.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/RegTree.h"
 
@@ -14,13 +15,7 @@
 namespace {
 const HKEY kRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG};
 
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "RegistrationTextFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // Every input starts from an empty store.
 void EmptyStore()
@@ -44,14 +39,9 @@ std::string ExportAll()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // A store of the run's own, in memory where the machine has it.
-    char folder[] = "/dev/shm/tavrel-regfuzz-XXXXXX";
-    char fallback[] = "/tmp/tavrel-regfuzz-XXXXXX";
-    const char* made = ::mkdtemp(folder);
-    if (!made)
-        made = ::mkdtemp(fallback);
-    if (!made)
-        std::abort();
-    ::setenv("TAVREL_HOME", made, 1);
+    if (::access("/dev/shm", W_OK) == 0)
+        ::setenv("TMPDIR", "/dev/shm", 1);
+    ::setenv("TAVREL_HOME", fuzzsupport::ScratchFolder().c_str(), 1);
     return 0;
 }
 

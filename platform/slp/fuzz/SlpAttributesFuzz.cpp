@@ -1,6 +1,7 @@
 // Attribute lists from registrations and replies on the network. A list that parses is written
 // by the agent as a list that parses to the same attributes; selecting, merging and removing
 // by tag patterns from the same input work on any list.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/slp/SlpText.h"
 
 #include <cstdint>
@@ -9,15 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "SlpAttributesFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 // The input: an attribute list, and after a line feed a list of tag patterns.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

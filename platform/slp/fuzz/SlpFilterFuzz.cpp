@@ -1,6 +1,7 @@
 // LDAPv3 search filters in service requests from the network, matched against registered
 // attributes. Any filter text parses or is refused without fault, and the combinations of a
 // filter that parses mean what they say.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/slp/SlpText.h"
 
 #include <cstdint>
@@ -9,15 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "SlpFilterFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 // The input: a filter, and after a line feed the attribute list it is matched against.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,6 +1,7 @@
 // One UDP datagram from anyone on the network, as the service agent receives it. The agent
 // answers without fault, and every answer it gives is a message that decodes; a message that
 // decodes encodes to bytes that decode to the same message.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/slp/SlpServiceAgent.h"
 #include "platform/slp/SlpWire.h"
 
@@ -9,15 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "SlpMessageFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,5 +1,6 @@
 // Service URLs and types in registrations and replies from the network. A URL that parses is
 // rebuilt from its parts into a URL that parses to the same parts.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/slp/SlpText.h"
 
 #include <cstdint>
@@ -7,15 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what, const std::string& detail = {})
-{
-    if (!ok) {
-        std::fprintf(stderr, "SlpServiceUrlFuzz: %s\n%s\n", what, detail.c_str());
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,7 @@
 // Text of the Windows code page in stored files and UTF-8 from everywhere else: every byte
 // string survives a round trip through UTF-8, and any UTF-8 (malformed or not) converts to the
 // code page with each character it cannot hold counted once.
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Windows1252.h"
 
 #include <cstdint>
@@ -10,13 +11,7 @@
 #include <string_view>
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "Windows1252Fuzz: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzsupport::Check;
 
 // Strict UTF-8 validity, written apart from the codec.
 bool IsUtf8(std::string_view s)

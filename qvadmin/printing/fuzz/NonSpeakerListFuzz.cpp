@@ -1,6 +1,7 @@
 // The non-speaker word list is a text file anyone can edit. Whatever it holds, loading keeps no
 // empty entry and none with trailing blanks, and testing a line against it answers.
 #include "foundation/files/ShellFolders.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "qvadmin/printing/CPrintUtil.h"
 
 #include <cctype>
@@ -14,8 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::string folder = [] {
-        char tmpl[] = "/tmp/nonspeaker-fuzz-XXXXXX";
-        std::string made = mkdtemp(tmpl);
+        std::string made = fuzzsupport::ScratchFolder();
         QVFC::InitShellFolderPaths();
         QVFC::ShellFolders().commonAppData = made + "/";
         return made;

@@ -3,7 +3,7 @@
 // converter's users (an old name found by user name, a new one made an inactive user of the
 // firm with a random password and a case user row, the fallbacks of the mapping).
 #include "kestrindb/content/CKestrinUserBase.h"
-#include "legacyimport/CKestrinProjectConverter.h"
+#include "legacyimport/projects/CKestrinProjectConverter.h"
 #include "qvadmin/cases/CRepKestrinProjectConverter.h"
 #include "qvadmin/cases/ImportCaseUsers.h"
 #include "foundation/text/TextHelpers.h"

@@ -10,7 +10,7 @@
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "images/codecs/QvImage.h"
-#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/projects/CQVProjectConverter.h"
 #include "qvadmin/shell/CAdminStartup.h"
 
 #include <filesystem>

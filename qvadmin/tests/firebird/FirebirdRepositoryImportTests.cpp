@@ -5,7 +5,7 @@
 // what is new. The cases are projects of the earlier product generation, converted by the
 // program's older-project converter.
 #include "foundation/settings/LPassword.h"
-#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/projects/CQVProjectConverter.h"
 #include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "legacyimport/tests/support/RepositorySeed.h"
 #include "platform/ibpp/tests/support/FirebirdTestRun.h"

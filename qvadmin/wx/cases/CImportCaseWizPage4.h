@@ -5,10 +5,10 @@
 // captioned "Stop Import" and only asks the run to stop; there is no Back, and at the end
 // Finish alone closes the wizard. UI thread only.
 #include "fileutil/progress/ProcessInformationMgr.h"
-#include "wizard/CWizardModel.h"
+#include "wizard/sheet/CWizardModel.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/wx/document/CStandardIconRef.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "wizard/wx/sheet/CWizardFrame.h"
 
 #include <memory>
 

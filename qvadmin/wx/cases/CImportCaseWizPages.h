@@ -4,7 +4,7 @@
 // is decided and shows the logic's state when the page becomes current and after each of its
 // own operations.
 #include "qvadmin/cases/CImportCaseWizPages.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "wizard/wx/sheet/CWizardFrame.h"
 
 class wxButton;
 class wxCheckBox;

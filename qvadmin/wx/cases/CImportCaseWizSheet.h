@@ -3,7 +3,7 @@
 // Wizard") with the three pages of the chosen kind and the run's page, which the caller's
 // adder puts after them. Made on the stack, shown modally, destroyed.
 #include "qvadmin/cases/CImportCaseWiz.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "wizard/wx/sheet/CWizardFrame.h"
 
 #include <functional>
 

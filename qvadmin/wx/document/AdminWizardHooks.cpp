@@ -2,7 +2,7 @@
 
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/AdminImages.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "wizard/wx/sheet/CWizardFrame.h"
 
 void InstallAdminWizardHooks()
 {

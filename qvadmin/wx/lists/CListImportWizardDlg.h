@@ -3,7 +3,7 @@
 // page of CImListWizard. The panels show the page logic's state and hand the person's input
 // back; every decision is the logic's.
 #include "qvadmin/lists/CListImportWizard.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "wizard/wx/sheet/CWizardFrame.h"
 
 #include <memory>
 

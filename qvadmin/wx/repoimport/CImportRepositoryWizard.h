@@ -4,7 +4,7 @@
 // thin panel over its page logic; the sheet's pages decide through the frame's navigation
 // model. UI thread only.
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "wizard/wx/sheet/CWizardFrame.h"
 
 class CCaseSelectionCtrl;
 class wxButton;

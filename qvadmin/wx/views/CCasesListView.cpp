@@ -30,33 +30,10 @@ wxBitmap CheckImage(wxWindow* window, bool ticked)
 } // namespace
 
 CCasesListView::CCasesListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
-    : QVListView(parent, wxID_ANY, true), m_model(doc), m_pCommands(commands)
+    : TAdminListView(parent, doc, commands)
 {
-    m_nSortColumn = m_model.m_nSortColumn;
-    m_bSortAscending = m_model.m_bSortAscending;
-    Bind(wxEVT_LIST_COL_CLICK, &CCasesListView::OnColumnClick, this);
     Bind(wxEVT_LEFT_DOWN, &CCasesListView::OnLeftDown, this);
-    Bind(wxEVT_CONTEXT_MENU, &CCasesListView::OnContextMenu, this);
-    Bind(wxEVT_MENU, &CCasesListView::OnCommand, this);
-    Bind(wxEVT_LIST_BEGIN_DRAG, &CCasesListView::OnBeginDrag, this);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CCasesListView::OnActivated, this);
-    // As in the user and group lists, a click on one row shows its report (a row chosen with the
-    // keys or the right button too); the click on a row that was selected already selects nothing
-    // anew.
-    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        event.Skip();
-        if (IsPersonsSelection(event) && !wxGetMouseState().LeftIsDown())
-            OnActivated(event);
-    });
-    OnRowClicked([this](long row) {
-        wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, GetId());
-        event.m_itemIndex = row;
-        OnActivated(event);
-    });
-    Bind(wxEVT_KEY_DOWN, &CCasesListView::OnKeyDown, this);
 }
-
-CCasesListView::~CCasesListView() { m_model.SaveSortSettings(); }
 
 void CCasesListView::OnInitialUpdate()
 {

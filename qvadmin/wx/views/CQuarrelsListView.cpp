@@ -7,28 +7,8 @@
 #include <wx/dnd.h>
 
 CQuarrelsListView::CQuarrelsListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
-    : QVListView(parent, wxID_ANY, true), m_model(doc), m_pCommands(commands)
+    : TAdminListView(parent, doc, commands)
 {
-    m_nSortColumn = m_model.m_nSortColumn;
-    m_bSortAscending = m_model.m_bSortAscending;
-    Bind(wxEVT_LIST_COL_CLICK, &CQuarrelsListView::OnColumnClick, this);
-    Bind(wxEVT_CONTEXT_MENU, &CQuarrelsListView::OnContextMenu, this);
-    Bind(wxEVT_MENU, &CQuarrelsListView::OnCommand, this);
-    Bind(wxEVT_LIST_BEGIN_DRAG, &CQuarrelsListView::OnBeginDrag, this);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CQuarrelsListView::OnActivated, this);
-    // A click on one row shows its report, as a double click does (a row chosen with the
-    // keys too); the click on a row that was selected already selects nothing anew.
-    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        event.Skip();
-        if (IsPersonsSelection(event) && !wxGetMouseState().LeftIsDown())
-            OnActivated(event);
-    });
-    OnRowClicked([this](long row) {
-        wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, GetId());
-        event.m_itemIndex = row;
-        OnActivated(event);
-    });
-    Bind(wxEVT_KEY_DOWN, &CQuarrelsListView::OnKeyDown, this);
 }
 
 void CQuarrelsListView::OnKeyDown(wxKeyEvent& event)
@@ -42,8 +22,6 @@ void CQuarrelsListView::OnKeyDown(wxKeyEvent& event)
     // F5 is the repository window's (CAdminView).
     event.Skip();
 }
-
-CQuarrelsListView::~CQuarrelsListView() { m_model.SaveSortSettings(); }
 
 void CQuarrelsListView::OnInitialUpdate()
 {

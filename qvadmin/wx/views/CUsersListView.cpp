@@ -9,29 +9,9 @@
 #include <wx/dnd.h>
 
 CUsersListView::CUsersListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
-    : QVListView(parent, wxID_ANY, true), m_model(doc), m_pCommands(commands)
+    : TAdminListView(parent, doc, commands)
 {
-    m_nSortColumn = m_model.m_nSortColumn;
-    m_bSortAscending = m_model.m_bSortAscending;
-    Bind(wxEVT_LIST_COL_CLICK, &CUsersListView::OnColumnClick, this);
-    Bind(wxEVT_CONTEXT_MENU, &CUsersListView::OnContextMenu, this);
-    Bind(wxEVT_MENU, &CUsersListView::OnCommand, this);
-    Bind(wxEVT_LIST_BEGIN_DRAG, &CUsersListView::OnBeginDrag, this);
-    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CUsersListView::OnActivated, this);
-    // A click on one row shows its report, as a double click does (a row chosen with the
-    // keys too); the click on a row that was selected already selects nothing anew.
-    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        event.Skip();
-        if (IsPersonsSelection(event) && !wxGetMouseState().LeftIsDown())
-            OnActivated(event);
-    });
-    OnRowClicked([this](long row) {
-        wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, GetId());
-        event.m_itemIndex = row;
-        OnActivated(event);
-    });
     Bind(wxEVT_MOTION, &CUsersListView::OnMotion, this);
-    Bind(wxEVT_KEY_DOWN, &CUsersListView::OnKeyDown, this);
 }
 
 void CUsersListView::OnKeyDown(wxKeyEvent& event)
@@ -50,8 +30,6 @@ void CUsersListView::OnKeyDown(wxKeyEvent& event)
     // F5 is the repository window's (CAdminView).
     event.Skip();
 }
-
-CUsersListView::~CUsersListView() { m_model.SaveSortSettings(); }
 
 void CUsersListView::OnInitialUpdate()
 {

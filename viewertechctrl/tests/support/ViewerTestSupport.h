@@ -8,9 +8,9 @@
 #include <string>
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "viewertechctrl/CViewerTechEngine.h"
-#include "viewertechctrl/CViewerTechWnd.h"
-#include "viewertechctrl/ViewerTechBinding.h"
+#include "viewertechctrl/binding/CViewerTechEngine.h"
+#include "viewertechctrl/window/CViewerTechWnd.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
 #include "viewertechctrl/tests/support/TextLayerTestSupport.h"
 
 namespace vttest {

@@ -2,9 +2,9 @@
 // The host of the import wizards as their tests need it: settings with a load-file store that
 // records the markers it is told, a group dialog that records its calls, the case's persons,
 // scripted dialogs, and TIFF files of a given number of pages.
-#include "wizard/CLoadFileDataStore.h"
-#include "wizard/IWizardDialogs.h"
-#include "wizard/WizardHostInterfaces.h"
+#include "wizard/loadfile/CLoadFileDataStore.h"
+#include "wizard/sheet/IWizardDialogs.h"
+#include "wizard/sheet/WizardHostInterfaces.h"
 
 #include <tiffio.h>
 

@@ -4,8 +4,8 @@
 // the test's own beside the object's to lay out tables and rows as a case holds them.
 #include "fileutil/files/XErrHandler.h"
 #include "kestrinconverter/tables/CCaseTable.h"
-#include "kestrinconverter/tables/CKestrinDatabase.h"
-#include "kestrinconverter/tables/KestrinDatabaseTables.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/KestrinDatabaseTables.h"
 #include "kestrinconverter/tests/support/EngineLink.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 

@@ -6,10 +6,10 @@
 #include "kestrinconverter/wx/CConvertProgressDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "kestrinconverter/tables/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
-#include "legacyimport/KestrinConvert.h"
+#include "legacyimport/projects/KestrinConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 // list, its wizard runs to Finish and the import copies the old users, group and case.
 // Needs the Firebird run folder as well (qvadmin/wx/CMakeLists.txt).
 #include "foundation/settings/LPassword.h"
-#include "legacyimport/LegacyRepository.h"
+#include "legacyimport/repository/LegacyRepository.h"
 #include "legacyimport/firebird/LFactoryBuilderImpl.h"
 #include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "legacyimport/tests/support/RepositorySeed.h"
 #include "platform/ibpp/tests/support/FirebirdTestRun.h"
-#include "legacyimport/IQVProjectConverter.h"
+#include "legacyimport/projects/IQVProjectConverter.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/projects/CQVProjectConverter.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/shell/CMainFrameLogic.h"

@@ -4,8 +4,8 @@
 // older-project converter as the program installs it.
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "legacyimport/CKestrinProjectConversion.h"
-#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/projects/CKestrinProjectConversion.h"
+#include "legacyimport/projects/CQVProjectConverter.h"
 #include "legacyimport/tests/support/KestrinProjectBuilder.h"
 #include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"

@@ -2,7 +2,7 @@
 // the page's state and labels, Help and F1 open the page's topic, and the placement is kept.
 #include "qvadmin/wx/base/AdminImages.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "wizard/wx/sheet/CWizardFrame.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"

@@ -16,7 +16,7 @@
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
-#include "viewertechctrl/ViewerTechBinding.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
 #include "viewertechctrl/wx/CViewerTechPanel.h"
 
 namespace {

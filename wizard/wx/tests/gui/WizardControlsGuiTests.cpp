@@ -2,11 +2,11 @@
 // mouse clicks: the check-box list with swatches and its header box, a three-page wizard
 // walked both ways, the name box with its pop-up, and a dialog made read-only. Saves
 // screenshots.
-#include "wizard/wx/CCharacterNameComboBox.h"
-#include "wizard/wx/CCheckboxSelectionListCtrlEx.h"
-#include "wizard/wx/CQVWizardSheet.h"
-#include "wizard/wx/MakeDialogReadOnly.h"
-#include "wizard/wx/WizardEvents.h"
+#include "wizard/wx/controls/CCharacterNameComboBox.h"
+#include "wizard/wx/controls/CCheckboxSelectionListCtrlEx.h"
+#include "wizard/wx/sheet/CQVWizardSheet.h"
+#include "wizard/wx/controls/MakeDialogReadOnly.h"
+#include "wizard/wx/controls/WizardEvents.h"
 #include "wizard/wx/tests/gui/XDriver.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"

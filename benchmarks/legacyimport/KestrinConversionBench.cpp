@@ -1,0 +1,283 @@
+// An old Kestrin project of 10,000 annotations on one transcript (layout B, one issue link
+// each) converted into a new case through the Kestrin project conversion, beside the same rows
+// read from the project by one raw SELECT and written into a case's annotation and issue-link
+// tables by prepared INSERTs of the engine's C API in one transaction. Prints the ratio per
+// engine at the end. The PostgreSQL run uses a cluster of the program's own
+// (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "legacyimport/projects/CKestrinProjectConversion.h"
+#include "legacyimport/tests/support/KestrinProjectBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kAnnotations = 10000;
+
+std::map<std::string, double> g_seconds;
+
+class CBenchConverter : public CKestrinProjectConverter {
+public:
+    using CKestrinProjectConverter::CKestrinProjectConverter;
+    bool ImportUser(uint32_t oldNumber, const char* oldName) override { return AddUser(oldNumber + 10, oldName); }
+    uint32_t GetMappedUserId(uint32_t oldNumber) override { return oldNumber + 10; }
+};
+
+struct Setup {
+    bool ready = false;
+    benchsupport::Server server;
+    std::string root;
+    std::unique_ptr<kestrintest::CKestrinProjectBuilder> project;
+    int made = 0;
+    std::vector<std::string> catalogs;
+};
+
+Setup& Make(bool pg)
+{
+    static std::map<bool, Setup> setups;
+    Setup& s = setups[pg];
+    if (s.ready)
+        return s;
+    s.root = benchsupport::Folder().Path() + (pg ? "/pg" : "/sqlite");
+    if (!benchsupport::Locate(pg, benchsupport::Folder().Path(), "sqlite/server", s.server))
+        return s;
+    benchsupport::UseEmbeddedLogin(pg, s.server);
+    benchsupport::StoreLogin(s.server);
+    fs::create_directories(s.root + "/cases");
+    fs::create_directories(s.root + "/tmp");
+    setenv("TMPDIR", (s.root + "/tmp").c_str(), 1);
+    s.project = std::make_unique<kestrintest::CKestrinProjectBuilder>(s.root + "/projects", "Big", false,
+                                                                      CKestrinProjectConversion::kVersionB);
+    kestrintest::CKestrinProjectBuilder& p = *s.project;
+    p.AddUser(7, "oldbob");
+    p.AddIssue(1, "Damages", 3);
+    p.AddTranscript(11, "TX-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
+    p.WriteTranscriptFile("TX-1", 40, 1);
+    p.Exec("BEGIN");
+    for (uint32_t i = 1; i <= kAnnotations; ++i) {
+        p.AddAnnotation(100 + i, 11, 0, "note of annotation " + std::to_string(i), "", 7,
+                        (1 + i % 40) << 16 | (1 + i % 25) << 8);
+        p.LinkIssue(100 + i, 1);
+    }
+    p.Exec("COMMIT");
+    s.ready = true;
+    return s;
+}
+
+std::string NextCase(Setup& s, bool pg)
+{
+    const std::string name = std::string("bench_kconv_") + (pg ? "pg_" : "sq_") + std::to_string(s.made++);
+    s.catalogs.push_back(name);
+    return s.root + "/cases/" + name + ".qvp";
+}
+
+void Conversion(benchmark::State& state, bool pg)
+{
+    Setup& s = Make(pg);
+    if (!s.ready) {
+        state.SkipWithError("no server (no PostgreSQL cluster?)");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const std::string caseFile = NextCase(s, pg);
+        const auto start = std::chrono::steady_clock::now();
+        CKestrinProjectConversion conversion;
+        CBenchConverter converter(conversion.GetCaseUsers());
+        const HRESULT result = conversion.Convert(converter, s.project->LinkPath(), caseFile, s.server.server, false,
+                                                  static_cast<IProgressCXMimic*>(nullptr));
+        long rows = -1;
+        if (result == S_OK) {
+            _variant_t v;
+            if (conversion.GetCaseDatabase()->ExecuteScalar("SELECT COUNT(*) FROM Annotation", v))
+                rows = static_cast<long>(v.ToInt64());
+        }
+        total += benchsupport::SecondsSince(start);
+        if (rows != static_cast<long>(kAnnotations)) {
+            state.SkipWithError("the project was not converted whole");
+            break;
+        }
+    }
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " conversion"] = benchsupport::MeanOf(total, state);
+}
+
+struct SRawRow {
+    int64_t id, transcript, user, raw1, raw2, raw3, raw4, display;
+    std::string comments;
+};
+
+// The project's annotations with their issue by one SELECT of the project file.
+std::vector<SRawRow> ReadProject(const std::string& path)
+{
+    std::vector<SRawRow> rows;
+    benchsupport::SqliteHandle db = benchsupport::OpenSqlite(path, SQLITE_OPEN_READONLY);
+    benchsupport::EachSqliteRow(db.get(),
+                                "SELECT a.AnnotID, a.TranscriptID, a.UserID, a.RawLocation1, a.RawLocation2, "
+                                "a.RawLocation3, a.RawLocation4, a.DisplayLocation, a.Comments FROM AllAnnotCX a "
+                                "ORDER BY a.AnnotID",
+                                [&](sqlite3_stmt* st) {
+                                    rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1),
+                                                    sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3),
+                                                    sqlite3_column_int64(st, 4), sqlite3_column_int64(st, 5),
+                                                    sqlite3_column_int64(st, 6), sqlite3_column_int64(st, 7),
+                                                    benchsupport::ColumnText(st, 8)});
+                                });
+    return rows;
+}
+
+[[gnu::noinline]] bool SqliteWrite(sqlite3* db, const std::vector<SRawRow>& rows, int64_t transcript, int64_t user,
+                                   int64_t issue)
+{
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* link = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Annotation (UserId, TranscriptId, RawLocation1, RawLocation2, RawLocation3, "
+                       "RawLocation4, RawLocation5, DisplayLocationCache, Comments, Attachment, FollowUpFlag, "
+                       "RepresentativeTextCache, IsQuickMark, PrimaryIssue) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '', 0, "
+                       "'', 0, ?)",
+                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO IssueAnnotation (IssueId, AnnotationId) VALUES (?, ?)", -1, &link, nullptr);
+    bool ok = insert && link;
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        const SRawRow& r = rows[i];
+        sqlite3_bind_int64(insert, 1, user);
+        sqlite3_bind_int64(insert, 2, transcript);
+        sqlite3_bind_int64(insert, 3, r.raw1);
+        sqlite3_bind_int64(insert, 4, r.raw2);
+        sqlite3_bind_int64(insert, 5, r.raw3);
+        sqlite3_bind_int64(insert, 6, r.raw4);
+        sqlite3_bind_int64(insert, 7, r.display);
+        sqlite3_bind_text(insert, 8, r.comments.c_str(), static_cast<int>(r.comments.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 9, issue);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        sqlite3_bind_int64(link, 1, issue);
+        sqlite3_bind_int64(link, 2, sqlite3_last_insert_rowid(db));
+        ok = ok && sqlite3_step(link) == SQLITE_DONE;
+        sqlite3_reset(link);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(link);
+    return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+[[gnu::noinline]] bool PgWrite(PGconn* conn, const std::vector<SRawRow>& rows, int64_t transcript, int64_t user,
+                               int64_t issue)
+{
+    PQclear(PQexec(conn, "BEGIN"));
+    PQclear(PQprepare(conn, "ins",
+                      "INSERT INTO annotation (userid, transcriptid, rawlocation1, rawlocation2, rawlocation3, "
+                      "rawlocation4, rawlocation5, displaylocationcache, comments, attachment, followupflag, "
+                      "representativetextcache, isquickmark, primaryissue) VALUES ($1, $2, $3, $4, $5, $6, 0, $7, "
+                      "$8, '', false, '', false, $9) RETURNING annotationid",
+                      9, nullptr));
+    PQclear(PQprepare(conn, "link", "INSERT INTO issueannotation (issueid, annotationid) VALUES ($1, $2)", 2, nullptr));
+    bool ok = true;
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        const SRawRow& r = rows[i];
+        const std::string values[] = {std::to_string(user),   std::to_string(transcript), std::to_string(r.raw1),
+                                      std::to_string(r.raw2), std::to_string(r.raw3),     std::to_string(r.raw4),
+                                      std::to_string(r.display), r.comments, std::to_string(issue)};
+        const char* params[9];
+        for (int p = 0; p < 9; ++p)
+            params[p] = values[p].c_str();
+        PGresult* res = PQexecPrepared(conn, "ins", 9, params, nullptr, nullptr, 0);
+        ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+        const std::string id = ok ? PQgetvalue(res, 0, 0) : "";
+        PQclear(res);
+        const std::string issueText = std::to_string(issue);
+        const char* linkParams[2] = {issueText.c_str(), id.c_str()};
+        res = ok ? PQexecPrepared(conn, "link", 2, linkParams, nullptr, nullptr, 0) : nullptr;
+        ok = ok && PQresultStatus(res) == PGRES_COMMAND_OK;
+        PQclear(res);
+    }
+    PGresult* end = PQexec(conn, ok ? "COMMIT" : "ROLLBACK");
+    ok = ok && PQresultStatus(end) == PGRES_COMMAND_OK;
+    PQclear(end);
+    PQclear(PQexec(conn, "DEALLOCATE ALL"));
+    return ok;
+}
+
+void RawPeer(benchmark::State& state, bool pg)
+{
+    Setup& s = Make(pg);
+    if (!s.ready) {
+        state.SkipWithError("no server (no PostgreSQL cluster?)");
+        return;
+    }
+    // A case the conversion made holds the user, transcript and issue the rows name.
+    const std::string caseFile = NextCase(s, pg);
+    CKestrinProjectConversion conversion;
+    CBenchConverter converter(conversion.GetCaseUsers());
+    if (conversion.Convert(converter, s.project->LinkPath(), caseFile, s.server.server, false,
+                           static_cast<IProgressCXMimic*>(nullptr)) != S_OK) {
+        state.SkipWithError("no case to write into");
+        return;
+    }
+    CKestrinDB& db = *conversion.GetCaseDatabase();
+    _variant_t transcript, user, issue;
+    db.ExecuteScalar("SELECT MIN(TranscriptId) FROM Transcript", transcript);
+    db.ExecuteScalar("SELECT MIN(UserId) FROM Annotation", user);
+    db.ExecuteScalar("SELECT MIN(IssueId) FROM Issue", issue);
+    const std::string catalog = conversion.GetCatalog();
+    const std::string file = pg ? std::string() : benchsupport::EmbeddedDatabaseFile(benchsupport::Folder().Path() + "/sqlite/server", catalog);
+    db.Close();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<SRawRow> rows = ReadProject(s.project->DatabasePath());
+        bool ok = rows.size() == kAnnotations;
+        if (pg) {
+            benchsupport::PgConnection conn = benchsupport::ConnectPg(benchsupport::Conninfo(s.server.cluster, catalog));
+            ok = ok && PgWrite(conn.get(), rows, transcript.ToInt64(), user.ToInt64(), issue.ToInt64());
+        } else {
+            benchsupport::SqliteHandle handle = benchsupport::OpenSqlite(file, SQLITE_OPEN_READWRITE);
+            benchsupport::RegisterCollations(handle.get());
+            ok = ok && SqliteWrite(handle.get(), rows, transcript.ToInt64(), user.ToInt64(), issue.ToInt64());
+        }
+        total += benchsupport::SecondsSince(start);
+        if (!ok) {
+            state.SkipWithError("the rows were not read and written");
+            break;
+        }
+    }
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " raw"] = benchsupport::MeanOf(total, state);
+}
+
+BENCHMARK_CAPTURE(RawPeer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Conversion, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RawPeer, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Conversion, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+// The figures the runs kept, printed once they are over.
+void Report()
+{
+    for (const char* engine : {"sqlite", "pg"}) {
+        const std::string conversion = std::string(engine) + " conversion", raw = std::string(engine) + " raw";
+        if (g_seconds.count(conversion) && g_seconds.count(raw))
+            std::printf("%s: a project of %u annotations converted %.0f ms, the same rows by raw SELECT and INSERT "
+                        "%.0f ms, ratio %.2f\n",
+                        engine, kAnnotations, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
+                        g_seconds[conversion] / g_seconds[raw]);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    return benchsupport::RunBenchmarks(argc, argv, Report);
+}

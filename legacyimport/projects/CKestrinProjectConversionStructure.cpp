@@ -1,0 +1,426 @@
+// The last table steps of a Kestrin project: transcript structure, annotations of transcripts
+// and documents, and search groups with their members.
+#include "kestrindb/content/AnnotationData.h"
+#include "kestrindb/entries/EntryTblQuerySets.h"
+#include "legacyimport/projects/CKestrinProjectConversion.h"
+#include "legacyimport/projects/KestrinProjectReads.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "transcripts/file/CTranscriptPoint.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace kestrinreads;
+
+namespace {
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the path lies inside the folder, both taken as written after "." and ".." are resolved.
+bool IsInside(const fs::path& path, const fs::path& folder)
+{
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && !relative.is_absolute();
+}
+
+} // namespace
+
+bool CKestrinProjectConversion::GetEntryDisplayLocation(CSimpleQuerySet& query, CEntryData& entry)
+{
+    if (!m_bLayoutA) {
+        uint32_t display = 0;
+        if (!KREAD_NUMBER(query, "DisplayLocation", display))
+            return false;
+        entry.m_nDisplayPosition = static_cast<int32_t>(display);
+        return true;
+    }
+    uint32_t page = 0;
+    if (!GetTranscriptDisplayPage(static_cast<uint32_t>(entry.m_nTranscriptId),
+                                  CTranscriptPoint(static_cast<uint32_t>(entry.m_nTopPos)), page))
+        return false;
+    entry.m_nDisplayPosition = static_cast<int32_t>(page);
+    return true;
+}
+
+bool CKestrinProjectConversion::ImportStructureTable()
+{
+    CSimpleQuerySet query(m_pProjectDB.get());
+    if (!OpenQuery(query, "select * from TranscriptTOCEntryCX where TOCEntryItemID <> 0 order by TOCEntryItemID")) {
+        CXLogPPErrorF("Failed to open Kestrin structure table. %s", m_strLastDBError.c_str());
+        return false;
+    }
+    if (query.IsEOF()) {
+        CXLogPPInfo("Kestrin project contains no transcript structure entries.");
+        return true;
+    }
+    for (; !query.IsEOF(); query.MoveNext()) {
+        CEntryData entry;
+        uint32_t id = 0, type = 0, parent = 0, top = 0, bottom = 0, transcript = 0, document = 0, action = 0;
+        if (!KREAD_NUMBER(query, "TOCEntryItemID", id) || !KREAD_NUMBER(query, "EntryTypeID", type) ||
+            !KREAD_NUMBER(query, "ParentItemID", parent) || !KREAD_NUMBER(query, "TopPoint", top) ||
+            !KREAD_NUMBER(query, "BottomPoint", bottom) || !KREAD_NUMBER(query, "TranscriptItemID", transcript))
+            return false;
+        entry.m_nEntryId = id;
+        entry.m_nType = static_cast<int32_t>(type);
+        entry.m_nParentId = static_cast<int32_t>(parent);
+        entry.m_nTopPos = static_cast<int32_t>(top);
+        entry.m_nBottomPos = static_cast<int32_t>(bottom);
+        const auto caseTranscript = m_transcriptMap.find(transcript);
+        if (caseTranscript == m_transcriptMap.end())
+            continue;
+        entry.m_nTranscriptId = static_cast<int32_t>(caseTranscript->second);
+        if (!KREAD_NUMBER(query, "PubExhibitID", document))
+            return false;
+        if (document != 0) {
+            const auto caseDocument = m_documentMap.find(document);
+            if (caseDocument == m_documentMap.end())
+                continue;
+            entry.m_nDocumentId = static_cast<int32_t>(caseDocument->second);
+        }
+        std::string title, metaData;
+        if (!KREAD_NUMBER(query, "ActionID", action) || !KREAD_TEXT(query, "EntryTitle", title) ||
+            !KREAD_TEXT(query, "MetaData", metaData))
+            return false;
+        entry.m_nAction = static_cast<int32_t>(action);
+        entry.m_strTitle = title.c_str();
+        entry.m_strMetaData = metaData.c_str();
+        if (!GetEntryDisplayLocation(query, entry))
+            return false;
+        if (!AddStructureRecord(entry, true))
+            return false;
+    }
+    return true;
+}
+
+bool CKestrinProjectConversion::GetAnnotationLocation(CSimpleQuerySet& query, uint32_t itemId,
+                                                      CAnnotationData& annotation)
+{
+    uint32_t start = 0, end = 0;
+    if (!KREAD_NUMBER(query, m_pLayout->firstLocationColumn, start))
+        return false;
+    annotation.m_nRawLocation1 = start;
+    if (!KREAD_NUMBER(query, m_pLayout->secondLocationColumn, end))
+        return false;
+    annotation.m_nRawLocation2 = end;
+    if (m_bLayoutA) {
+        // Only a transcript's annotation has a display page; a document's keeps none.
+        if (annotation.m_nTranscriptId == 0)
+            return true;
+        uint32_t page = 0;
+        if (!GetTranscriptDisplayPage(annotation.m_nTranscriptId, CTranscriptPoint(start), page))
+            return false;
+        annotation.m_nDisplayLocation = page;
+        (void)itemId;
+        return true;
+    }
+    uint32_t raw3 = 0, raw4 = 0, display = 0;
+    if (!KREAD_NUMBER(query, "RawLocation3", raw3))
+        return false;
+    annotation.m_nRawLocation3 = raw3;
+    if (!KREAD_NUMBER(query, "RawLocation4", raw4))
+        return false;
+    annotation.m_nRawLocation4 = raw4;
+    if (!KREAD_NUMBER(query, "DisplayLocation", display))
+        return false;
+    annotation.m_nDisplayLocation = display;
+    return true;
+}
+
+bool CKestrinProjectConversion::GetAnnotationIssues(uint32_t annotationId, std::vector<uint32_t>& issues)
+{
+    // The whole link table once, grouped as the query of one annotation groups its rows: one
+    // statement for the step, not one (and a scan of the table) per annotation.
+    if (!m_bAnnotationIssuesRead) {
+        CSimpleQuerySet query(m_pProjectDB.get());
+        if (!OpenQuery(query, "SELECT IssuesListCX.IssueListID, IssuesListCX.IssueItemID FROM IssuesListCX GROUP BY "
+                              "IssuesListCX.IssueListID, IssuesListCX.IssueItemID ORDER BY IssuesListCX.IssueListID, "
+                              "IssuesListCX.IssueItemID")) {
+            CXLogPPErrorF("Failed to open Kestrin IssuesListCX table. %s", m_strLastDBError.c_str());
+            return false;
+        }
+        for (; !query.IsEOF(); query.MoveNext()) {
+            uint32_t list = 0, issue = 0;
+            if (!KREAD_NUMBER(query, "IssueListID", list) || !KREAD_NUMBER(query, "IssueItemID", issue))
+                return false;
+            m_annotationIssueRows[list].push_back(issue);
+        }
+        m_bAnnotationIssuesRead = true;
+    }
+    auto rows = m_annotationIssueRows.find(annotationId);
+    if (rows == m_annotationIssueRows.end())
+        return true;
+    for (uint32_t issue : rows->second) {
+        // A link to an issue that was not imported would name no issue of the case.
+        const uint32_t caseIssue = Mapped(m_issueMap, issue);
+        if (caseIssue == 0) {
+            CXLogPPWarnF("Skipping the link of annotation %u to the unknown issue %u.", annotationId, issue);
+            continue;
+        }
+        issues.push_back(caseIssue);
+    }
+    return true;
+}
+
+bool CKestrinProjectConversion::ResolveAttachment(std::string& attachment)
+{
+    if (attachment.empty())
+        return true;
+    // The project's machine wrote its own separators.
+    std::string text = attachment;
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    const fs::path relative(text);
+    if (relative.is_absolute() || m_strProjectFolder.empty())
+        return true;
+    const fs::path folder = fs::path(m_strProjectFolder).lexically_normal();
+    const fs::path full = (folder / relative).lexically_normal();
+    // A path that leaves the project folder is not the project's file: it is left as written.
+    if (!IsInside(full, folder)) {
+        CXLogPPWarnF("The attachment %s lies outside the project folder; it is not copied.", attachment.c_str());
+        return true;
+    }
+    if (!IsRegularFile(full.string()))
+        return true;
+    std::string path = full.string();
+    if (!AddAttachment(path))
+        return false;
+    attachment = path;
+    return true;
+}
+
+bool CKestrinProjectConversion::ImportAnnotations()
+{
+    CSimpleQuerySet query(m_pProjectDB.get());
+    if (!OpenQuery(query, m_pLayout->annotationQuery)) {
+        CXLogPPErrorF("Failed to open Kestrin annotation table. %s", m_strLastDBError.c_str());
+        return false;
+    }
+    if (query.IsEOF())
+        CXLogPPInfo("Kestrin project contains no annotations.");
+    for (; !query.IsEOF(); query.MoveNext()) {
+        CAnnotationData annotation;
+        uint32_t id = 0, transcript = 0;
+        std::string comments;
+        if (!KREAD_NUMBER(query, m_pLayout->annotationIdColumn, id) || !KREAD_TEXT(query, "Comments", comments) ||
+            !KREAD_NUMBER(query, m_pLayout->annotationTranscriptColumn, transcript))
+            return false;
+        annotation.m_strComments = comments.c_str();
+        uint32_t item = transcript;
+        if (transcript != 0) {
+            const auto found = m_transcriptMap.find(transcript);
+            if (found == m_transcriptMap.end())
+                continue;
+            annotation.m_nTranscriptId = found->second;
+        } else {
+            uint32_t document = 0;
+            if (!KREAD_NUMBER(query, "PubExhibitID", document))
+                return false;
+            const auto found = m_documentMap.find(document);
+            if (found == m_documentMap.end())
+                continue;
+            annotation.m_nDocumentId = found->second;
+            item = document;
+        }
+        // A location that cannot be read leaves what was not read at 0: the annotation stays.
+        GetAnnotationLocation(query, item, annotation);
+        std::string attachment;
+        if (!KREAD_TEXT(query, "Attachment", attachment) || !ResolveAttachment(attachment))
+            return false;
+        annotation.m_strAttachment = attachment.c_str();
+        uint32_t user = 0;
+        if (!KREAD_NUMBER(query, "UserID", user))
+            return false;
+        annotation.m_nUserId = GetCaseUserId(user);
+        std::vector<uint32_t> issues;
+        if (!GetAnnotationIssues(id, issues))
+            return false;
+        if (!issues.empty())
+            annotation.m_nPrimaryIssue = static_cast<int32_t>(issues.front());
+        if (!AddAnnotation(annotation, issues, nullptr))
+            return false;
+    }
+    return m_bLayoutA ? ImportV6DocumentAnnotations() : true;
+}
+
+uint32_t CKestrinProjectConversion::LookupPubExhibitID(uint32_t documentFileId)
+{
+    CSimpleQuerySet query(m_pProjectDB.get());
+    char sql[120];
+    std::snprintf(sql, sizeof sql, "select dwPubExhibitID from PubExhibitFileCX where dwPubExhibitFileID = %u",
+                  documentFileId);
+    if (!OpenQuery(query, sql)) {
+        CXLogPPErrorF("Failed to execute query %s. Error %s", sql, m_strLastDBError.c_str());
+        return 0;
+    }
+    if (query.IsEOF()) {
+        CXLogPPError("Failed to determine dwPubExhibitID from dwPubExhibitFileID.");
+        return 0;
+    }
+    uint32_t document = 0;
+    if (!KREAD_NUMBER(query, "dwPubExhibitID", document))
+        return 0;
+    return document;
+}
+
+bool CKestrinProjectConversion::GetDocumentAnnotationIssues(uint32_t issueListId, std::vector<uint32_t>& issues)
+{
+    CSimpleQuerySet query(m_pProjectDB.get());
+    char sql[160];
+    std::snprintf(sql, sizeof sql,
+                  "select IssueID from ProperIssueListCX where ProperIssueListID = %u  order by ProperIssuePKeyID desc",
+                  issueListId);
+    if (!OpenQuery(query, sql)) {
+        CXLogPPErrorF("Failed to open recordset for %s. Error %s", sql, m_strLastDBError.c_str());
+        return false;
+    }
+    for (; !query.IsEOF(); query.MoveNext()) {
+        uint32_t issue = 0;
+        if (!KREAD_NUMBER(query, "IssueID", issue))
+            return false;
+        const uint32_t caseIssue = Mapped(m_issueMap, issue);
+        if (caseIssue == 0) {
+            CXLogPPWarnF("Skipping the link of issue list %u to the unknown issue %u.", issueListId, issue);
+            continue;
+        }
+        issues.push_back(caseIssue);
+    }
+    return true;
+}
+
+bool CKestrinProjectConversion::ImportV6DocumentAnnotations()
+{
+    CSimpleQuerySet query(m_pProjectDB.get());
+    if (!OpenQuery(query, "select * from ExhibitAnnotationCX")) {
+        CXLogPPErrorF("Failed to open Kestrin document annotation table. %s", m_strLastDBError.c_str());
+        return false;
+    }
+    if (query.IsEOF()) {
+        CXLogPPInfo("Kestrin project contains no document annotations.");
+        return true;
+    }
+    for (; !query.IsEOF(); query.MoveNext()) {
+        CAnnotationData annotation;
+        std::string comments, attachment;
+        uint32_t top = 0, bottom = 0, right = 0, left = 0, page = 0, fileId = 0;
+        if (!KREAD_TEXT(query, "Comments", comments) || !KREAD_NUMBER(query, "Top", top) ||
+            !KREAD_NUMBER(query, "Bottom", bottom) || !KREAD_NUMBER(query, "Right", right) ||
+            !KREAD_NUMBER(query, "Left", left) || !KREAD_NUMBER(query, "PageNum", page) ||
+            !KREAD_NUMBER(query, "PubExhibitFileID", fileId))
+            return false;
+        annotation.m_strComments = comments.c_str();
+        annotation.m_nRawLocation1 = top;
+        annotation.m_nRawLocation2 = bottom;
+        annotation.m_nRawLocation3 = right;
+        annotation.m_nRawLocation4 = left;
+        const auto offset = m_pageOffsets.find(fileId);
+        if (offset == m_pageOffsets.end()) {
+            uint32_t rowId = 0;
+            if (!KREAD_NUMBER(query, "ID", rowId))
+                return false;
+            CXLogPPWarnF("Cannot determine annotation page number for %u.", rowId);
+            continue;
+        }
+        annotation.m_nDisplayLocation = CTranscriptPoint(page + offset->second + 1, 255, 255).GetPacked();
+        if (!KREAD_TEXT(query, "Attachment", attachment))
+            return false;
+        annotation.m_strAttachment = attachment.c_str();
+        const uint32_t document = LookupPubExhibitID(fileId);
+        if (document == 0)
+            return false;
+        annotation.m_nDocumentId = Mapped(m_documentMap, document);
+        if (annotation.m_nDocumentId == 0) {
+            CXLogPPWarnF("Skipping an annotation of the document %u, which was not imported.", document);
+            continue;
+        }
+        uint32_t user = 0, issueList = 0;
+        if (!KREAD_NUMBER(query, "UserID", user) || !KREAD_NUMBER(query, "ProperIssueListID", issueList))
+            return false;
+        annotation.m_nUserId = GetCaseUserId(user);
+        std::vector<uint32_t> issues;
+        if (!GetDocumentAnnotationIssues(issueList, issues))
+            return false;
+        if (!issues.empty())
+            annotation.m_nPrimaryIssue = static_cast<int32_t>(issues.front());
+        if (!AddAnnotation(annotation, issues, nullptr))
+            return false;
+    }
+    return true;
+}
+
+bool CKestrinProjectConversion::GetGroupMemberID(CSimpleQuerySet& query, uint32_t& transcript, uint32_t& document)
+{
+    transcript = 0;
+    document = 0;
+    if (m_bLayoutA) {
+        uint32_t item = 0, refType = 0;
+        if (!KREAD_NUMBER(query, "ItemID", item) || !KREAD_NUMBER(query, "RefType", refType))
+            return false;
+        if (refType == 256)
+            transcript = Mapped(m_transcriptMap, item);
+        else
+            document = Mapped(m_documentMap, item);
+        return true;
+    }
+    uint32_t item = 0, exhibit = 0;
+    if (!KREAD_NUMBER(query, "TranscriptItemID", item) || !KREAD_NUMBER(query, "PubExhibitItemID", exhibit))
+        return false;
+    if (item != 0)
+        transcript = Mapped(m_transcriptMap, item);
+    if (exhibit != 0)
+        document = Mapped(m_documentMap, exhibit);
+    return true;
+}
+
+bool CKestrinProjectConversion::ImportSearchGroups()
+{
+    CSimpleQuerySet groups(m_pProjectDB.get());
+    if (!OpenQuery(groups, "select * from SearchGroupCX where SearchGroupItemID > 5 and IsVisible")) {
+        CXLogPPErrorF("Failed to open Kestrin search group table. %s", m_strLastDBError.c_str());
+        return false;
+    }
+    if (groups.IsEOF())
+        return true;
+    std::map<uint32_t, uint32_t> caseGroups;
+    for (; !groups.IsEOF(); groups.MoveNext()) {
+        uint32_t id = 0, caseGroup = 0;
+        std::string description;
+        if (!KREAD_NUMBER(groups, "SearchGroupItemID", id) || !KREAD_TEXT(groups, "Description", description))
+            return false;
+        if (!AddGroupRecord(description, &caseGroup))
+            return false;
+        caseGroups[id] = caseGroup;
+    }
+    CSimpleQuerySet members(m_pProjectDB.get());
+    if (!OpenQuery(members, m_pLayout->groupMemberQuery)) {
+        CXLogPPErrorF("Failed to open Kestrin group member table. %s", m_strLastDBError.c_str());
+        return false;
+    }
+    for (; !members.IsEOF(); members.MoveNext()) {
+        uint32_t group = 0;
+        if (!KREAD_NUMBER(members, "SearchGroupItemID", group))
+            return false;
+        const auto caseGroup = caseGroups.find(group);
+        if (caseGroup == caseGroups.end()) {
+            CXLogPPError("CKestrinProjectConverter::ImportSearchGroups - Skipping group member for undefined group.");
+            continue;
+        }
+        uint32_t transcript = 0, document = 0;
+        if (!GetGroupMemberID(members, transcript, document))
+            return false;
+        // A member whose item was not imported would name nothing of the case.
+        if (transcript == 0 && document == 0) {
+            CXLogPPWarnF("Skipping a member of group %u whose item was not imported.", group);
+            continue;
+        }
+        if (!AddGroupMemberRecord(caseGroup->second, transcript, document))
+            return false;
+    }
+    return true;
+}

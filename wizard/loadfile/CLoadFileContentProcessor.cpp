@@ -1,0 +1,617 @@
+#include "wizard/loadfile/CLoadFileContentProcessor.h"
+
+#include "wizard/loadfile/CKeyfactImportData.h"
+#include "wizard/loadfile/CLoadFileConstants.h"
+#include "wizard/loadfile/LoadFileHandle.h"
+
+#include "foundation/text/LString.h"
+#include "kestrindb/services/CustPropDefInfo.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/CaseBlindPath.h"
+#include "platform/win/PathMap.h"
+#include "platform/win/Utf8.h"
+#include "platform/win/Windows1252.h"
+#include "platform/win/XOSPath.h"
+
+#include <filesystem>
+#include <cctype>
+#include <cstring>
+
+namespace fs = std::filesystem;
+using QVFC::LString;
+namespace P = LoadFileProps;
+
+namespace {
+
+std::string TrimBlanks(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos)
+        return std::string();
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+struct DateTarget {
+    const char* name;
+    int kind;
+    const char* message;
+    const char* log;
+};
+
+// The dated facts a column can carry, with their failure texts.
+const DateTarget kDateTargets[] = {
+    {P::kDateAccessed, CDataImportData::DateAccessed, "Access Date; String = %s",
+     "Access Date conversion error; offending string: %s"},
+    {P::kDateCreated, CDataImportData::DateCreated, "Create Date; String = %s",
+     "Create Date conversion error; offending string:g %s"},
+    {P::kDateModified, CDataImportData::DateModified, "Modify Date; String = %s",
+     "Modify Date conversion error; offending string: %s"},
+    {P::kDatePrinted, CDataImportData::DatePrinted, "Printed Date; String = %s",
+     "Printed Date conversion error; offending string: %s"},
+    {P::kDateReceived, CDataImportData::DateReceived, "Received Date; String = %s",
+     "Received Date conversion error; offending string: %s"},
+    {P::kDateSent, CDataImportData::DateSent, "Sent Date; String = %s",
+     "Seng Date conversion error; offending string: %s"},
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAmPm(const std::string& text, size_t at)
+{
+    return at + 1 < text.size() && std::strchr("aApP", text[at]) && (text[at + 1] == 'm' || text[at + 1] == 'M');
+}
+
+// Whether the text writes a time of day: somewhere a digit followed by ":" and two digits, or by
+// AM or PM with at most one white-space character between (the search of
+// "(\d{1,2})(\s?([aApP][mM])|((:\d{2}){1,2})\s?([aApP][mM])?)", without a regular expression
+// engine's cost on every date of a load file).
+bool WritesTimeOfDay(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsDigit(text[i]))
+            continue;
+        const size_t next = i + 1;
+        if (next + 2 < text.size() && text[next] == ':' && IsDigit(text[next + 1]) && IsDigit(text[next + 2]))
+            return true;
+        if (IsAmPm(text, next))
+            return true;
+        if (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])) && IsAmPm(text, next + 1))
+            return true;
+    }
+    return false;
+}
+
+// Splits a load file's relative path at either separator into components that stay below the
+// folder it is taken from; false when ".." would climb out of it.
+bool RelativeComponents(const std::string& path, std::vector<std::string>& components)
+{
+    components.clear();
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (components.empty())
+                return false;
+            components.pop_back();
+        } else {
+            components.push_back(part);
+        }
+    }
+    return !components.empty();
+}
+
+std::string Joined(const std::string& folder, const std::vector<std::string>& components)
+{
+    std::string path = folder;
+    for (const auto& part : components) {
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += part;
+    }
+    return path;
+}
+
+// The regular file at path, or one whose name differs only in letter case.
+bool OpensAt(const std::string& path, std::string& opened)
+{
+    std::string found;
+    if (path.empty() || !FindPathCaseBlind(path, found))
+        return false;
+    LoadFileHandle file;
+    int cause = 0;
+    if (!file.Open(found, cause))
+        return false;
+    opened = found;
+    return true;
+}
+
+} // namespace
+
+void CLoadFileContentProcessor::Begin(const std::string& loadFilePath, const std::string& keyColumn, int rule,
+                                      std::vector<CDataImportData>* records, std::vector<std::string>* errors,
+                                      bool keyFacts)
+{
+    m_bKeyFacts = keyFacts;
+    m_pRecords = records;
+    if (m_pRecords)
+        m_pRecords->clear();
+    m_nRule = rule;
+    m_strKeyColumn = rule == 0 ? std::string() : keyColumn;
+    m_strLastKey = kNoKey;
+    m_nRow = 0;
+    m_bInError = false;
+    m_strError.clear();
+    m_pErrors = errors;
+    if (m_pErrors)
+        m_pErrors->clear();
+    if (keyFacts) {
+        m_strBaseFolder = loadFilePath;
+        return;
+    }
+    std::string osPath;
+    if (!XOSPath(loadFilePath, osPath) || osPath.empty()) {
+        CXLogPPWarnF("Error splitting Load File path. Error code %d.", 22);
+        return;
+    }
+    const fs::path folder = fs::absolute(fs::path(osPath)).lexically_normal().parent_path();
+    m_strBaseFolder = folder.string();
+    if (m_strBaseFolder.empty() || m_strBaseFolder.back() != '/')
+        m_strBaseFolder += '/';
+}
+
+bool CLoadFileContentProcessor::ProcessRow(int rowNumber, const LoadFileRow& row, const std::list<unsigned long>& groups,
+                                           const std::string& qualifier, const std::string& subfieldDelim, bool ocr,
+                                           unsigned long navCategory)
+{
+    m_nRow = rowNumber;
+    LoadFileRow converted = row;
+    for (auto& field : converted)
+        ConvertWin1252(field.value);
+    if (IsNewDocument(converted)) {
+        EndDocument();
+        return InitRowProperties(converted, groups, qualifier, subfieldDelim, ocr, navCategory);
+    }
+    return AddRowProperties(converted);
+}
+
+bool CLoadFileContentProcessor::IsNewDocument(const LoadFileRow& row)
+{
+    if (m_strKeyColumn.empty())
+        return true;
+    const CLoadFileContentProperty* key = nullptr;
+    for (const auto& field : row)
+        if (field.name == m_strKeyColumn) {
+            key = &field;
+            break;
+        }
+    if (!key)
+        return true;
+    if (m_nRule == 1)
+        return !key->value.empty();
+    if (m_nRule == 2) {
+        if (key->value == m_strLastKey)
+            return false;
+        m_strLastKey = key->value;
+        return true;
+    }
+    return true;
+}
+
+void CLoadFileContentProcessor::EndDocument()
+{
+    if (m_bKeyFacts || !m_pRecords)
+        return;
+    if (!m_bInError && !m_pRecords->empty() && m_pRecords->back().GetFileNames().empty()) {
+        m_strError = "Error attempting to add content with no files.";
+        ReportRowError();
+    }
+    if (m_bInError && !m_pRecords->empty())
+        m_pRecords->pop_back();
+}
+
+void CLoadFileContentProcessor::ReportRowError()
+{
+    m_bInError = true;
+    if (m_pErrors)
+        m_pErrors->push_back(LString::Formatted("Error row %d: %s", m_nRow, m_strError.c_str()));
+}
+
+void CLoadFileContentProcessor::AttachCustomPropertyDefs(CDataImportData& record)
+{
+    if (!m_pCustPropDefs)
+        return;
+    std::shared_ptr<ICustPropDefCollection> defs;
+    if (m_pCustPropDefs->Get(defs))
+        record.SetCustPropDefs(defs);
+}
+
+void CLoadFileContentProcessor::InsertCustomValue(ICustPropDefCollection* defs, const CLoadFileContentProperty& field,
+                                                  const std::string& value, RowMessages& messages)
+{
+    std::vector<CString> texts;
+    std::vector<int> codes;
+    defs->InsertValue(field.custPropId, 0, CString(field.name), CString(value), texts, codes);
+    for (size_t i = 0; i < texts.size(); ++i)
+        messages.emplace_back(texts[i].GetString(), i < codes.size() ? codes[i] : 0);
+}
+
+bool CLoadFileContentProcessor::InitRowProperties(const LoadFileRow& row, const std::list<unsigned long>& groups,
+                                                  const std::string& qualifier, const std::string& subfieldDelim,
+                                                  bool ocr, unsigned long navCategory)
+{
+    CXLogPPDebug("CLoadFileContentProcessor::InitRowProperties(...)");
+    if (!m_pRecords)
+        return false;
+    m_pRecords->emplace_back();
+    CDataImportData& record = m_pRecords->back();
+    AttachCustomPropertyDefs(record);
+    if (m_bKeyFacts) {
+        record.KeyfactImportData(new CKeyfactImportData);
+        return InitRowPropertiesKeyfacts(record, row, groups, qualifier, subfieldDelim);
+    }
+
+    m_bInError = false;
+    m_strError.clear();
+    if (!groups.empty())
+        record.SetGroupIds(groups);
+    std::string folder, name, fullPath;
+    COleDateTime created(0.0), modified(0.0);
+    std::list<std::string> notes, notesAndAuthors;
+    RowMessages messages;
+    for (const auto& field : row) {
+        std::string value = field.value;
+        StripQuotes(value);
+        if (value.empty())
+            continue;
+        const std::string& target = field.name;
+        const DateTarget* dated = nullptr;
+        for (const auto& candidate : kDateTargets)
+            if (target == candidate.name)
+                dated = &candidate;
+        if (target == P::kBatesNumber) {
+            const size_t dash = value.find('-');
+            if (dash == std::string::npos) {
+                record.SetBatesStart(value);
+            } else {
+                record.SetBatesStart(TrimBlanks(value.substr(0, dash)));
+                record.SetBatesEnd(value.substr(dash + 1));
+            }
+        } else if (target == P::kBatesStart) {
+            record.SetBatesStart(value);
+        } else if (target == P::kBatesEnd) {
+            record.SetBatesEnd(value);
+        } else if (target == P::kTitle) {
+            record.SetTitle(value, false);
+        } else if (target == P::kType) {
+            record.SetType(value);
+        } else if (target == P::kAuthor) {
+            record.SetAuthor(value);
+        } else if (target == P::kTo || target == P::kRecipient) {
+            record.SetTo(value);
+        } else if (target == P::kCC) {
+            record.SetCC(value);
+        } else if (target == P::kBCC) {
+            record.SetBCC(value);
+        } else if (target == P::kCustodian) {
+            record.SetCustodian(value);
+        } else if (target == P::kDate) {
+            COleDateTime date;
+            bool timeGiven = false;
+            if (ParseLoadFileDate(value, date, timeGiven)) {
+                record.SetDate(date);
+                record.SetIsDatesTimeSet(timeGiven);
+            } else {
+                messages.emplace_back(LString::Formatted("Date; String = %s", field.value.c_str()), 2);
+                CXLogPPInfoF("Date conversion error; offending string: %s", field.value.c_str());
+            }
+        } else if (dated) {
+            COleDateTime date;
+            bool timeGiven = false;
+            if (ParseLoadFileDate(value, date, timeGiven)) {
+                record.AddItemDate(dated->kind, date, timeGiven);
+            } else {
+                messages.emplace_back(LString::Formatted(dated->message, field.value.c_str()), 2);
+                CXLogPPInfoF(dated->log, field.value.c_str());
+            }
+            if (dated->kind == CDataImportData::DateCreated)
+                created = date;
+            else if (dated->kind == CDataImportData::DateModified)
+                modified = date;
+        } else if (target == P::kFilePath) {
+            folder = value;
+        } else if (target == P::kFileName) {
+            name = value;
+        } else if (target == P::kFilePathAndName) {
+            ConvertIproPath(value);
+            fullPath = value;
+        } else if (target == P::kDataGroups) {
+            for (const auto& piece : SplitSubfields(value, qualifier, subfieldDelim))
+                record.AddItemGroupData(piece);
+        } else if (target == P::kDocLevelIssues) {
+            for (const auto& piece : SplitSubfields(value, qualifier, subfieldDelim))
+                record.AddItemIssue(piece);
+        } else if (target == P::kDocLevelNotes) {
+            notes.splice(notes.end(), SplitSubfields(value, qualifier, subfieldDelim));
+        } else if (target == P::kDocLevelNotesAuthorsShown || target == P::kDocLevelNotesAuthors) {
+            notesAndAuthors.splice(notesAndAuthors.end(), SplitSubfields(value, qualifier, subfieldDelim));
+        } else if (target == P::kDossaneDocumentGuid) {
+            record.SetDsxDocGUID(value);
+        } else if (field.custPropId != 0) {
+            if (ICustPropDefCollection* defs = record.GetCustPropDefs())
+                InsertCustomValue(defs, field, value, messages);
+        } else if (target == P::kNewDoc) {
+        } else {
+            const std::string text = LString::Formatted("Field %s does not map to a known property", target.c_str());
+            CXLogPPWarn(text.c_str());
+            record.AddItemError(text);
+        }
+    }
+    if (name.empty() && !fullPath.empty()) {
+        const size_t slash = fullPath.find_last_of("\\/");
+        name = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+    }
+    for (const auto& [text, kind] : messages) {
+        const std::string line =
+            kind == 2 ? LString::Formatted("Error row %d: The file named %s contains invalid data for the field %s", m_nRow,
+                                           name.c_str(), text.c_str())
+                      : LString::Formatted("Warning row %d: The file named %s %s", m_nRow, name.c_str(), text.c_str());
+        record.AddItemError(line);
+        if (m_pErrors)
+            m_pErrors->push_back(line);
+    }
+    for (const auto& note : notes)
+        record.AddItemNoteData(note, std::string(), created, modified);
+    for (auto it = notesAndAuthors.begin(); it != notesAndAuthors.end();) {
+        const std::string& note = *it++;
+        if (it == notesAndAuthors.end())
+            break; // a last note without its author
+        record.AddItemNoteData(note, *it++, created, modified);
+    }
+    record.SetOCR(ocr);
+    if (navCategory != 0)
+        record.SetNavCatID(navCategory);
+
+    if (!AddFile("initializing", fullPath, folder, name))
+        return false;
+    if (record.GetTitle().empty()) {
+        const std::string stem = fs::path(fullPath).stem().string();
+        if (stem.empty()) {
+            m_strError = LString::Formatted("Unable to set title using filename %s when %s data", fullPath.c_str(),
+                                            "initializing");
+            ReportRowError();
+            return false;
+        }
+        record.SetTitle(stem, true);
+    }
+    return true;
+}
+
+bool CLoadFileContentProcessor::AddRowProperties(const LoadFileRow& row)
+{
+    CXLogPPDebug("CLoadFileContentProcessor::AddRowProperties(...)");
+    if (m_bInError) {
+        m_strError = "Attempt to append to data when in error.";
+        ReportRowError();
+        return false;
+    }
+    static const char* const kIgnored[] = {P::kBatesNumber, P::kBatesStart, P::kBatesEnd, P::kTitle, P::kType,
+                                           P::kAuthor,      P::kTo,         P::kRecipient, P::kDate, P::kCC,
+                                           P::kBCC,         P::kNewDoc};
+    std::string folder, name, fullPath;
+    for (const auto& field : row) {
+        std::string value = field.value;
+        StripQuotes(value);
+        if (field.name == P::kFilePath) {
+            folder = value;
+        } else if (field.name == P::kFileName) {
+            name = value;
+        } else if (field.name == P::kFilePathAndName) {
+            ConvertIproPath(value);
+            fullPath = value;
+        } else {
+            bool known = false;
+            for (const char* ignored : kIgnored)
+                known = known || field.name == ignored;
+            if (!known)
+                CXLogPPWarnF("Field %s does not map to a known property", field.name.c_str());
+        }
+    }
+    return AddFile("adding to", fullPath, folder, name);
+}
+
+bool CLoadFileContentProcessor::AddFile(const std::string& context, std::string& fullPath, std::string folder,
+                                        const std::string& name)
+{
+    if (fullPath.empty()) {
+        if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+            folder += '\\';
+        fullPath = folder + name;
+    }
+    if (fullPath.empty()) {
+        m_strError = LString::Formatted("No filename specified %s when %s data", fullPath.c_str(), context.c_str());
+        ReportRowError();
+        return false;
+    }
+    ConvertWin1252(fullPath);
+    const std::string given = fullPath;
+    std::string opened;
+    // a. An absolute path: POSIX, or a Windows drive or share through the path map. A relative
+    // path is never taken against the working directory.
+    const bool rooted = given[0] == '\\' || given[0] == '/';
+    const bool driveOrShare = (given.size() >= 2 && given[1] == ':') || given.rfind("\\\\", 0) == 0;
+    const bool posixAbsolute = given[0] == '/';
+    std::string mapped;
+    const PathMapStatus status = PathMap::Process().Map(given, mapped);
+    bool found = (status == PathMapStatus::Mapped || (status == PathMapStatus::Posix && posixAbsolute)) &&
+                 OpensAt(mapped, opened);
+    // b. Below the load file's folder, one leading backslash removed.
+    std::vector<std::string> components;
+    const bool belowBase = !m_strBaseFolder.empty() && !driveOrShare && !posixAbsolute;
+    if (!found && belowBase) {
+        const std::string relative = given[0] == '\\' ? given.substr(1) : given;
+        found = RelativeComponents(relative, components) && OpensAt(Joined(m_strBaseFolder, components), opened);
+    }
+    // c. A path that begins with the name of the load file's own folder, taken from its parent.
+    if (!found && belowBase && !rooted) {
+        std::string base = m_strBaseFolder;
+        while (base.size() > 1 && base.back() == '/')
+            base.pop_back();
+        const std::string last = base.substr(base.find_last_of('/') + 1);
+        const size_t cut = given.find_first_of("\\/");
+        const std::string first = given.substr(0, cut);
+        if (!last.empty() && first == last && cut != std::string::npos &&
+            RelativeComponents(given.substr(cut + 1), components))
+            found = OpensAt(Joined(base, components), opened);
+    }
+    if (!found) {
+        m_strError = LString::Formatted("Unable to open file %s when %s data", given.c_str(), context.c_str());
+        ReportRowError();
+        return false;
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(opened), ec).lexically_normal();
+    fullPath = ec ? opened : absolute.string();
+    if (m_pRecords && !m_pRecords->empty())
+        m_pRecords->back().AddFileName(fullPath);
+    return true;
+}
+
+bool CLoadFileContentProcessor::InitRowPropertiesKeyfacts(CDataImportData& record, const LoadFileRow& row,
+                                                          const std::list<unsigned long>& groups, const std::string&,
+                                                          const std::string&)
+{
+    CKeyfactImportData* keyfact = record.KeyfactImportData();
+    if (!keyfact) {
+        CXLogPPError("The CDataImportData object has not been properly initialized.");
+        return false;
+    }
+    m_bInError = false;
+    m_strError.clear();
+    if (!groups.empty())
+        record.SetGroupIds(groups);
+    std::vector<std::shared_ptr<CKeyfactImportData::PropertyName>> names;
+    CKeyfactImportData::LoadKeyfactPropertyNames(names);
+    RowMessages messages;
+    for (const auto& field : row) {
+        std::string value = field.value;
+        StripQuotes(value);
+        if (value.empty())
+            continue;
+        if (field.custPropId != 0) {
+            if (ICustPropDefCollection* defs = keyfact->CustomPropertyDefinitions())
+                InsertCustomValue(defs, field, value, messages);
+            continue;
+        }
+        const CKeyfactImportData::PropertyName* known = nullptr;
+        for (const auto& entry : names)
+            if (entry->second == field.name)
+                known = entry.get();
+        if (!known) {
+            CXLogPPWarnF("Field %s does not map to a known property", field.name.c_str());
+            continue;
+        }
+        std::string ignored;
+        if (!keyfact->SetProperty(known->first, value, ignored))
+            messages.emplace_back(LString::Formatted("%s; Data = %s", field.name.c_str(), value.c_str()), 2);
+    }
+    if (keyfact->IsTitleSupplied()) {
+        if (keyfact->EndDate().GetStatus() == COleDateTime::valid &&
+            keyfact->StartDate().GetStatus() != COleDateTime::valid)
+            messages.emplace_back("End date set with no start date", 1);
+    } else {
+        record.KeyfactImportData(nullptr);
+        messages.emplace_back(LString::Formatted("%s; Data = %s", "Title", "Missing"), 2);
+    }
+    for (const auto& [text, kind] : messages) {
+        const std::string line = kind == 2
+                                     ? LString::Formatted("Error row %d:invalid data for the field  %s", m_nRow, text.c_str())
+                                     : LString::Formatted("Warning row %d: %s", m_nRow, text.c_str());
+        record.AddItemError(line);
+        if (m_pErrors)
+            m_pErrors->push_back(line);
+        CXLogPPInfo(line.c_str());
+    }
+    return true;
+}
+
+void CLoadFileContentProcessor::ConvertWin1252(std::string& text)
+{
+    if (!IsValidUtf8(text))
+        text = Windows1252ToUtf8(text);
+}
+
+void CLoadFileContentProcessor::StripQuotes(std::string& text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+}
+
+std::list<std::string> CLoadFileContentProcessor::SplitSubfields(const std::string& value, const std::string& qualifier,
+                                                                 const std::string& subfieldDelim)
+{
+    std::string source = value;
+    const size_t odd = source.find("|\"|");
+    if (odd != std::string::npos)
+        source.insert(odd + 1, "\"");
+    std::string copy;
+    bool outside = true;
+    const bool oneChar = qualifier.size() == 1;
+    for (char c : source) {
+        if (oneChar && c == qualifier[0]) {
+            copy += c;
+            outside = !outside;
+        } else if (outside || (c != '\t' && c != ' ')) {
+            copy += c;
+        }
+    }
+    const std::string separator = qualifier + subfieldDelim + qualifier;
+    copy += separator;
+    std::list<std::string> pieces;
+    size_t start = 0;
+    for (size_t at; !separator.empty() && (at = copy.find(separator, start)) != std::string::npos;
+         start = at + separator.size())
+        pieces.push_back(copy.substr(start, at - start));
+    return pieces;
+}
+
+void CLoadFileContentProcessor::ConvertIproPath(std::string& text)
+{
+    if (text.empty() || text[0] != '@')
+        return;
+    const size_t first = text.find(';');
+    if (first == std::string::npos)
+        return;
+    const size_t last = text.rfind(';');
+    std::string inner = text.substr(first + 1, last - first - 1);
+    for (char& c : inner)
+        if (c == ';')
+            c = '\\';
+    text = inner;
+}
+
+bool CLoadFileContentProcessor::ParseLoadFileDate(const std::string& text, COleDateTime& date, bool& timeGiven)
+{
+    if (text.empty()) {
+        date = COleDateTime(0.0);
+        date.SetStatus(COleDateTime::invalid);
+        timeGiven = false;
+        return true;
+    }
+    COleDateTime probe;
+    timeGiven = probe.ParseDateTime(text.c_str(), VAR_TIMEVALUEONLY);
+    if (!timeGiven)
+        return date.ParseDateTime(text.c_str(), VAR_DATEVALUEONLY);
+    if (!date.ParseDateTime(text.c_str()))
+        return false;
+    if (!WritesTimeOfDay(text)) {
+        // Noon: half a day later for dates after the epoch, and further from it before.
+        const double value = date.GetDate();
+        date = COleDateTime(value < 0 ? value - 0.5 : value + 0.5);
+    }
+    return true;
+}
