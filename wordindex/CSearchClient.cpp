@@ -764,26 +764,14 @@ bool FindRow(TLookupTable<Row>& table, uint32_t first, uint32_t last, Compare co
         return false;
     // The rows are decoded from the table's bytes, which a hit's range reads for every hit; the
     // cursor is left on the last row looked at, as reading each through the table leaves it.
-    const uint8_t* data = table.GetData();
-    int64_t low = first, high = static_cast<int64_t>(std::min<uint32_t>(last, count - 1)), probed = -1;
-    bool found = false;
-    while (low <= high) {
-        const int64_t mid = low + (high - low) / 2;
-        probed = mid;
-        const int c = compare(TRowCodec<Row>::Decode(data + static_cast<size_t>(mid) * TLookupTable<Row>::kRowSize));
-        if (c == 0) {
-            index = static_cast<int>(mid - first);
-            found = true;
-            break;
-        }
-        if (c < 0)
-            low = mid + 1;
-        else
-            high = mid - 1;
-    }
+    int64_t probed = -1;
+    const int64_t at = SearchRowBytes<Row>(table.GetData(), first, static_cast<int64_t>(std::min<uint32_t>(last, count - 1)),
+                                           compare, probed);
+    if (at >= 0)
+        index = static_cast<int>(at - first);
     if (probed >= 0)
         table.GetAt(static_cast<uint32_t>(probed));
-    return found;
+    return at >= 0;
 }
 
 template <typename Row>
@@ -816,6 +804,17 @@ ESCResult CMainDocPageIndex::Get(int index, uint32_t& linePoint)
         return ESCR_INVALID_ARGUMENT;
     linePoint = row.Get().linePoint;
     return ESCR_OK;
+}
+
+const uint8_t* CMainDocPageIndex::RowBytes(uint32_t& count)
+{
+    count = 0;
+    // The rows Find looks among: those of first..last that the table has.
+    const uint32_t rows = m_table ? m_table->GetCount() : 0;
+    if (m_nFirst >= rows || m_nLast < m_nFirst)
+        return nullptr;
+    count = std::min(m_nLast, rows - 1) - m_nFirst + 1;
+    return m_table->GetData() + static_cast<size_t>(m_nFirst) * SPageIndexRow::kSize;
 }
 
 ESCResult CMainDocVTPageIndex::Find(uint32_t key, int& index)

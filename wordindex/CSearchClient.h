@@ -452,6 +452,8 @@ private:
         uint32_t pageDoc = 0, speechDoc = 0;
         bool havePages = false, haveSpeeches = false;
         std::shared_ptr<IDocPageIndex> pages;
+        const uint8_t* pageBytes = nullptr; // the pages' RowBytes, pageRows of them
+        uint32_t pageRows = 0;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
     class CRangeViewsHold {
@@ -483,6 +485,10 @@ private:
         std::vector<uint32_t> byRunning;
     };
     const SNearPositions& NearPositions(uint32_t docId);
+    // Asks the processor to bring the positions of a document the main index's cache holds into
+    // its caches while the one before is walked: a document's hits land at unforeseen places in
+    // them, a wait for memory each, where a read of the whole is a stream.
+    void PrefetchNearPositions(uint32_t docId) const;
     // IsNear's answer from the positions where they decide it, else IsNear itself.
     void TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance, bool& near);
     ESCResult ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found);
@@ -504,21 +510,28 @@ private:
     const SNearPositions* m_pNearLast = nullptr;
     uint32_t m_nNearLastDoc = 0;
     uint64_t m_nProximityStores = 0; // rows stored into the proximity cache, to tell a changed entry
-    // The hits FindNearHits kept, in one flat table (a tree cost a node a hit).
+    // The hits FindNearHits kept, in one flat table (a tree cost a node a hit). A slot is in use
+    // when it bears the table's current stamp: emptying the table is a new stamp, so it may be
+    // emptied for each document, where no hit of an earlier one can come again, and stay small.
     struct SNearKept {
         struct SSlot {
             SWordIndexRow hit;
-            bool used = false;
+            uint32_t stamp = 0;
         };
         std::vector<SSlot> slots;
         size_t used = 0;
+        uint32_t stamp = 1;
         // False when the hit is kept already.
         bool Insert(const SWordIndexRow& hit);
         void Clear()
         {
-            if (used != 0)
-                std::fill(slots.begin(), slots.end(), SSlot{});
+            if (used == 0)
+                return;
             used = 0;
+            if (++stamp == 0) { // every stamp used: the slots are cleared once
+                std::fill(slots.begin(), slots.end(), SSlot{});
+                stamp = 1;
+            }
         }
     } m_nearKept;
     WordHitsList m_nearOne; // the list AddHit gives for a kept hit
@@ -597,6 +610,7 @@ public:
     int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
     ESCResult Find(uint32_t point, int& index) override;
     ESCResult Get(int index, uint32_t& linePoint) override;
+    const uint8_t* RowBytes(uint32_t& count) override;
 
 private:
     std::shared_ptr<TLookupTable<SPageIndexRow>> m_table;

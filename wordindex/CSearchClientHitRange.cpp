@@ -89,6 +89,8 @@ std::shared_ptr<IDocPageIndex> CSearchClient::RangePageIndex(uint32_t docId)
         m_rangeViews.pages = GetDocPageIndex(docId);
         m_rangeViews.pageDoc = docId;
         m_rangeViews.havePages = true;
+        m_rangeViews.pageRows = 0;
+        m_rangeViews.pageBytes = m_rangeViews.pages ? m_rangeViews.pages->RowBytes(m_rangeViews.pageRows) : nullptr;
     }
     return m_rangeViews.pages;
 }
@@ -181,15 +183,51 @@ ESCResult CSearchClient::WholePageRange(uint32_t docId, const SResultSetRow& row
 ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
 {
     CRangeMutexHold hold(m_mutex);
-    std::shared_ptr<IDocPageIndex> lines = RangePageIndex(docId);
+    // The writer asks this for hit after hit: the document's view and its rows' bytes, where the
+    // index has them, are those it keeps, and the bytes answer without a call a row (the same
+    // search and the same rows as Find and Get).
+    std::shared_ptr<IDocPageIndex> asked;
+    IDocPageIndex* lines = nullptr;
+    uint32_t held = 0;
+    const uint8_t* bytes = nullptr;
+    if (m_rangeViews.kept) {
+        RangePageIndex(docId);
+        lines = m_rangeViews.pages.get();
+        bytes = m_rangeViews.pageBytes;
+        held = m_rangeViews.pageRows;
+    } else if ((asked = GetDocPageIndex(docId))) {
+        lines = asked.get();
+        bytes = lines->RowBytes(held);
+    }
     if (!lines)
         return ESCR_NO_DOC_INDEX;
+    auto find = [&](uint32_t point, int& index) {
+        if (!bytes)
+            return lines->Find(point, index);
+        const uint32_t key = point & ~0xFFu;
+        int64_t probed = -1;
+        const int64_t at = SearchRowBytes<SPageIndexRow>(
+            bytes, 0, int64_t(held) - 1,
+            [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+        if (at < 0)
+            return ESCR_POINT_NOT_FOUND;
+        index = static_cast<int>(at);
+        return ESCR_OK;
+    };
+    auto get = [&](int index, uint32_t& linePoint) {
+        if (!bytes)
+            return lines->Get(index, linePoint);
+        if (index < 0 || static_cast<uint32_t>(index) >= held)
+            return ESCR_INVALID_ARGUMENT;
+        linePoint = wirow::GetU32(bytes + static_cast<size_t>(index) * SPageIndexRow::kSize);
+        return ESCR_OK;
+    };
     int i = 0, j = 0;
-    if (ESCResult r = lines->Find(row.start, i); r != ESCR_OK)
+    if (ESCResult r = find(row.start, i); r != ESCR_OK)
         return r;
     j = i;
     const bool range = row.docType == kRangeType;
-    if (range && lines->Find(row.place, j) != ESCR_OK)
+    if (range && find(row.place, j) != ESCR_OK)
         return ESCR_VT_POINT_NOT_FOUND;
     const int last = lines->GetLastIndex();
     uint32_t count = range ? 0 : 1;
@@ -213,9 +251,9 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
         before = !before;
     }
     uint32_t first = 0, final = 0;
-    if (ESCResult r = lines->Get(i, first); r != ESCR_OK)
+    if (ESCResult r = get(i, first); r != ESCR_OK)
         return r;
-    if (ESCResult r = lines->Get(j, final); r != ESCR_OK)
+    if (ESCResult r = get(j, final); r != ESCR_OK)
         return r;
     start = first;
     end = final;

@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -171,15 +172,20 @@ bool CSearchClient::SNearKept::Insert(const SWordIndexRow& hit)
         std::vector<SSlot> old(slots.empty() ? 64 : slots.size() * 2);
         old.swap(slots);
         used = 0;
+        const uint32_t kept = stamp;
+        stamp = 1;
         for (const SSlot& slot : old)
-            if (slot.used)
+            if (slot.stamp == kept)
                 Insert(slot.hit);
     }
     uint64_t h = (uint64_t(hit.docId) << 32 | hit.position) * 0x9E3779B97F4A7C15ull;
     h ^= (uint64_t(hit.place) << 16 | hit.page) * 0xC2B2AE3D27D4EB4Full;
-    for (size_t i = (h >> 20) & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1)) {
-        if (!slots[i].used) {
-            slots[i] = {hit, true};
+    // The slot from the product's top bits, which every bit of the hit reaches: its low bits
+    // see only the low bits of the document and the position, which many hits share.
+    const unsigned shift = 64 - static_cast<unsigned>(std::countr_zero(slots.size()));
+    for (size_t i = static_cast<size_t>(h >> shift);; i = (i + 1) & (slots.size() - 1)) {
+        if (slots[i].stamp != stamp) {
+            slots[i] = {hit, stamp};
             ++used;
             return true;
         }
@@ -249,6 +255,17 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
     if (!held)
         m_nNearPositionsHeld += doc.byRunning.size() + 1;
     return doc;
+}
+
+void CSearchClient::PrefetchNearPositions(uint32_t docId) const
+{
+    const auto found = m_nearPositions.find(docId);
+    if (found == m_nearPositions.end())
+        return;
+    const std::vector<uint32_t>& positions = found->second.byRunning;
+    constexpr size_t kLine = 64 / sizeof(uint32_t);
+    for (size_t i = 0; i < positions.size(); i += kLine)
+        __builtin_prefetch(positions.data() + i);
 }
 
 namespace {
@@ -885,6 +902,11 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             runs.ForEachRunIndexed(list.First(), uint64_t(list.Last()) + 1, [&](uint64_t begin, uint64_t end, size_t k) {
                 if (cancelled)
                     return;
+                // Each document is one run here, and a hit is kept only from hits of its own
+                // document: no hit kept before this run can come again.
+                m_nearKept.Clear();
+                if (k + 1 < runs.docIds.size())
+                    PrefetchNearPositions(runs.docIds[k + 1]);
                 const uint32_t docId = runs.docIds[k];
                 if (!rightSide.Find(docId)) {
                     enterDocument(docId);

@@ -31,6 +31,27 @@ private:
     const uint8_t* m_bytes = nullptr;
 };
 
+// Binary search over rows low..high of a table's bytes by the row's three-way comparison with the
+// value (negative: the row lies before it); the index of the row found, or -1. probed gets the
+// last row looked at (-1 when none).
+template <typename Row, typename Compare>
+int64_t SearchRowBytes(const uint8_t* data, int64_t low, int64_t high, Compare compare, int64_t& probed)
+{
+    probed = -1;
+    while (low <= high) {
+        const int64_t mid = low + (high - low) / 2;
+        probed = mid;
+        const int c = compare(TRowCodec<Row>::Decode(data + static_cast<size_t>(mid) * TRowCodec<Row>::kSize));
+        if (c == 0)
+            return mid;
+        if (c < 0)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return -1;
+}
+
 template <typename Row>
 class TLookupTable : public CMemoryMapFile {
 public:

@@ -5,12 +5,14 @@
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <new>
 #include <ostream>
 
 #define HITS_REPORT(level, text)                                                                                       \
@@ -371,6 +373,78 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
     }
 }
 
+namespace {
+
+// The one-hit ranges of a proximity search come by the thousand and mostly go together, with the
+// search's result: they are carved out of blocks of their own, a block freed when the last range
+// in it is, in place of an allocation each, which the allocator's free lists hold too few of.
+struct SHitBlock {
+    static constexpr size_t kBytes = 16 * 1024;
+    static constexpr size_t kLargest = 256; // a range and its counts fit in this, with room to spare
+    std::atomic<size_t> users{1};           // the thread's pool while it carves from it, and each range
+    size_t used = 0;                        // by the carving thread only
+    alignas(std::max_align_t) unsigned char bytes[kBytes];
+
+    static void Release(SHitBlock* block)
+    {
+        if (block->users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete block;
+    }
+};
+
+template <typename T>
+struct SHitBlockAllocator {
+    using value_type = T;
+    explicit SHitBlockAllocator(SHitBlock* block) : block(block) {}
+    template <typename U>
+    SHitBlockAllocator(const SHitBlockAllocator<U>& other) : block(other.block)
+    {
+    }
+    T* allocate(size_t n)
+    {
+        static_assert(sizeof(T) <= SHitBlock::kLargest && alignof(T) <= alignof(std::max_align_t));
+        if (n != 1)
+            throw std::bad_alloc();
+        const size_t at = (block->used + alignof(T) - 1) / alignof(T) * alignof(T);
+        block->used = at + sizeof(T);
+        block->users.fetch_add(1, std::memory_order_relaxed);
+        return reinterpret_cast<T*>(block->bytes + at);
+    }
+    void deallocate(T*, size_t) { SHitBlock::Release(block); }
+    template <typename U>
+    bool operator==(const SHitBlockAllocator<U>& other) const
+    {
+        return block == other.block;
+    }
+    SHitBlock* block;
+};
+
+// Each thread carves from a block of its own.
+class CHitPool {
+public:
+    ~CHitPool()
+    {
+        if (m_pBlock)
+            SHitBlock::Release(m_pBlock);
+    }
+    WordHitsPtr One(uint32_t wordId, uint32_t row)
+    {
+        if (!m_pBlock || m_pBlock->used + SHitBlock::kLargest > SHitBlock::kBytes) {
+            if (m_pBlock)
+                SHitBlock::Release(m_pBlock);
+            m_pBlock = new SHitBlock;
+        }
+        return std::allocate_shared<CMainHitRangeRow>(SHitBlockAllocator<CMainHitRangeRow>(m_pBlock), wordId, row, row);
+    }
+
+private:
+    SHitBlock* m_pBlock = nullptr;
+};
+
+thread_local CHitPool t_hitPool;
+
+} // namespace
+
 bool CMainHitRangeRow::AddHit(uint32_t index, WordHitsList& out)
 {
     const uint32_t at = m_nFirst + index;
@@ -378,7 +452,7 @@ bool CMainHitRangeRow::AddHit(uint32_t index, WordHitsList& out)
         if (auto* main = dynamic_cast<CMainHitRangeRow*>(list.get()); main && main->m_nWordId == m_nWordId &&
                                                                       main->m_nFirst == at)
             return false;
-    out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, at, at));
+    out.push_back(t_hitPool.One(m_nWordId, at));
     return true;
 }
 

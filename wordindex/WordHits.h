@@ -342,6 +342,14 @@ public:
     // The row of the transcript line of the point (its column cleared).
     virtual ESCResult Find(uint32_t point, int& index) = 0;
     virtual ESCResult Get(int index, uint32_t& linePoint) = 0;
+    // The document's rows (SPageIndexRow) as the mapped bytes from its first row, and how many
+    // of them there are (Find looks among those, Get answers those); null when they lie
+    // elsewhere or there are none. A writer of many hits reads them without a call a row.
+    virtual const uint8_t* RowBytes(uint32_t& count)
+    {
+        count = 0;
+        return nullptr;
+    }
 };
 
 class IDocVTPageIndex {

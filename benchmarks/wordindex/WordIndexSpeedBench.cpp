@@ -7,7 +7,7 @@
 // goes once through every size, query and engine before the next begins. One query sample is
 // the mean of as many searches as fill 20 ms (at least three), after one untimed search.
 //
-// Queries: a rare word, a common word, two phrases, a proximity query, a prefix wildcard and a
+// Queries: a rare word, a common word, three phrases (one of two common words), a proximity query, a prefix wildcard and a
 // one-letter wildcard. Before any timing the documents each engine finds are compared: ours in
 // memory must find exactly Xapian's documents; FTS5's unicode61 tokenizer splits "LORD's" into
 // "lord" and "s" where ours indexes "lords" (and Xapian "lord's"), so FTS5 may find more
@@ -48,6 +48,21 @@ double Median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The spread of a ratio: ours over the peer within each repetition (both timed in it), the
+// lowest and the highest of those, as "low-high".
+std::string Spread(const std::vector<double>& ours, const std::vector<double>& peer)
+{
+    double low = 0, high = 0;
+    for (size_t r = 0; r < std::min(ours.size(), peer.size()); ++r) {
+        const double ratio = peer[r] > 0 ? ours[r] / peer[r] : 0;
+        low = r == 0 ? ratio : std::min(low, ratio);
+        high = r == 0 ? ratio : std::max(high, ratio);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f-%.2f", low, high);
+    return text;
 }
 
 [[noreturn]] void Fail(const std::string& why)
@@ -109,6 +124,8 @@ std::vector<SQuery> AllQueries()
         {"common", "lord", "lord", "", [](const Xapian::Database&) { return Q("lord"); }},
         {"phrase", "\"holy ghost\"", "\"holy ghost\"", "",
          [](const Xapian::Database&) { return wibench::XapianTerms(Q::OP_PHRASE, {"holy", "ghost"}, 2); }},
+        {"thelord", "\"the lord\"", "\"the lord\"", "",
+         [](const Xapian::Database&) { return wibench::XapianTerms(Q::OP_PHRASE, {"the", "lord"}, 2); }},
         {"phrase3", "\"son of man\"", "\"son of man\"", "",
          [](const Xapian::Database&) { return wibench::XapianTerms(Q::OP_PHRASE, {"son", "of", "man"}, 3); }},
         // Ours counts the distance in words, Xapian's window in positions, FTS5 the words between.
@@ -229,7 +246,8 @@ public:
                 if (!Has(engine))
                     continue;
                 const uint32_t viaCase = Count(engine, q);
-                const bool words = std::string(q.name) != "phrase" && std::string(q.name) != "phrase3" &&
+                const bool words = std::string(q.name) != "phrase" && std::string(q.name) != "thelord" &&
+                                   std::string(q.name) != "phrase3" &&
                                    std::string(q.name) != "within5";
                 if (words && viaCase != inMemory)
                     Fail(std::string(q.name) + ": " + kEngineNames[engine] + " " + std::to_string(viaCase) +
@@ -371,8 +389,9 @@ int main(int argc, char** argv)
         for (int b = 0; b < bKinds; ++b)
             std::printf("%18.1f", Median(buildMs[{k, b}]));
         const double ours = Median(buildMs[{k, bOurs}]);
-        std::printf("  %9.2f %16.2f %11.2f\n", ours / Median(buildMs[{k, bFts5}]),
-                    ours / Median(buildMs[{k, bFts5Contentless}]), ours / Median(buildMs[{k, bXapian}]));
+        std::printf("  %9.2f %16.2f %11.2f  (ours/FTS5 per repetition %s)\n", ours / Median(buildMs[{k, bFts5}]),
+                    ours / Median(buildMs[{k, bFts5Contentless}]), ours / Median(buildMs[{k, bXapian}]),
+                    Spread(buildMs[{k, bOurs}], buildMs[{k, bFts5}]).c_str());
     }
     std::printf("build per document (us)    ");
     for (int k : sizes)
@@ -391,7 +410,7 @@ int main(int argc, char** argv)
     std::printf("\n\nquery latency (median of %d, us)\n%-4s %-8s", reps, "", "query");
     for (int engine = 0; engine < eEngines; ++engine)
         std::printf("%19s", kEngineNames[engine]);
-    std::printf("   ratios to FTS5: mem count, mem search, sqlite search, pg search\n");
+    std::printf("   ratios to FTS5: mem count, mem search, sqlite search, pg search (each per repetition low-high)\n");
     for (auto& size : all)
         for (size_t q = 0; q < size->queries.size(); ++q) {
             std::printf("%-4s %-8s", (std::to_string(size->k) + "x").c_str(), size->queries[q].name);
@@ -400,8 +419,11 @@ int main(int argc, char** argv)
                 m[engine] = size->Has(engine) ? Median(searchUs[{size->k, q, engine}]) : 0;
                 std::printf("%19.1f", m[engine]);
             }
-            std::printf("   %6.2f %6.2f %6.2f %6.2f\n", m[eMemCount] / m[eFts5], m[eMemSearch] / m[eFts5],
-                        m[eSqliteSearch] / m[eFts5], m[ePgSearch] / m[eFts5]);
+            for (int engine : {eMemCount, eMemSearch, eSqliteSearch, ePgSearch})
+                if (size->Has(engine))
+                    std::printf("   %5.2f %-9s", m[engine] / m[eFts5],
+                                Spread(searchUs[{size->k, q, engine}], searchUs[{size->k, q, eFts5}]).c_str());
+            std::printf("\n");
         }
     all.clear();
     benchmark::Shutdown();

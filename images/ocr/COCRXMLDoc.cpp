@@ -34,7 +34,10 @@ bool COCRXMLDoc::HandleReportError(long line, long position, long code, const CS
 
 bool COCRXMLDoc::RepairDocType(const std::string& source, const std::string& dtdPath, std::string& repaired)
 {
-    // The first line (or piece of at most 1022 characters) holding "DOCTYPE" is the one looked at.
+    // The first whole line holding "DOCTYPE" is the one looked at, however long: the files we
+    // write keep the declaration on a short line of its own, which reads the same as a piece of
+    // a 1023-character buffer, and a file written on one long line keeps its declaration found
+    // and the rest of that line intact instead of losing the piece around it.
     size_t at = source.find("DOCTYPE");
     if (at == std::string::npos)
         return false;

@@ -110,6 +110,11 @@ bool CFolderTable::Save(uint32_t caseId, CKestrinFolder* folder)
     return true;
 }
 
+bool CFolderTable::LoadAll(uint32_t caseId, CKestrinNode* node)
+{
+    return AppendCaseRows(caseId, node, [](const CFolderAccessor& row) { return new CKestrinFolder(row); });
+}
+
 bool CFolderTable::CacheAll(uint32_t caseId, CFolderRowCache& cache)
 {
     CKestrinCursor<CFolderAccessor> cursor(Columns());

@@ -39,6 +39,8 @@ public:
     bool LoadById(uint32_t caseId, uint32_t id, CKestrinFolder* folder);
     // An id of 0 is drawn first and given to the folder.
     bool Save(uint32_t caseId, CKestrinFolder* folder);
+    // The case's folders but the placeholder under the node, in the order read.
+    bool LoadAll(uint32_t caseId, CKestrinNode* node);
     // The case's folders but the placeholder.
     bool CacheAll(uint32_t caseId, CFolderRowCache& cache);
     // The folder's transcripts go with it through their key.

@@ -118,6 +118,21 @@ public:
     {
         return OpenSelect(std::string("SELECT %s FROM %s WHERE CaseItemID = %lu") + CaseOrder(), cursor, true, caseId);
     }
+    // The case's rows but the placeholder, each made a node by `make` and appended under the
+    // parent in the order read; those read before a failure stay there. False without a parent.
+    template <typename Parent, typename Make>
+    bool AppendCaseRows(uint32_t caseId, Parent* parent, Make make)
+    {
+        if (!parent)
+            return false;
+        CKestrinCursor<Row> cursor(Columns());
+        if (!OpenSelect(std::string("SELECT %s FROM %s WHERE CaseItemID = %lu") + CaseOrder(), cursor, false, caseId))
+            return false;
+        while (cursor.MoveNext())
+            if (cursor.GetRow().dwID != 0)
+                parent->AppendChild(make(cursor.GetRow()));
+        return Keep(cursor.GetLastResult());
+    }
     // Opens the cursor on a statement of this table: the format takes the column list, the
     // table name and up to three ids; its "?" markers the values.
     bool OpenSelect(const std::string& format, CKestrinCursor<Row>& cursor, bool updatable, uint32_t first = 0,

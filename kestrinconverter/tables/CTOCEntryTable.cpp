@@ -1,5 +1,6 @@
 #include "kestrinconverter/tables/CTOCEntryTable.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -77,7 +78,7 @@ bool CTOCEntryTable::OpenExhibitEntries(uint32_t caseId, const std::string& cond
                       caseId, kExhibitEntry, value);
 }
 
-bool CTOCEntryTable::FillCache(CKestrinCursor<CTOCEntryRow>& cursor, CTOCEntryRowCache& cache)
+bool CTOCEntryTable::ForRows(CKestrinCursor<CTOCEntryRow>& cursor, const std::function<void(const CTOCEntryAccessor&)>& take)
 {
     CTOCEntryAccessor row;
     while (cursor.MoveNext()) {
@@ -85,9 +86,14 @@ bool CTOCEntryTable::FillCache(CKestrinCursor<CTOCEntryRow>& cursor, CTOCEntryRo
             continue;
         if (!cursor.GetRow().To(row))
             return Keep(kDataOverflow);
-        cache.Add(row);
+        take(row);
     }
     return Keep(cursor.GetLastResult());
+}
+
+bool CTOCEntryTable::FillCache(CKestrinCursor<CTOCEntryRow>& cursor, CTOCEntryRowCache& cache)
+{
+    return ForRows(cursor, [&](const CTOCEntryAccessor& row) { cache.Add(row); });
 }
 
 bool CTOCEntryTable::CacheAll(uint32_t caseId, CTOCEntryRowCache& cache)
@@ -114,15 +120,19 @@ bool CTOCEntryTable::ForEntries(uint32_t caseId, ITOCEntryReceiver* receiver, co
     CKestrinCursor<CTOCEntryRow> cursor(Columns());
     if (!OpenExhibitEntries(caseId, condition, value, cursor))
         return false;
-    CTOCEntryAccessor row;
-    while (cursor.MoveNext()) {
-        if (cursor.GetRow().dwID == 0)
-            continue;
-        if (!cursor.GetRow().To(row))
-            return Keep(kDataOverflow);
+    return ForRows(cursor, [&](const CTOCEntryAccessor& row) {
         receiver->TakeEntry(std::make_unique<CKestrinTOCEntry>(row, nullptr));
-    }
-    return Keep(cursor.GetLastResult());
+    });
+}
+
+bool CTOCEntryTable::LoadAll(uint32_t caseId, CKestrinNode* node)
+{
+    if (!node)
+        return false;
+    CKestrinCursor<CTOCEntryRow> cursor(Columns());
+    if (!OpenSelect(std::string("SELECT %s FROM %s WHERE CaseItemID = %lu") + CaseOrder(), cursor, false, caseId))
+        return false;
+    return ForRows(cursor, [&](const CTOCEntryAccessor& row) { node->AppendChild(new CKestrinTOCEntry(row, nullptr)); });
 }
 
 bool CTOCEntryTable::ForExhibitEntries(uint32_t caseId, ITOCEntryReceiver* receiver, uint32_t exhibitId)

@@ -12,6 +12,7 @@
 #include "kestrinconverter/tables/KestrinRowCaches.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace KestrinConv {
@@ -66,6 +67,9 @@ public:
 
     // In id order.
     bool OpenByTranscript(uint32_t caseId, uint32_t transcriptId, CKestrinCursor<CTOCEntryRow>& cursor);
+    // The case's entries but the placeholder under the node, in id order, each without its
+    // transcript node (its row's ids kept).
+    bool LoadAll(uint32_t caseId, CKestrinNode* node);
     // The case's entries but the placeholder, keyed by transcript.
     bool CacheAll(uint32_t caseId, CTOCEntryRowCache& cache);
     // The exhibit's entries but the placeholder.
@@ -110,6 +114,9 @@ protected:
 private:
     bool OpenExhibitEntries(uint32_t caseId, const std::string& condition, uint32_t value,
                             CKestrinCursor<CTOCEntryRow>& cursor);
+    // Each of the cursor's entries other than the placeholder handed over; false at an action
+    // the entries cannot hold (those before it handed over).
+    bool ForRows(CKestrinCursor<CTOCEntryRow>& cursor, const std::function<void(const CTOCEntryAccessor&)>& take);
     // The cursor's entries other than the placeholder into the cache.
     bool FillCache(CKestrinCursor<CTOCEntryRow>& cursor, CTOCEntryRowCache& cache);
     bool ForEntries(uint32_t caseId, ITOCEntryReceiver* receiver, const std::string& condition, uint32_t value);

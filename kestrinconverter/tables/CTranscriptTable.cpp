@@ -206,6 +206,11 @@ bool CTranscriptTable::LoadList(uint32_t caseId, CKestrinTranscriptChain& chain)
     return ReadChain("SELECT %s FROM %s WHERE CaseItemID = %lu", caseId, chain, nullptr);
 }
 
+bool CTranscriptTable::LoadAll(uint32_t caseId, CKestrinNode* node)
+{
+    return AppendCaseRows(caseId, node, [](const CTranscriptAccessor& row) { return new CKestrinTranscript(row); });
+}
+
 bool CTranscriptTable::LoadListAllCases(CKestrinTranscriptChain& chain, uint32_t& lastCaseId)
 {
     return ReadChain("SELECT %s FROM %s", 0, chain, &lastCaseId);

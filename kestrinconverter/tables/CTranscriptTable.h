@@ -59,6 +59,8 @@ public:
                               const CTranscriptRowCache& cache);
     // The case's transcripts but the placeholder, the last row read first.
     bool LoadList(uint32_t caseId, CKestrinTranscriptChain& chain);
+    // The case's transcripts but the placeholder under the node, in the order read.
+    bool LoadAll(uint32_t caseId, CKestrinNode* node);
     // The same over every case; lastCaseId is the case of the last row read.
     bool LoadListAllCases(CKestrinTranscriptChain& chain, uint32_t& lastCaseId);
     bool LoadById(uint32_t caseId, uint32_t id, CKestrinTranscript* transcript);

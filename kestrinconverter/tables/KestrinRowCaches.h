@@ -33,6 +33,12 @@ public:
         const auto it = m_byName.find(fileName);
         return it == m_byName.end() ? nullptr : &it->second;
     }
+    // The row of a transcript by its GUID, whichever of the two file names it was added under.
+    const CTranscriptAccessor* FindByGuid(const std::string& guid) const
+    {
+        const CTranscriptAccessor* row = FindByFileName(guid + ".ptx");
+        return row ? row : FindByFileName(guid + ".rtx");
+    }
     size_t GetCount() const { return m_byId.size() + m_byName.size(); }
     void RemoveAll()
     {

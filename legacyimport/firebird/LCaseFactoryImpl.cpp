@@ -107,6 +107,7 @@ QVFC::TPtr<QVDB::ICase> LCaseFactoryImpl::FindByUID(const QVFC::LIdent& caseIden
 void LCaseFactoryImpl::FindByPrefix(const char* origin, const char* column, const QVFC::LString& pattern,
                                     std::vector<QVDB::SCaseEntry>& list)
 {
+    // Folded as the server's UPPER folds a column without a character set: a to z only.
     std::string like = pattern;
     for (char& c : like)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -57,6 +57,10 @@ QVFC::TPtr<QVDB::IUser> ReadUser(const ibpp::Statement& st, const QVFC::TPtr<IDa
     return QVFC::TPtr<QVDB::IUser>(user);
 }
 
+// The bound side of "UPPER(u_username) = ?". The repository's columns carry no character set
+// (NONE), under which the server's UPPER folds a to z only and keeps every other byte; folding
+// accented letters here as well would make such names stop matching their own rows, so both
+// sides fold alike, as the server compared them for the program that wrote the repository.
 std::string UpperAscii(std::string text)
 {
     for (char& c : text)

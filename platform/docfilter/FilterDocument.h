@@ -18,6 +18,36 @@ struct FilterTag {
     std::string value;  // at a begin: a link's target, a bookmark's name
 };
 
+// The character format of a stretch of text, as a styled reader (RTF) gives it: sizes in
+// half-points, 0 and an empty face for "the reader's default", the colour as 0x00BBGGRR.
+struct FilterCharFormat {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int halfPoints = 0;
+    std::string face;
+    bool autoColour = true;
+    uint32_t colour = 0;
+    bool operator==(const FilterCharFormat&) const = default;
+};
+
+// A format from character `at` of the paragraph's text up to the next run's start.
+struct FilterRun {
+    uint32_t at;
+    FilterCharFormat format;
+};
+
+// The paragraph's layout: indents in twips (the first line's relative to the left one).
+struct FilterParagraphFormat {
+    enum Alignment { eLeft, eCentre, eRight, eJustify };
+    Alignment alignment = eLeft;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+};
+
 // A document nested in another (an e-mail's attachment) follows the paragraph that holds it:
 // that paragraph names the nested document's type, and the nested document's last paragraph (or
 // the holder itself when it has none) counts it among the documents it closes. Positions run on
@@ -27,6 +57,10 @@ struct FilterParagraph {
     std::vector<FilterTag> tags;  // in the order of `at`
     std::string opensDocument;    // the type of a nested document that follows
     int closesDocuments = 0;      // nested documents that end after this paragraph
+    // Styled readers only: the runs in the order of `at`, the first at 0 (none: the default
+    // format throughout), and the layout.
+    std::vector<FilterRun> runs;
+    FilterParagraphFormat format;
 };
 
 struct FilterDocument {

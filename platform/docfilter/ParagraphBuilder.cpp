@@ -38,6 +38,19 @@ void ParagraphBuilder::Tag(bool begin, const std::string& type, const std::strin
     m_current.tags.push_back({static_cast<uint32_t>(m_current.text.size()), begin, type, value});
 }
 
+void ParagraphBuilder::Format(const FilterCharFormat& format)
+{
+    if (m_formatted && format == m_format)
+        return;
+    m_formatted = true;
+    m_format = format;
+    const uint32_t at = static_cast<uint32_t>(m_current.text.size());
+    if (!m_current.runs.empty() && m_current.runs.back().at == at)
+        m_current.runs.back().format = format;  // nothing was written in the one before
+    else
+        m_current.runs.push_back({at, format});
+}
+
 void ParagraphBuilder::Break(bool keepEmpty)
 {
     // A blank left by collapsing at the end is no text of the paragraph.
@@ -48,9 +61,16 @@ void ParagraphBuilder::Break(bool keepEmpty)
     for (FilterTag& tag : m_current.tags)
         if (tag.at > m_current.text.size())
             tag.at = static_cast<uint32_t>(m_current.text.size());
+    while (m_current.runs.size() > 1 && m_current.runs.back().at >= m_current.text.size())
+        m_current.runs.pop_back();  // a format that took no character
+    const FilterParagraphFormat layout = m_current.format;
     if (keepEmpty || !m_current.text.empty() || !m_current.tags.empty())
         m_document.paragraphs.push_back(std::move(m_current));
     m_current = FilterParagraph();
+    // The layout holds until it is reset; the character format runs on.
+    m_current.format = layout;
+    if (m_formatted)
+        m_current.runs.push_back({0, m_format});
 }
 
 void ParagraphBuilder::PageBreak()

@@ -17,6 +17,11 @@ public:
     void Add(char32_t c, bool collapse = false);
     void AddUtf8(const std::string& text, bool collapse = false);
     void Tag(bool begin, const std::string& type, const std::string& value = std::string());
+    // The character format from the next character on; it carries over into the paragraphs
+    // that follow until it changes.
+    void Format(const FilterCharFormat& format);
+    // The layout of the paragraph being built.
+    void SetParagraphFormat(const FilterParagraphFormat& format) { m_current.format = format; }
     // Ends the paragraph; with keepEmpty clear an empty one (no text, no tag) is dropped.
     void Break(bool keepEmpty = false);
     // Starts a new page at the next paragraph (readers with pages of their own).
@@ -27,6 +32,8 @@ private:
     FilterDocument& m_document;
     FilterParagraph m_current;
     size_t m_characters = 0;
+    bool m_formatted = false;  // a format was given: each paragraph starts with a run
+    FilterCharFormat m_format;
 };
 
 }  // namespace docfilter

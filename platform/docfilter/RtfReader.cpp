@@ -1,7 +1,9 @@
 #include "platform/docfilter/RtfReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,16 @@ std::string LinkTarget(const std::string& rest)
     return local ? "#\\l " + target : target;
 }
 
-enum class Destination { Text, Skip, FieldInstruction, BookmarkStart, BookmarkEnd };
+enum class Destination { Text, Skip, FieldInstruction, BookmarkStart, BookmarkEnd, FontTable, ColourTable };
+
+// The character format as the group holds it: the font by its number in the font table, the
+// colour by its index in the colour table (0: automatic).
+struct CharState {
+    bool bold = false, italic = false, underline = false;
+    int halfPoints = 0;  // the reader's default until \fs
+    long font = -1;
+    long colour = 0;
+};
 
 struct GroupState {
     Destination destination = Destination::Text;
@@ -46,11 +57,13 @@ struct GroupState {
     std::string linkTarget;      // that instruction's target (\\l "name" for a place inside)
     bool linkResult = false;     // this group is the \fldrslt of a link
     std::string collected;       // text of an instruction or a bookmark name
+    CharState chars;
+    FilterParagraphFormat paragraph;
 };
 
 // Destinations whose text is not the document's.
-constexpr std::array<std::string_view, 28> kSkipped{
-    "fonttbl",  "colortbl", "stylesheet", "info",       "pict",        "object",   "objdata",
+constexpr std::array<std::string_view, 26> kSkipped{
+    "stylesheet", "info",       "pict",        "object",   "objdata",
     "header",   "footer",   "headerl",    "headerr",    "headerf",     "footerl",  "footerr",
     "footerf",  "themedata", "datastore", "xmlnstbl",   "listtable",   "listoverridetable",
     "rsidtbl",  "generator", "latentstyles", "mmathPr", "filetbl",     "revtbl",   "colorschememapping",
@@ -143,7 +156,26 @@ private:
         }
         switch (s.destination) {
         case Destination::Text:
+            m_out.Format(Resolve(s.chars));
+            m_out.SetParagraphFormat(s.paragraph);  // a last paragraph may end without \par
             m_out.Add(c);
+            break;
+        case Destination::FontTable:
+            // "{\f1\fswiss Arial;}": the name up to the semicolon.
+            if (c == U';') {
+                if (m_fontNumber >= 0 && !m_fonts.count(m_fontNumber) && m_fonts.size() < 4096)
+                    m_fonts[m_fontNumber] = m_fontName;
+                m_fontName.clear();
+            } else if (c >= 0x20 && m_fontName.size() < 64) {
+                m_fontName += c < 0x80 ? static_cast<char>(c) : '?';
+            }
+            break;
+        case Destination::ColourTable:
+            if (c == U';' && m_colours.size() < 4096) {
+                m_colours.push_back(m_colourSet ? (m_blue << 16 | m_green << 8 | m_red) : kAutoColour);
+                m_red = m_green = m_blue = 0;
+                m_colourSet = false;
+            }
             break;
         case Destination::FieldInstruction:
         case Destination::BookmarkStart:
@@ -252,8 +284,58 @@ private:
 
     void Paragraph()
     {
-        if (State().destination == Destination::Text)
+        if (State().destination == Destination::Text) {
+            m_out.SetParagraphFormat(State().paragraph);
             m_out.Break(true);
+        }
+    }
+
+    static constexpr uint32_t kAutoColour = 0xFFFFFFFFu;
+
+    FilterCharFormat Resolve(const CharState& c) const
+    {
+        FilterCharFormat f;
+        f.bold = c.bold;
+        f.italic = c.italic;
+        f.underline = c.underline;
+        f.halfPoints = c.halfPoints;
+        auto font = m_fonts.find(c.font >= 0 ? c.font : m_defaultFont);
+        if (font != m_fonts.end())
+            f.face = font->second;
+        if (c.colour > 0 && static_cast<size_t>(c.colour) < m_colours.size() && m_colours[c.colour] != kAutoColour) {
+            f.autoColour = false;
+            f.colour = m_colours[c.colour];
+        }
+        return f;
+    }
+
+    // The character and paragraph words; false for any other word.
+    bool Formatting(GroupState& s, const std::string& word, bool hasParameter, long parameter)
+    {
+        const bool on = !hasParameter || parameter != 0;
+        auto twips = [&] { return static_cast<int>(std::clamp(parameter, -31680L, 31680L)); };  // 22 inches
+        CharState& c = s.chars;
+        FilterParagraphFormat& p = s.paragraph;
+        if (word == "b") c.bold = on;
+        else if (word == "i") c.italic = on;
+        else if (word == "ul") c.underline = on;
+        else if (word == "ulnone") c.underline = false;
+        else if (word == "fs") c.halfPoints = hasParameter && parameter > 0 ? static_cast<int>(std::min(parameter, 3276L)) : 0;
+        else if (word == "f" && hasParameter) c.font = parameter;
+        else if (word == "cf" && hasParameter) c.colour = parameter;
+        else if (word == "plain") c = CharState();
+        else if (word == "pard") p = FilterParagraphFormat();
+        else if (word == "ql") p.alignment = FilterParagraphFormat::eLeft;
+        else if (word == "qc") p.alignment = FilterParagraphFormat::eCentre;
+        else if (word == "qr") p.alignment = FilterParagraphFormat::eRight;
+        else if (word == "qj") p.alignment = FilterParagraphFormat::eJustify;
+        else if (word == "li" && hasParameter) p.leftIndent = twips();
+        else if (word == "ri" && hasParameter) p.rightIndent = twips();
+        else if (word == "fi" && hasParameter) p.firstIndent = twips();
+        else if (word == "sb" && hasParameter) p.spaceBefore = std::max(0, twips());
+        else if (word == "sa" && hasParameter) p.spaceAfter = std::max(0, twips());
+        else return false;
+        return true;
     }
 
     void Word(const std::string& word, bool hasParameter, long parameter)
@@ -271,6 +353,26 @@ private:
         }
         if (word == "ansicpg" && hasParameter) {
             m_codePage = parameter;
+            return;
+        }
+        if (word == "deff" && hasParameter) {
+            m_defaultFont = parameter;
+            return;
+        }
+        if (first && (word == "fonttbl" || word == "colortbl")) {
+            s.destination = word == "fonttbl" ? Destination::FontTable : Destination::ColourTable;
+            return;
+        }
+        if (s.destination == Destination::FontTable && word == "f" && hasParameter) {
+            m_fontNumber = parameter;
+            m_fontName.clear();
+            return;
+        }
+        if (s.destination == Destination::ColourTable && hasParameter &&
+            (word == "red" || word == "green" || word == "blue")) {
+            uint32_t v = static_cast<uint32_t>(std::clamp(parameter, 0L, 255L));
+            (word == "red" ? m_red : word == "green" ? m_green : m_blue) = v;
+            m_colourSet = true;
             return;
         }
         if (word == "uc" && hasParameter) {
@@ -310,19 +412,21 @@ private:
         }
         if (s.destination != Destination::Text)
             return;
+        if (Formatting(s, word, hasParameter, parameter))
+            return;
         m_pendingSkip = 0;
         if (word == "par" || word == "line" || word == "page" || word == "sect" || word == "row")
-            m_out.Break(true);
+            Paragraph();
         else if (word == "tab" || word == "cell")
-            m_out.Add(U'\t');
-        else if (word == "emdash") m_out.Add(0x2014);
-        else if (word == "endash") m_out.Add(0x2013);
-        else if (word == "bullet") m_out.Add(0x2022);
-        else if (word == "lquote") m_out.Add(0x2018);
-        else if (word == "rquote") m_out.Add(0x2019);
-        else if (word == "ldblquote") m_out.Add(0x201C);
-        else if (word == "rdblquote") m_out.Add(0x201D);
-        else if (word == "emspace" || word == "enspace" || word == "qmspace") m_out.Add(U' ');
+            Char(U'\t');
+        else if (word == "emdash") Char(0x2014);
+        else if (word == "endash") Char(0x2013);
+        else if (word == "bullet") Char(0x2022);
+        else if (word == "lquote") Char(0x2018);
+        else if (word == "rquote") Char(0x2019);
+        else if (word == "ldblquote") Char(0x201C);
+        else if (word == "rdblquote") Char(0x201D);
+        else if (word == "emspace" || word == "enspace" || word == "qmspace") Char(U' ');
     }
 
     std::string_view m_in;
@@ -334,6 +438,13 @@ private:
     long m_codePage = 1252;
     int m_pendingSkip = 0;           // fallback characters of \uN still to skip
     std::string m_utf8;
+    std::map<long, std::string> m_fonts;  // the font table: number to face
+    long m_defaultFont = -1;
+    long m_fontNumber = -1;
+    std::string m_fontName;
+    std::vector<uint32_t> m_colours;      // the colour table; kAutoColour for an empty entry
+    uint32_t m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colourSet = false;
 };
 
 }  // namespace

@@ -94,6 +94,14 @@ PangoDescription MakePangoDescription(const Font& font, double emSize)
     return PangoDescription(d);
 }
 
+void WithMeasuringLayout(const std::function<void(PangoLayout*)>& use)
+{
+    Measurer& m = TheMeasurer();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    std::unique_ptr<PangoLayout, void (*)(gpointer)> layout(pango_layout_new(m.context), g_object_unref);
+    use(layout.get());
+}
+
 std::string DrawableUtf8(const std::string& text)
 {
     std::string utf8;

@@ -6,11 +6,14 @@
 #include "platform/gdi/GdiTypes.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+typedef struct _PangoLayout PangoLayout;
 
 namespace gdi {
 
@@ -70,6 +73,10 @@ struct PangoDescriptionDeleter {
 };
 using PangoDescription = std::unique_ptr<void, PangoDescriptionDeleter>;
 PangoDescription MakePangoDescription(const Font& font, double emSize);
+
+// Lays text out as the fonts here are measured (unhinted, sizes in device units): `use` gets a
+// new layout of the one measuring context, under its lock, so it must make no Font itself.
+void WithMeasuringLayout(const std::function<void(PangoLayout*)>& use);
 
 // The Windows-1252 text as UTF-8 with every control character as a space, so that one byte is
 // one character of the laid-out text.

@@ -1,9 +1,12 @@
 #pragma once
 // The hidden rich-edit control of RTF printing, without a window: RTF streamed in (our document
-// filter's RTF reader gives the paragraphs), a text limit, the text length, and "format range":
-// lay out the text from a character position into a rectangle of a page, measured on the
-// target (reference) context with its fonts' widths, drawn on the drawing context or only
-// measured, answering the first character of the next page.
+// filter's RTF reader gives the paragraphs with their styled runs and layouts), a text limit,
+// the text length, and "format range": lay out the text from a character position into a
+// rectangle of a page, each paragraph by pango with its runs' weight, slant, size, face and
+// colour and its alignment and indents, measured at the target (reference) context's resolution
+// as the drawing contexts measure, drawn on the drawing context or only measured, answering the
+// first character of the next page.
+#include "platform/docfilter/FilterDocument.h"
 #include "platform/gdi/CDeviceContext.h"
 
 #include <cstdint>
@@ -40,7 +43,7 @@ public:
     int32_t GetTextLength() const { return static_cast<int32_t>(m_text.size()); }
     const std::string& Text() const { return m_text; }  // Windows-1252, "\r" between paragraphs
     int32_t GetLineCount();
-    // The default character format: face and size in points.
+    // The default character format (what the RTF leaves unsaid): face and size in points.
     void SetDefaultFont(const std::string& face, int points);
 
     // EM_FORMATRANGE: lays out from cpMin; draws when render is set. Answers the first
@@ -50,8 +53,18 @@ public:
     // The text of [from, to) as the control holds it.
     std::string TextRange(int32_t from, int32_t to) const;
 
+    // A paragraph of the text: [start, start + length) of Text(), its runs and its layout.
+    struct Paragraph {
+        int32_t start = 0;
+        int32_t length = 0;
+        std::vector<docfilter::FilterRun> runs;
+        docfilter::FilterParagraphFormat format;
+    };
+    const std::vector<Paragraph>& Paragraphs() const { return m_paragraphs; }
+
 private:
     std::string m_text;
+    std::vector<Paragraph> m_paragraphs;
     int32_t m_limit = 32767;
     int m_error = 0;
     std::string m_face = "Times New Roman";

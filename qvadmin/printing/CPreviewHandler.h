@@ -4,6 +4,7 @@
 // printer, margins mirrored for back sides of duplex pages, the message sink and the listeners
 // of a print job (status texts, values, the end).
 #include "images/objects/PDFDecoratorMgr.h"
+#include "qvadmin/printing/CFolderPicker.h"
 #include "qvadmin/printing/CTxFonts.h"
 
 #include <functional>
@@ -96,6 +97,15 @@ public:
             m_changed(m_changedData);
     }
 
+    // A folder choice of the document: through its own picker when it has one, else through a
+    // picker made for this one choice over the owner window.
+    void SetFolderPicker(std::unique_ptr<CFolderPicker> picker) { m_folderPicker = std::move(picker); }
+    CFolderPicker* GetFolderPicker() const { return m_folderPicker.get(); }
+    bool ChooseFolder(std::string& path, void* owner)
+    {
+        return m_folderPicker ? m_folderPicker->Browse(path) : CFolderPicker(owner).Browse(path);
+    }
+
     // Listeners, notified in list order.
     void AddListener(std::shared_ptr<IPreviewListener> listener) { m_listeners.push_back(std::move(listener)); }
     const std::vector<std::shared_ptr<IPreviewListener>>& Listeners() const { return m_listeners; }
@@ -119,5 +129,6 @@ private:
     bool m_applyMargins = true;
     std::function<void(void*)> m_changed;
     void* m_changedData = nullptr;
+    std::unique_ptr<CFolderPicker> m_folderPicker;
     std::vector<std::shared_ptr<IPreviewListener>> m_listeners;
 };

@@ -460,15 +460,14 @@ int CPrintEngine::StartPrintJob(gdi::HDC, const std::string& documentName, bool&
         }
         m_outputFile = dialog.GetPathName();
     }
-    if (!m_printDC) {
-        cancelled = true;
+    // Only the person's Cancel is a cancel: a missing context or a job that the printer or the
+    // spooler refuses is a failure the caller reports.
+    if (!m_printDC)
         return 1;
-    }
     int result = m_printDC->StartDoc(documentName);
     if (result <= 0) {
         CXLOG_REPORT(CXLOG_ERROR, "nRes = " + std::to_string(result) + " Last error = " +
                                       std::to_string(PrinterSystem().LastError()));
-        cancelled = true;
         return 1;
     }
     return 0;
@@ -543,18 +542,21 @@ int CPrintEngine::PrintPages(void* owner, const std::string& documentName, gdi::
     m_printDC = dc;
     bool stopped = false, failed = false;
     int cancel = 0;
-    try {
-        if (startJob) {
-            bool cancelled = false;
-            if (StartPrintJob(dc, documentName, cancelled) != 0) {
-                if (cancelled)
-                    stopped = true;
-                else {
-                    CXLOG_REPORT(CXLOG_ERROR, "StartPrintJob failed.");
-                    failed = true;
-                }
-            }
+    // A job the person cancels stops; one the printer or the spooler refuses fails.
+    auto start = [&] {
+        bool cancelled = false;
+        if (StartPrintJob(dc, documentName, cancelled) == 0)
+            return;
+        if (cancelled) {
+            stopped = true;
+        } else {
+            CXLOG_REPORT(CXLOG_ERROR, "StartPrintJob failed.");
+            failed = true;
         }
+    };
+    try {
+        if (startJob)
+            start();
         int copies = std::max(1, m_copies);
         int passes = m_collate ? copies : 1;
         int perPage = m_collate ? 1 : copies;
@@ -639,12 +641,10 @@ int CPrintEngine::PrintPages(void* owner, const std::string& documentName, gdi::
                     if (answer != XID_OK) {
                         stopped = true;
                     } else {
-                        bool cancelled = false;
-                        if (StartPrintJob(dc, documentName, cancelled) != 0)
-                            stopped = true;
+                        start();
                     }
                 }
-                for (int pass = 0; pass < passes && !stopped; ++pass)
+                for (int pass = 0; pass < passes && !stopped && !failed; ++pass)
                     for (int p = fromPage; p <= toPage && !stopped; p += 2)
                         for (int c = 0; c < perPage && !stopped; ++c)
                             page(p, "PrintBandedPage failed.");

@@ -65,6 +65,7 @@ class CReportTable;
 class CResultTable;
 class CKestrinTOCEntry;
 class CTOCEntryRowCache;
+class CTranscriptRowCache;
 class CTOCEntryTable;
 class ITOCEntryReceiver;
 class CKestrinGroupMember;
@@ -239,7 +240,9 @@ public:
     // with the exhibit annotations after them (of the set's file or of the case).
     bool LoadAllAnnotations(CAnnotationSet* set, bool ofSetTranscript, bool exhibitsOfFile);
     bool LoadAnnotations(CAnnotationSet* set, bool ofSetTranscript);
-    // The annotations of one transcript.
+    // The annotations of one transcript: the annotation table's load of the kind that takes a
+    // value, the transcript's id.
+    bool LoadAnnotationsOfKind(uint32_t value, CAnnotationSet* set);
     bool LoadAnnotationsOfTranscript(uint32_t transcriptId, CAnnotationSet* set);
     bool CountAnnotations(uint32_t* count);
     // A transcript's annotation or an exhibit annotation, each to its own table.
@@ -248,6 +251,9 @@ public:
     bool SaveAnyAnnotation(CKestrinAnnotationBase* annotation);
     bool SaveAnnotation(CKestrinAnnotation* annotation);
     bool RaiseAnnotationId(uint32_t value);
+    // The one value the annotation table updates on the rows of an id: the transcript, so
+    // every annotation of transcript `id` goes to transcript `value`.
+    bool SetAnnotationValue(uint32_t id, uint32_t value);
     // Issues, the default issue 0 among them.
     bool LoadIssues(CIssueList* list);
     bool DeleteIssue(CKestrinIssue* issue);
@@ -264,6 +270,8 @@ public:
     bool LoadTocEntries(CKestrinTranscript* transcript, CTOCEntryRowCache* cache = nullptr);
     bool LoadTocEntriesOfType(ITOCEntryReceiver* receiver);
     bool LoadTocEntriesOfExhibit(ITOCEntryReceiver* receiver, uint32_t exhibitId);
+    // The same entries as the node's last children.
+    bool LoadTocEntryNodes(CKestrinNode* node, uint32_t exhibitId);
     bool LoadTocEntriesOfTranscript(ITOCEntryReceiver* receiver, uint32_t transcriptId);
     bool DeleteTocEntriesOfExhibit(uint32_t exhibitId);
     bool DeleteTocEntriesOfTranscript(CKestrinTranscript* transcript);
@@ -274,9 +282,27 @@ public:
     bool DeleteTocEntryTree(CKestrinTOCEntry* entry);
     bool RaiseTocEntryId(uint32_t value);
     bool TocEntryExists(CKestrinTOCEntry* entry);
+    // As SetAnnotationValue: every entry of transcript `id` goes to transcript `value`.
+    bool SetTocEntryValue(uint32_t id, uint32_t value);
     // Transcripts; a new transcript is the caller's, under no parent.
     bool LoadTranscripts(CKestrinTranscriptChain& chain);
+    // The case's transcripts as the node's last children.
+    bool LoadTranscriptsInto(CKestrinNode* node);
+    // The case's transcripts, table-of-contents entries and folders, each under its node (a
+    // missing node, or a table that cannot be read, leaves that one out). True whenever the
+    // database is open with the three tables.
+    bool LoadContents(CKestrinNode* transcripts, CKestrinNode* entries, CKestrinNode* folders);
+    // With a cache of the case's transcripts by file name, from the cache (the GUID's file of
+    // either extension); without one, the
+    // id found by the GUID and the row loaded by it. The new transcript records the parent.
+    std::unique_ptr<CKestrinTranscript> GetTranscriptByGuid(CKestrinNode* parent, const std::string& guid,
+                                                            const CTranscriptRowCache* owner);
+    // The row of the GUID loaded at once.
+    std::unique_ptr<CKestrinTranscript> GetTranscriptByGuidOnly(CKestrinNode* parent, const std::string& guid);
+    // The same under no parent.
     std::unique_ptr<CKestrinTranscript> GetTranscriptByGuid(const std::string& guid);
+    // Fills the transcript from the row of its id.
+    bool LoadTranscript(CKestrinTranscript* transcript);
     std::unique_ptr<CKestrinTranscript> GetTranscript(uint32_t id);
     bool FindTranscriptId(const std::string& guid);
     bool DeleteTranscript(CKestrinTranscript* transcript);

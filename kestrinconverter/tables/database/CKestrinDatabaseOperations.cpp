@@ -43,6 +43,16 @@ bool TranscriptIdOfGuid(CTranscriptTable* transcripts, uint32_t caseId, const st
     id = transcript.ID;
     return true;
 }
+
+// Hands each entry to the node as its last child.
+class CNodeEntryReceiver : public ITOCEntryReceiver {
+public:
+    explicit CNodeEntryReceiver(CKestrinNode* node) : m_node(node) {}
+    void TakeEntry(std::unique_ptr<CKestrinTOCEntry> entry) override { m_node->AppendChild(entry.release()); }
+
+private:
+    CKestrinNode* m_node;
+};
 } // namespace
 
 // Users ------------------------------------------------------------------------------------
@@ -94,6 +104,11 @@ bool CKestrinDatabase::LoadAnnotations(CAnnotationSet* set, bool ofSetTranscript
     });
 }
 
+bool CKestrinDatabase::LoadAnnotationsOfKind(uint32_t value, CAnnotationSet* set)
+{
+    return LoadAnnotationsOfTranscript(value, set);
+}
+
 bool CKestrinDatabase::LoadAnnotationsOfTranscript(uint32_t transcriptId, CAnnotationSet* set)
 {
     return TableRead(GetAnnotationTable(), [&](CAnnotationTable& t, uint32_t c) {
@@ -138,6 +153,12 @@ bool CKestrinDatabase::RaiseAnnotationId(uint32_t value)
 {
     return TableChange(GetAnnotationTable(),
                        [&](CAnnotationTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+bool CKestrinDatabase::SetAnnotationValue(uint32_t id, uint32_t value)
+{
+    return TableChange(GetAnnotationTable(),
+                       [&](CAnnotationTable& t, uint32_t c) { return t.MoveToTranscript(c, id, value); });
 }
 
 // Issues and folders -----------------------------------------------------------------------
@@ -215,6 +236,14 @@ bool CKestrinDatabase::LoadTocEntriesOfExhibit(ITOCEntryReceiver* receiver, uint
                      [&](CTOCEntryTable& t, uint32_t c) { return t.ForExhibitEntries(c, receiver, exhibitId); });
 }
 
+bool CKestrinDatabase::LoadTocEntryNodes(CKestrinNode* node, uint32_t exhibitId)
+{
+    if (!node)
+        return false;
+    CNodeEntryReceiver receiver(node);
+    return LoadTocEntriesOfExhibit(&receiver, exhibitId);
+}
+
 bool CKestrinDatabase::LoadTocEntriesOfTranscript(ITOCEntryReceiver* receiver, uint32_t transcriptId)
 {
     return TableRead(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) {
@@ -269,6 +298,12 @@ bool CKestrinDatabase::TocEntryExists(CKestrinTOCEntry* entry)
     return TableRead(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) { return t.Exists(c, entry); });
 }
 
+bool CKestrinDatabase::SetTocEntryValue(uint32_t id, uint32_t value)
+{
+    return TableChange(GetTOCEntryTable(),
+                       [&](CTOCEntryTable& t, uint32_t c) { return t.MoveToTranscript(c, id, value); });
+}
+
 // Transcripts -----------------------------------------------------------------------------
 
 bool CKestrinDatabase::LoadTranscripts(CKestrinTranscriptChain& chain)
@@ -276,13 +311,57 @@ bool CKestrinDatabase::LoadTranscripts(CKestrinTranscriptChain& chain)
     return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.LoadList(c, chain); });
 }
 
-std::unique_ptr<CKestrinTranscript> CKestrinDatabase::GetTranscriptByGuid(const std::string& guid)
+bool CKestrinDatabase::LoadTranscriptsInto(CKestrinNode* node)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.LoadAll(c, node); });
+}
+
+bool CKestrinDatabase::LoadContents(CKestrinNode* transcripts, CKestrinNode* entries, CKestrinNode* folders)
+{
+    CTranscriptTable* transcriptTable = GetTranscriptTable();
+    CTOCEntryTable* entryTable = GetTOCEntryTable();
+    CFolderTable* folderTable = GetFolderTable();
+    if (!m_open || !transcriptTable || !entryTable || !folderTable)
+        return false;
+    const uint32_t c = GetProjectId();
+    transcriptTable->LoadAll(c, transcripts);
+    entryTable->LoadAll(c, entries);
+    folderTable->LoadAll(c, folders);
+    return true;
+}
+
+std::unique_ptr<CKestrinTranscript> CKestrinDatabase::GetTranscriptByGuid(CKestrinNode* parent,
+                                                                          const std::string& guid,
+                                                                          const CTranscriptRowCache* owner)
 {
     return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) -> std::unique_ptr<CKestrinTranscript> {
-        auto transcript = std::make_unique<CKestrinTranscript>(nullptr, "", "", false);
-        if (!t.LoadByGUID(c, guid, transcript.get()))
-            return nullptr;
-        return transcript;
+        auto transcript = std::make_unique<CKestrinTranscript>(parent, "", "", false);
+        uint32_t id = 0;
+        const CTranscriptAccessor* cached = owner ? owner->FindByGuid(guid) : nullptr;
+        const bool loaded = owner ? cached && transcript->ReadRecord(*cached)
+                                  : TranscriptIdOfGuid(&t, c, guid, id) && t.LoadById(c, id, transcript.get());
+        return loaded ? std::move(transcript) : nullptr;
+    });
+}
+
+std::unique_ptr<CKestrinTranscript> CKestrinDatabase::GetTranscriptByGuidOnly(CKestrinNode* parent,
+                                                                              const std::string& guid)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) -> std::unique_ptr<CKestrinTranscript> {
+        auto transcript = std::make_unique<CKestrinTranscript>(parent, "", "", false);
+        return t.LoadByGUID(c, guid, transcript.get()) ? std::move(transcript) : nullptr;
+    });
+}
+
+std::unique_ptr<CKestrinTranscript> CKestrinDatabase::GetTranscriptByGuid(const std::string& guid)
+{
+    return GetTranscriptByGuidOnly(nullptr, guid);
+}
+
+bool CKestrinDatabase::LoadTranscript(CKestrinTranscript* transcript)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) {
+        return transcript && t.LoadById(c, transcript->ID, transcript);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/FileType.h"
 #include "platform/docfilter/FilterSession.h"
+#include "platform/docfilter/RtfReader.h"
 
 using namespace docfilter;
 
@@ -100,6 +101,72 @@ TEST(MarkupReaders, DamagedRtfAndDeepNesting)
     deep += "deep</body></html>";
     std::string xml = Export(deep, "", VT_OUTPUT_SEARCHML);
     EXPECT_EQ(xml.rfind(kHead, 0), 0u) << xml;
+}
+
+// The styled reading of an RTF: each paragraph as "[layout] text" with every run's start
+// marked by its format in braces.
+std::string Styled(const std::string& rtf)
+{
+    FilterDocument document;
+    if (ReadRtf(rtf, document) != 0)
+        return "damaged";
+    std::string out;
+    for (const FilterParagraph& p : document.paragraphs) {
+        const FilterParagraphFormat& f = p.format;
+        out += "[";
+        out += "LCRJ"[f.alignment];
+        for (auto [name, value] : {std::pair{" li", f.leftIndent}, {" ri", f.rightIndent}, {" fi", f.firstIndent},
+                                   {" sb", f.spaceBefore}, {" sa", f.spaceAfter}})
+            if (value)
+                out += name + std::to_string(value);
+        out += "] ";
+        size_t run = 0;
+        for (size_t i = 0; i <= p.text.size(); ++i) {
+            for (; run < p.runs.size() && p.runs[run].at == i; ++run) {
+                const FilterCharFormat& c = p.runs[run].format;
+                out += "{";
+                out += c.bold ? "b" : "";
+                out += c.italic ? "i" : "";
+                out += c.underline ? "u" : "";
+                out += std::to_string(c.halfPoints) + (c.face.empty() ? "" : " " + c.face);
+                if (!c.autoColour) {
+                    char colour[16];
+                    std::snprintf(colour, sizeof colour, " #%06X", c.colour);
+                    out += colour;
+                }
+                out += "}";
+            }
+            if (i < p.text.size())
+                out += static_cast<char>(p.text[i] < 0x80 ? p.text[i] : U'?');
+        }
+        out += " | ";
+    }
+    return out;
+}
+
+TEST(MarkupReaders, RtfGivesStyledRunsAndParagraphLayouts)
+{
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss{\\*\\panose 0}Arial;}}"
+                             "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}";
+    const std::pair<std::string, std::string> cases[] = {
+        // No format words: the reader's default size, the default font.
+        {head + "plain}", "[L] {0 Times New Roman}plain | "},
+        // Bold and a size in a group; the group's end restores the format.
+        {head + "a {\\b\\fs36 big} b}", "[L] {0 Times New Roman}a {b36 Times New Roman}big{0 Times New Roman} b | "},
+        // \b0, italic, underline off, a font and colours; \plain resets, \cf0 is automatic.
+        {head + "\\f1\\cf1\\i x\\i0\\ul y\\ulnone\\cf2 z\\plain w\\cf0 v}",
+         "[L] {i0 Arial #0000FF}x{u0 Arial #0000FF}y{0 Arial #800000}z{0 Times New Roman}wv | "},
+        // The layout of a paragraph is what holds at its \par; \pard resets it.
+        {head + "\\qc\\li720\\ri360\\fi-360\\sb120\\sa240 Title\\par\\pard Body\\par\\qr\\fs20 End}",
+         "[C li720 ri360 fi-360 sb120 sa240] {0 Times New Roman}Title | [L] {0 Times New Roman}Body | "
+         "[R] {20 Times New Roman}End | "},
+        // The format carries over paragraphs; an empty paragraph keeps its run.
+        {head + "\\b one\\par\\par two}", "[L] {b0 Times New Roman}one | [L] {b0 Times New Roman} | [L] {b0 Times New Roman}two | "},
+        // Justified, and a font number the table lacks: no face.
+        {head + "\\qj\\f9 j}", "[J] {0}j | "},
+    };
+    for (const auto& [rtf, expected] : cases)
+        EXPECT_EQ(Styled(rtf), expected) << rtf;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 using namespace richedit;
 namespace fs = std::filesystem;
@@ -119,6 +120,75 @@ TEST(RichEditControl, RenderOnAnotherContextScalesTheLayout)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "One line");
     EXPECT_DOUBLE_EQ(texts[0].x, 150);
-    // 12 points at 600 dpi is em 100; on the screen 25: each "O" 60 wide becomes 15.
-    EXPECT_DOUBLE_EQ(texts[0].advances[0], 15);
+    // 12 points at 600 dpi is em 100, laid out as the fonts measure; on the screen a quarter.
+    gdi::HFONT font = gdi::CreateFont(-100, 0, 0, 0, gdi::FW_NORMAL, 0, 0, 0, gdi::ANSI_CHARSET, gdi::OUT_TT_PRECIS,
+                                      gdi::CLIP_DEFAULT_PRECIS, gdi::PROOF_QUALITY, 0, "Times New Roman");
+    EXPECT_NEAR(texts[0].advances[0], font->TextWidth("O", 100) / 4, 1.0);
+    double total = 0;
+    for (double advance : texts[0].advances)
+        total += advance;
+    EXPECT_NEAR(total, font->TextWidth("One line", 100) / 4, 1.0);
+}
+
+TEST(RichEditControl, RunsKeepTheirStylesAndParagraphsTheirAlignmentAndIndents)
+{
+    CRichEditControl control;
+    ASSERT_TRUE(control.StreamInText("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 DejaVu Sans;}}"
+                                     "{\\colortbl;\\red255\\green0\\blue0;}"
+                                     "\\qc\\b\\fs36 Title\\par\\pard\\li720\\b0\\fs24 Body {\\cf1 red} "
+                                     "{\\f1\\i sans}\\par\\qr End}"));
+    gdi::CRecordingDC printer(gdi::DeviceMetrics::ForPaper(8.5, 11, 600, 0));
+    FormatRange range;
+    range.target = range.draw = &printer;
+    range.rc = RECT{1440, 1440, 1440 + 6 * 1440, 1440 + 9 * 1440};  // 6 × 9 inches from (1, 1)
+    ASSERT_EQ(control.FormatRangeCall(true, &range), control.GetTextLength());
+    auto texts = printer.CallsOf(gdi::RecordedCall::Kind::Text);
+    std::map<std::string, gdi::RecordedCall> byText;
+    for (const auto& t : texts)
+        byText[t.text] = t;
+    ASSERT_EQ(byText.count("Title"), 1u);
+    ASSERT_EQ(byText.count("red"), 1u);
+    ASSERT_EQ(byText.count("sans"), 1u);
+    ASSERT_EQ(byText.count("End"), 1u);
+    auto width = [](const char* face, bool bold, double em, const std::string& text) {
+        return gdi::CreateFont(-100, 0, 0, 0, bold ? gdi::FW_BOLD : gdi::FW_NORMAL, 0, 0, 0, gdi::ANSI_CHARSET,
+                               gdi::OUT_TT_PRECIS, gdi::CLIP_DEFAULT_PRECIS, gdi::PROOF_QUALITY, 0, face)
+            ->TextWidth(text, em);
+    };
+    const gdi::RecordedCall& title = byText["Title"];
+    EXPECT_TRUE(title.bold);
+    EXPECT_DOUBLE_EQ(title.emSize, 150);  // 18 points at 600 dpi
+    EXPECT_NEAR(title.x, 600 + (3600 - width("Times New Roman", true, 150, "Title")) / 2, 2) << "centred";
+    const gdi::RecordedCall& body = byText.count("Body ") ? byText["Body "] : byText["Body"];
+    EXPECT_FALSE(body.bold);
+    EXPECT_DOUBLE_EQ(body.emSize, 100);
+    EXPECT_NEAR(body.x, 600 + 300, 1) << "the half-inch left indent";
+    EXPECT_GT(body.baseline, title.baseline);
+    EXPECT_EQ(byText["red"].colour, gdi::RGB(255, 0, 0));
+    EXPECT_EQ(body.colour, gdi::RGB(0, 0, 0));
+    EXPECT_EQ(byText["sans"].face, "DejaVu Sans");
+    EXPECT_EQ(byText["red"].baseline, body.baseline) << "one line";
+    const gdi::RecordedCall& end = byText["End"];
+    EXPECT_NEAR(end.x + width("Times New Roman", false, 100, "End"), 600 + 3600, 2) << "right aligned, no indent";
+
+    // A hanging first line: the first line at the left indent less the hanging part, the lines
+    // after it at the left indent.
+    CRichEditControl hanging;
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word ";
+    ASSERT_TRUE(hanging.StreamInText("{\\rtf1\\ansi\\li720\\fi-360 " + words + "}"));
+    printer.Clear();
+    ASSERT_EQ(hanging.FormatRangeCall(true, &range), hanging.GetTextLength());
+    auto lines = printer.CallsOf(gdi::RecordedCall::Kind::Text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NEAR(lines[0].x, 600 + 150, 1);
+    EXPECT_NEAR(lines[1].x, 600 + 300, 1);
+    EXPECT_GT(lines[1].baseline, lines[0].baseline);
+
+    // Measured only, on a page lower than the title's line: the line stands alone on the page,
+    // so paging moves on.
+    range.draw = nullptr;
+    range.rc.bottom = range.rc.top + 100;
+    EXPECT_EQ(control.FormatRangeCall(false, &range), 6) << "after \"Title\" and its break";
 }

@@ -2,6 +2,7 @@
 // copies, collation, real and manual duplex; capabilities and their overrides; error states
 // and texts; the per-printer settings; the progress bar.
 #include "fileutil/files/XMessageBox.h"
+#include "platform/devkitcx/CCXLogger.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/printing/CFileDialogNoMFC.h"
@@ -172,6 +173,49 @@ TEST(PrintEngine, ManualDuplexCancelledAtTheQuestionAbortsTheJob)
     ASSERT_EQ(f.boxes.texts.size(), 1u);
     EXPECT_EQ(f.boxes.texts[0], "Please remove all the printed pages from the printer's output tray, and return them "
                                 "to the top of the paper tray.");
+}
+
+TEST(PrintEngine, AJobThePrinterRefusesFailsAndIsShownWhereACancelIsSilent)
+{
+    const std::string refused = "Insufficient disk space or memory to complete the print job, or the printer is not "
+                                "available.";
+    struct Case {
+        const char* name;
+        bool refuseFirst;   // the first job is refused; else the second of manual duplex
+        int answer;         // to the manual-duplex question
+        int result;
+        size_t pages;       // started
+        std::vector<std::string> boxes;
+        int failedLines;    // "StartPrintJob failed." logged
+    } cases[] = {
+        {"refused at once", true, XID_OK, 0, 0, {refused}, 1},
+        {"fronts refused", false, XID_OK, 0, 2, {"manual", refused}, 1},
+        {"cancelled at the question", false, XID_CANCEL, 0, 2, {"manual"}, 0},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        auto sink = std::make_shared<CCXMemorySink>();
+        CCXLogger::InitLoggerWithSink(sink, CXLOG_ERROR);
+        std::vector<std::string> boxes;
+        XSetMessageBoxFn([&](const std::string& text, const std::string&, unsigned) {
+            boxes.push_back(text == refused ? text : "manual");
+            if (text != refused && !c.refuseFirst)
+                f.dc.SetStartDocResult(0);  // the printer goes away while the pages are turned
+            return c.answer;
+        });
+        if (c.refuseFirst)
+            f.dc.SetStartDocResult(-1);
+        PageEngine engine;
+        engine.m_manualDuplex = c.refuseFirst ? 0 : 1;
+        EXPECT_EQ(engine.PrintPages(nullptr, "doc", &f.dc, 1, 4, true, true, 1), c.result) << c.name;
+        EXPECT_EQ(f.dc.CallsOf(Kind::StartPage).size(), c.pages) << c.name;
+        EXPECT_EQ(boxes, c.boxes) << c.name;
+        int failed = 0;
+        for (const auto& line : sink->Lines())
+            failed += line.text.find("StartPrintJob failed.") != std::string::npos;
+        EXPECT_EQ(failed, c.failedLines) << c.name;
+    }
+    CCXLogger::InitLoggerWithSink(std::make_shared<CCXMemorySink>(), CXLOG_ERROR);
 }
 
 TEST(PrintEngine, AFailingPageStopsAndAbortsAndAnEmptyPageIsNotMarked)

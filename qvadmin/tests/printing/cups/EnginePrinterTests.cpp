@@ -1,6 +1,8 @@
-// The print engine on real queues of the throw-away scheduler: copies on the duplex queue, and
-// manual duplex on the simplex queue sending the back pages, then the front after the answer.
+// The print engine on real queues of the throw-away scheduler: copies on the duplex queue,
+// manual duplex on the simplex queue sending the back pages, then the front after the answer, and
+// a job the refusing queue turns away reported as a failure, apart from a cancel.
 #include "fileutil/files/XMessageBox.h"
+#include "platform/devkitcx/CCXLogger.h"
 #include "platform/print/tests/support/CupsTestServer.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/printing/CPrintEngine.h"
@@ -140,4 +142,56 @@ TEST_F(EngineOnQueues, ManualDuplexOnTheSimplexQueueSendsBacksThenFronts)
     ASSERT_TRUE(cupstest::WaitForJob("tavrel-simplex", fronts));
     EXPECT_EQ(PdfTexts(Job("tavrel-simplex", backs, ".pdf")), (std::vector<std::string>{"Page 2", "Page 4"}));
     EXPECT_EQ(PdfTexts(Job("tavrel-simplex", fronts, ".pdf")), (std::vector<std::string>{"Page 1", "Page 3"}));
+}
+
+TEST_F(EngineOnQueues, AJobTheQueueRefusesFailsAndIsShownButACancelStaysSilent)
+{
+    const std::string refused = "Insufficient disk space or memory to complete the print job, or the printer is not "
+                                "available.";
+    auto sink = std::make_shared<CCXMemorySink>();
+    CCXLogger::InitLoggerWithSink(sink, CXLOG_ERROR);
+    auto logged = [&](const std::string& text) {
+        int n = 0;
+        for (const auto& line : sink->Lines())
+            n += line.level == CXLOG_ERROR && line.text.find(text) != std::string::npos;
+        return n;
+    };
+    std::vector<std::pair<std::string, std::string>> boxes;
+    int answer = XID_OK;
+    XSetMessageBoxFn([&](const std::string& text, const std::string& caption, unsigned) {
+        boxes.emplace_back(text, caption);
+        return answer;
+    });
+    {
+        // Refused at the start: nothing printed, the failure logged and shown once.
+        NumberEngine engine;
+        PrintDialogRecord record;
+        ASSERT_TRUE(engine.SetupPrinter(nullptr, record, Names("tavrel-refusing")));
+        int before = print::LastJobId();
+        EXPECT_EQ(engine.PrintPages(nullptr, "Refused", record.dc.get(), 1, 2, true, true, 1), 0);
+        EXPECT_EQ(print::LastJobId(), before);
+        EXPECT_EQ(logged("StartPrintJob failed."), 1);
+        EXPECT_EQ(logged(refused), 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, refused);
+        EXPECT_EQ(boxes[0].second, "Vorbex Tavrel Administration");
+    }
+    {
+        // The person cancels at the manual-duplex question on a queue that takes jobs: the
+        // backs were sent, the rest is dropped without a failure.
+        sink->Clear();
+        boxes.clear();
+        answer = XID_CANCEL;
+        NumberEngine engine;
+        PrintDialogRecord record;
+        ASSERT_TRUE(engine.SetupPrinter(nullptr, record, Names("tavrel-simplex")));
+        engine.m_manualDuplex = 1;
+        EXPECT_EQ(engine.PrintPages(nullptr, "Cancelled", record.dc.get(), 1, 4, true, true, 1), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].second, "Manual Duplex Printing");
+        EXPECT_EQ(logged("StartPrintJob failed."), 0);
+        EXPECT_EQ(logged(refused), 0);
+    }
+    XSetMessageBoxFn(nullptr);
+    CCXLogger::InitLoggerWithSink(std::make_shared<CCXMemorySink>(), CXLOG_ERROR);
 }

@@ -298,6 +298,8 @@ TEST_P(KestrinDatabase, AUserWhoMayNotChangeGetsNothingChangedWhileReadsWork)
         {"SaveTocEntry", [&] { return database.SaveTocEntry(&entry); }},
         {"DeleteTocEntryTree", [&] { return database.DeleteTocEntryTree(&entry); }},
         {"RaiseTocEntryId", [&] { return database.RaiseTocEntryId(500); }},
+        {"SetAnnotationValue", [&] { return database.SetAnnotationValue(1, 2); }},
+        {"SetTocEntryValue", [&] { return database.SetTocEntryValue(1, 2); }},
         {"DeleteTranscript", [&] { return database.DeleteTranscript(&transcript); }},
         {"SaveTranscript", [&] { return database.SaveTranscript(&transcript); }},
         {"RaiseTranscriptId", [&] { return database.RaiseTranscriptId(500); }},

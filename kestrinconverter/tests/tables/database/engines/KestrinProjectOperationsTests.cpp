@@ -1,8 +1,10 @@
 // The database object's table operations on a new 7.0 database on every engine: what a Get
 // answers for a row that is not there, the operations that combine tables (memberships, a
 // published exhibit's files and entries, a report's results), GUIDs given to what has none,
-// offline use through the project's registered local copy, and the work of several tables
-// taken back as a whole.
+// offline use through the project's registered local copy, the work of several tables
+// taken back as a whole, and the loads into tree nodes with the transcript moves of the
+// annotations and entries.
+#include "kestrinconverter/model/CAnnotationSet.h"
 #include "kestrinconverter/model/CContentsResult.h"
 #include "kestrinconverter/model/CKestrinAnnotation.h"
 #include "kestrinconverter/model/CKestrinBundle.h"
@@ -17,6 +19,7 @@
 #include "kestrinconverter/model/CKestrinUserRecord.h"
 #include "kestrinconverter/support/CConverterSettings.h"
 #include "kestrinconverter/tables/CTOCEntryTable.h"
+#include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinDatabaseFixture.h"
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "platform/registry/RegKeyHandle.h"
@@ -347,5 +350,96 @@ TEST_P(KestrinProjectOperations, OfflineOnlyWhatIsActiveHereIsLoaded)
 }
 
 } // namespace
+
+TEST_P(KestrinProjectOperations, ContentsLoadIntoNodesAndTranscriptsAreFoundByGuidWithOrWithoutACache)
+{
+    CKestrinDatabase database(CKestrinDatabase::kVersion70);
+    OpenNew(database);
+    const std::string guidA = "7c1e5d1a-0000-4000-8000-00000000001a", guidB = "7c1e5d1a-0000-4000-8000-00000000001b";
+    std::unique_ptr<CKestrinTranscript> a = AddTranscript(database, guidA);
+    CTranscriptRowCache cache;
+    ASSERT_TRUE(database.GetTranscriptTable()->CacheByFileName(1, cache));
+    std::unique_ptr<CKestrinTranscript> b = AddTranscript(database, guidB); // not in the cache
+    CKestrinTOCEntry plain(nullptr, a.get(), "Opening", "", 2, 1, 1);
+    CKestrinTOCEntry exhibit(nullptr, a.get(), "Exhibit 7", "", 3, 1, CTOCEntryTable::kExhibitEntry);
+    exhibit.PubExhibitID = 7;
+    ASSERT_TRUE(database.SaveTocEntry(&plain));
+    ASSERT_TRUE(database.SaveTocEntry(&exhibit));
+    const auto children = [](const CKestrinNode& node) {
+        std::vector<uint32_t> ids;
+        for (CKestrinNode* child = node.FirstChild; child; child = child->Next)
+            ids.push_back(child->ID);
+        return ids;
+    };
+
+    CKestrinNode transcripts, entries, folders;
+    ASSERT_TRUE(database.LoadContents(&transcripts, &entries, &folders));
+    EXPECT_EQ(children(transcripts), (std::vector<uint32_t>{a->ID, b->ID}));
+    EXPECT_EQ(children(entries), (std::vector<uint32_t>{plain.ID, exhibit.ID}));
+    EXPECT_EQ(children(folders).size(), 7u) << "the folders every database has";
+    CKestrinNode more;
+    EXPECT_TRUE(database.LoadContents(&more, nullptr, nullptr)) << "a missing node leaves its table out";
+    EXPECT_EQ(children(more).size(), 2u);
+    CKestrinNode into;
+    ASSERT_TRUE(database.LoadTranscriptsInto(&into));
+    EXPECT_EQ(children(into), (std::vector<uint32_t>{a->ID, b->ID}));
+    CKestrinNode exhibitNodes;
+    ASSERT_TRUE(database.LoadTocEntryNodes(&exhibitNodes, 7));
+    EXPECT_EQ(children(exhibitNodes), (std::vector<uint32_t>{exhibit.ID}));
+    EXPECT_FALSE(database.LoadTocEntryNodes(nullptr, 7));
+
+    // By GUID: the cache knows only what was there when it was made; without one the table
+    // answers, and the new transcript records the parent it was asked for.
+    CKestrinNode parent;
+    std::unique_ptr<CKestrinTranscript> found = database.GetTranscriptByGuid(&parent, guidA, &cache);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ID, a->ID);
+    EXPECT_EQ(found->Parent, &parent);
+    EXPECT_EQ(database.GetTranscriptByGuid(&parent, guidB, &cache), nullptr);
+    found = database.GetTranscriptByGuid(&parent, guidB, nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ID, b->ID);
+    found = database.GetTranscriptByGuidOnly(&parent, guidB);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Title, "Day " + guidB);
+    EXPECT_EQ(database.GetTranscriptByGuidOnly(&parent, "7c1e5d1a-0000-4000-8000-0000000000ff"), nullptr);
+
+    CKestrinTranscript byId;
+    byId.ID = b->ID;
+    ASSERT_TRUE(database.LoadTranscript(&byId));
+    EXPECT_EQ(byId.FileBase, guidB);
+    byId.ID = 999;
+    EXPECT_FALSE(database.LoadTranscript(&byId));
+    EXPECT_FALSE(database.LoadTranscript(nullptr));
+
+    // One value on the rows of an id: the annotations and the entries of a go to b.
+    CKestrinAnnotation annotation;
+    annotation.TranscriptFile = guidA + ".ptx";
+    annotation.Comments = "moved";
+    annotation.SetRange(CTranscriptPoint(3, 4, 0), CTranscriptPoint(3, 6, 255));
+    ASSERT_TRUE(database.SaveAnnotation(&annotation));
+    const auto rowsOf = [&](const char* table, uint32_t transcript) {
+        return Count(std::string("SELECT count(*) FROM ") + table + " WHERE TranscriptItemID = " +
+                     std::to_string(transcript));
+    };
+    const auto annotationsOf = [&](uint32_t transcript) {
+        CAnnotationSet set(nullptr, 1, 1, 0, 0, false);
+        return database.LoadAnnotationsOfKind(transcript, &set) ? set.GetCount() : -1;
+    };
+    EXPECT_EQ(annotationsOf(a->ID), 1);
+    EXPECT_EQ(annotationsOf(b->ID), 0);
+    ASSERT_TRUE(database.SetAnnotationValue(a->ID, b->ID));
+    EXPECT_EQ(rowsOf("AnnotationCX", a->ID), 0);
+    EXPECT_EQ(rowsOf("AnnotationCX", b->ID), 1);
+    EXPECT_EQ(annotationsOf(b->ID), 1);
+    ASSERT_TRUE(database.SetTocEntryValue(a->ID, b->ID));
+    EXPECT_EQ(rowsOf("TranscriptTOCEntryCX", a->ID), 0);
+    EXPECT_EQ(rowsOf("TranscriptTOCEntryCX", b->ID), 2);
+
+    database.Close();
+    EXPECT_FALSE(database.LoadContents(&transcripts, &entries, &folders)) << "closed";
+    EXPECT_FALSE(database.LoadTranscriptsInto(&into));
+    EXPECT_FALSE(database.SetAnnotationValue(b->ID, a->ID));
+}
 
 TAVREL_ENGINE_SUITE(KestrinProjectOperations);
