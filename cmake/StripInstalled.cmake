@@ -1,16 +1,33 @@
-# Run at install time for one installed program: its debug information goes to
-# <prefix>/lib/debug/<its path below the prefix>.debug, the program itself is stripped and
-# carries a link to that file, where debuggers look for it.
-# Run as: cmake -DPROGRAM=<installed program> -DPREFIX=<prefix> -DOBJCOPY=... -DSTRIP=... -P StripInstalled.cmake
-file(RELATIVE_PATH below ${PREFIX} ${PROGRAM})
-set(debug ${PREFIX}/lib/debug/${below}.debug)
-get_filename_component(folder ${debug} DIRECTORY)
-file(MAKE_DIRECTORY ${folder})
-foreach(step "${OBJCOPY};--only-keep-debug;${PROGRAM};${debug}"
-             "${STRIP};--strip-debug;--strip-unneeded;${PROGRAM}"
-             "${OBJCOPY};--add-gnu-debuglink=${debug};${PROGRAM}")
-  execute_process(COMMAND ${step} RESULT_VARIABLE failed ERROR_VARIABLE errors)
+# Run at install time for one installed program or library.
+#   MODE=strip: the installed file is stripped and carries a link to its debug information,
+#     where debuggers look for it (<prefix>/lib/debug/<its path below the prefix>.debug); the
+#     link's checksum is taken from a copy of that information written to LINKED for the
+#     moment and removed.
+#   MODE=debug: the debug information of the built file SOURCE is written to DEBUG (the
+#     install component "debug"); it is the same as the copy the link was made with.
+# Run as: cmake -DMODE=strip -DPROGRAM=<installed file> -DLINKED=<file> -DOBJCOPY=... -DSTRIP=... -P StripInstalled.cmake
+#         cmake -DMODE=debug -DSOURCE=<built file> -DDEBUG=<file> -DOBJCOPY=... -P StripInstalled.cmake
+if(MODE STREQUAL "debug")
+  get_filename_component(folder ${DEBUG} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  set(keep "${OBJCOPY};--only-keep-debug;${SOURCE};${DEBUG}")
+  set(steps keep)
+  set(file ${SOURCE})
+else()
+  get_filename_component(folder ${LINKED} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  set(keep "${OBJCOPY};--only-keep-debug;${PROGRAM};${LINKED}")
+  set(strip "${STRIP};--strip-debug;--strip-unneeded;${PROGRAM}")
+  set(link "${OBJCOPY};--add-gnu-debuglink=${LINKED};${PROGRAM}")
+  set(steps keep strip link)
+  set(file ${PROGRAM})
+endif()
+foreach(step ${steps})
+  execute_process(COMMAND ${${step}} RESULT_VARIABLE failed ERROR_VARIABLE errors)
   if(failed)
-    message(FATAL_ERROR "stripping ${PROGRAM} failed: ${errors}")
+    message(FATAL_ERROR "stripping ${file} failed: ${errors}")
   endif()
 endforeach()
+if(LINKED)
+  file(REMOVE ${LINKED})
+endif()

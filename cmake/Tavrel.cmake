@@ -303,20 +303,30 @@ function(tavrel_resources target dir)
   endif()
 endfunction()
 
-# Installs the built program under the name into bin/ (or the named folder below it), stripped,
-# with its debug information in lib/debug/ (cmake/StripInstalled.cmake).
-function(tavrel_install_program target name)
-  set(folder ${CMAKE_INSTALL_BINDIR})
-  if(ARGC GREATER 2)
-    set(folder ${CMAKE_INSTALL_BINDIR}/${ARGV2})
-  endif()
+# The installation's folders of the libraries the programs load and of the helper programs they
+# start, below the prefix (XFileSys::kInstalledLibraryFolder and kInstalledHelperFolder).
+set(TAVREL_INSTALL_PRIVATE_LIBDIR lib/tavrel-admin)
+set(TAVREL_INSTALL_HELPERDIR libexec/tavrel-admin)
+
+# tavrel_install_binary(<target> <folder> <name>)
+# Installs the built program or shared library under the name into the folder below the prefix
+# (bin, lib, lib/tavrel-admin, libexec/tavrel-admin), stripped; its debug information goes to
+# lib/debug/<folder>/<name>.debug as the install component "debug" (cmake/StripInstalled.cmake).
+function(tavrel_install_binary target folder name)
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${folder} RENAME ${name})
-  install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DPROGRAM=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/${name}
-    -DPREFIX=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX} -DOBJCOPY=${CMAKE_OBJCOPY} -DSTRIP=${CMAKE_STRIP}
-    -P ${PROJECT_SOURCE_DIR}/cmake/StripInstalled.cmake RESULT_VARIABLE failed)
+  set(run "\${CMAKE_COMMAND} -DOBJCOPY=${CMAKE_OBJCOPY} -DSTRIP=${CMAKE_STRIP}")
+  set(script "-P ${PROJECT_SOURCE_DIR}/cmake/StripInstalled.cmake")
+  install(CODE "execute_process(COMMAND ${run} -DMODE=strip
+    -DPROGRAM=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/${name}
+    -DLINKED=${CMAKE_BINARY_DIR}/installed-debug/${folder}/${name}.debug ${script} RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR \"stripping ${name} failed\")
   endif()")
+  install(CODE "execute_process(COMMAND ${run} -DMODE=debug -DSOURCE=$<TARGET_FILE:${target}>
+    -DDEBUG=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/debug/${folder}/${name}.debug ${script} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR \"the debug information of ${name} failed\")
+  endif()" COMPONENT debug)
 endfunction()
 
 # tavrel_program_dtds(<folder>...)

@@ -208,6 +208,9 @@ void Clone(benchmark::State& state, bool pg)
 // A case of quarters/4 of the full size: 300 transcripts (and their 300 items) always, the rest
 // in proportion (the full case: 40,000 annotations, 10,000 key facts and their items, 20,000
 // designations, 19,400 members of 10 groups; 100,200 rows).
+constexpr size_t kMapRounds = 7;
+std::map<int, benchsupport::Interleaved> g_groupMaps;
+
 struct SCaseSize {
     int transcripts = 300, annotations, keyFacts, designations, members;
     explicit SCaseSize(int64_t quarters)
@@ -392,6 +395,28 @@ void CaseGroupClone(benchmark::State& state, bool pg)
     state.SetItemsProcessed(state.iterations() * size.Rows());
 }
 
+// The map of group 2 loaded from the SQLite case and from the PostgreSQL case of the same rows,
+// by turns.
+void CaseGroupMap(benchmark::State& state)
+{
+    const auto* sqlite = CasePrepared(false, state.range(0));
+    const auto* pg = CasePrepared(true, state.range(0));
+    CKestrinDB sqliteCase, pgCase;
+    if (!sqlite || !pg || !sqlite->Open(sqliteCase) || !pg->Open(pgCase)) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    const auto load = [](CKestrinDB& db) {
+        CDataGroup group(2, nullptr, &db);
+        CDataGroupGuidMap map;
+        map.SetDataGroup(&group);
+        return map.Load(&db, 2, nullptr);
+    };
+    for (auto _ : state)
+        g_groupMaps[SCaseSize(state.range(0)).Rows()] = benchsupport::Interleave(
+            kMapRounds, [&] { return load(sqliteCase); }, [&] { return load(pgCase); });
+}
+
 void CaseEngineCopy(benchmark::State& state, bool pg)
 {
     const SCaseSize size(state.range(0));
@@ -429,9 +454,14 @@ BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(7)
     BENCHMARK_CAPTURE(CaseGroupClone, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4)
 CASE_SIZES(sqlite, false);
 CASE_SIZES(pg, true);
+BENCHMARK(CaseGroupMap)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1)->Arg(4);
 
 void PrintRatios()
 {
+    for (const auto& [rows, figures] : g_groupMaps) {
+        const std::string what = "case group map, SQLite against PostgreSQL, " + std::to_string(rows) + " rows";
+        benchsupport::PrintInterleaved(what.c_str(), "PostgreSQL", figures, kMapRounds);
+    }
     for (const char* engine : {"sqlite", "pg"})
         for (int rows : {1000, 10000, 100000}) {
             const std::string clone = Key(std::string(engine) == "pg", "clone", rows);

@@ -1,6 +1,7 @@
 // OCR XML: streaming a 1,000-page file of 300 words a page through COCRData::OpenFileSax against
 // libxml2's SAX with empty handlers, COCRData::OpenFile against a bare DOM parse of the same
-// file, and the regions of one 3,000-word page (per word).
+// file, and the regions of one 3,000-word page (per word). The last lines give COCRData::OpenFile
+// and our DOM's load against libxml2's xmlReadFile of the same file, each pair run by turns.
 #include "benchmarks/support/Timing.h"
 #include "images/ocr/COCRLineBuilder.h"
 #include "platform/msxml/XmlDom.h"
@@ -82,6 +83,32 @@ void BareDomParse(benchmark::State& state)
     }
 }
 
+constexpr size_t kRounds = 7;
+benchsupport::Interleaved g_ocrFile, g_domLoad;
+
+bool ReadFileAndFree()
+{
+    xmlDocPtr doc = xmlReadFile(BigFile().c_str(), nullptr, 0);
+    xmlFreeDoc(doc);
+    return doc != nullptr;
+}
+
+void DomAgainstXmlReadFile(benchmark::State& state)
+{
+    BigFile();
+    for (auto _ : state) {
+        g_ocrFile = benchsupport::Interleave(
+            kRounds, [] { return COCRData(BigFile(), "").OpenFile(true); }, ReadFileAndFree);
+        g_domLoad = benchsupport::Interleave(
+            kRounds,
+            [] {
+                auto doc = IXMLDOMDocument::Create();
+                return doc->load(BigFile(), BigFile()) == S_OK;
+            },
+            ReadFileAndFree);
+    }
+}
+
 void RegionsOfAPage(benchmark::State& state)
 {
     auto data = std::make_shared<COCRData>("page");
@@ -105,7 +132,14 @@ BENCHMARK(BareLibxml2Sax)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenFileDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareDomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegionsOfAPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DomAgainstXmlReadFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 int main(int argc, char** argv)
 {
-    return benchsupport::RunBenchmarks(argc, argv);
+    return benchsupport::RunBenchmarks(argc, argv, [] {
+        if (g_ocrFile.wall.peer > 0) {
+            benchsupport::PrintInterleaved("OCR XML, COCRData::OpenFile", "xmlReadFile", g_ocrFile, kRounds);
+            benchsupport::PrintInterleaved("OCR XML, the DOM's load", "xmlReadFile", g_domLoad, kRounds);
+        }
+    });
 }

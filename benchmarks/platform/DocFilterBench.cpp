@@ -1,6 +1,9 @@
 // The document filter's in-process export against the tools that do the bare work: a 300-page
 // PDF against pdftotext, a 10 MB text file against reading and decoding its bytes, and an office
-// file against the suite's conversion alone. Run each pair and compare their times.
+// file against the suite's conversion alone. Run each pair and compare their times. The last line
+// gives both exports the viewer asks of a PDF (page XML and search XML) against
+// pdftotext -bbox-layout of the same file, run by turns (the tool's process and its start
+// included, so the wall clock is the figure).
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -165,18 +168,43 @@ void BM_OfficeConvertAlone(benchmark::State& state)
             state.SkipWithError("soffice failed");
 }
 
+constexpr size_t kRounds = 7;
+benchsupport::Interleaved g_viewerExports;
+
+void BM_ViewerExportsAgainstBboxLayout(benchmark::State& state)
+{
+    OpenDocument document;
+    document.bytes = ReadFile(Pdf300());
+    document.type = SniffFileType(document.bytes.substr(0, 4096), "pdf");
+    const std::string command =
+        "pdftotext -bbox-layout '" + Pdf300().string() + "' '" + (Folder() / "300.html").string() + "'";
+    for (auto _ : state)
+        g_viewerExports = benchsupport::Interleave(
+            kRounds,
+            [&] {
+                std::string pages, search;
+                return ExportDocument(document, VT_OUTPUT_PAGEML, pages) == VT_OK &&
+                       ExportDocument(document, VT_OUTPUT_SEARCHML, search) == VT_OK;
+            },
+            [&] { return std::system(command.c_str()) == 0; });
+}
+
 BENCHMARK(BM_PdfExport300)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PdfToText300)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TextExport10Mb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TextReadDecode10Mb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OfficeExport)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OfficeConvertAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ViewerExportsAgainstBboxLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     return benchsupport::RunBenchmarks(argc, argv, [] {
+        if (g_viewerExports.wall.peer > 0)
+            benchsupport::PrintInterleaved("PDF of 300 pages, both viewer exports", "pdftotext -bbox-layout",
+                                           g_viewerExports, kRounds);
         std::error_code ignored;
         fs::remove_all(Folder(), ignored);
     });

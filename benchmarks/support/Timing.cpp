@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace benchsupport {
 
@@ -36,6 +37,66 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& report)
     if (report)
         report();
     return 0;
+}
+
+namespace {
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Interleaved::Figures FiguresOf(const std::vector<double>& ours, const std::vector<double>& peer)
+{
+    Interleaved::Figures figures;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(peer[i] > 0 ? ours[i] / peer[i] : 0);
+    figures.ours = Median(ours);
+    figures.peer = Median(peer);
+    figures.ratio = figures.peer > 0 ? figures.ours / figures.peer : 0;
+    figures.lowest = *std::min_element(ratios.begin(), ratios.end());
+    figures.highest = *std::max_element(ratios.begin(), ratios.end());
+    return figures;
+}
+
+} // namespace
+
+Interleaved Interleave(size_t rounds, const std::function<bool()>& ours, const std::function<bool()>& peer)
+{
+    Interleaved figures;
+    std::vector<double> oursWall, peerWall, oursCpu, peerCpu;
+    const auto timed = [&figures](const std::function<bool()>& body, std::vector<double>& wall,
+                                  std::vector<double>& cpu) {
+        const double cpuStart = ThreadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        figures.complete = body() && figures.complete;
+        wall.push_back(SecondsSince(start));
+        cpu.push_back(ThreadSeconds() - cpuStart);
+    };
+    for (size_t round = 0; round < std::max<size_t>(rounds, 1); ++round) {
+        timed(peer, peerWall, peerCpu);
+        timed(ours, oursWall, oursCpu);
+    }
+    figures.wall = FiguresOf(oursWall, peerWall);
+    figures.cpu = FiguresOf(oursCpu, peerCpu);
+    return figures;
+}
+
+void PrintInterleaved(const char* what, const char* peer, const Interleaved& figures, size_t rounds)
+{
+    const auto& w = figures.wall;
+    const auto& c = figures.cpu;
+    std::printf("%s: ours %.3f s, %s %.3f s, ratio %.2f (%.2f-%.2f over %zu rounds)", what, w.ours, peer, w.peer,
+                w.ratio, w.lowest, w.highest, rounds);
+    // A peer that works in another process (a tool, a server) spends little of its time here.
+    if (c.peer >= 0.5 * w.peer)
+        std::printf("; CPU %.3f s against %.3f s, ratio %.2f (%.2f-%.2f)", c.ours, c.peer, c.ratio, c.lowest, c.highest);
+    else
+        std::printf("; the peer works outside this thread: the wall clock compares");
+    std::printf("%s\n", figures.complete ? "" : " INCOMPLETE");
 }
 
 PerUser MedianPerUser(std::vector<PerUser> runs)

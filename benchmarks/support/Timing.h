@@ -88,6 +88,24 @@ void PrintRatios(const std::map<std::string, double>& seconds, const char* oursL
 // does not know.
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& report = {});
 
+// Ours against its peer timed by turns in one run, so that the load of the machine falls on both
+// alike: the median seconds of each, the ratio of the medians and the spread of the rounds'
+// ratios, on the steady clock and in the calling thread's CPU time (which a loaded machine's
+// waits for a core do not swell).
+struct Interleaved {
+    struct Figures {
+        double ours = 0, peer = 0, ratio = 0, lowest = 0, highest = 0;
+    };
+    Figures wall, cpu;
+    bool complete = true; // every body answered true
+};
+
+// Runs peer then ours, rounds times (at least one), each body timed alone.
+Interleaved Interleave(size_t rounds, const std::function<bool()>& ours, const std::function<bool()>& peer);
+
+// "<what>: ours 1.234 s, <peer> 0.567 s, ratio 2.18 (1.95-2.40 over 7 rounds); CPU ...".
+void PrintInterleaved(const char* what, const char* peer, const Interleaved& figures, size_t rounds);
+
 // An import's figures of one run: seconds and statements per user.
 struct PerUser {
     double secondsPerUser = 0, statementsPerUser = 0;

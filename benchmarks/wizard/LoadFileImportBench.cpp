@@ -1,10 +1,12 @@
 // A load file of 100,000 rows of 20 fields imported as the wizard does (the parser, the content
 // processor and the records, every row naming a file that exists) against a raw SQLite bulk
 // insert of the same rows in one transaction; and the parser alone against a plain read of the
-// file split at its delimiters. The closing note gives both ratios.
+// file split at its delimiters. Each pair runs by turns; the last lines give the ratios of the
+// medians with their spread.
 #include "benchmarks/support/Timing.h"
 #include "wizard/loadfile/CLoadFileContentProcessor.h"
 #include "wizard/loadfile/CLoadFileParser.h"
+#include "wizard/loadfile/LoadFileHandle.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,7 +30,8 @@ const char* const kTargets[20] = {
     "Doc-Level Issues", "Doc-Level Notes", "Data Groups", "Date Sent", "Date Received", "Date Created",
     "Date Modified", "Recipient", "Dossane Document GUID", "File Path and Name",
 };
-std::map<std::string, double> g_seconds;
+constexpr size_t kRounds = 7;
+benchsupport::Interleaved g_import, g_opens, g_parser;
 
 struct BenchFolder {
     BenchFolder()
@@ -79,112 +81,141 @@ std::vector<std::vector<std::string>> ReadRows()
     return rows;
 }
 
+// The wizard's import of the load file: parser, content processor and records.
+size_t ImportRows()
+{
+    CLoadFileParser parser;
+    parser.Open(Folder().LoadFile());
+    parser.Start(",", "|", "\"", "\r\n", "Comma Separated Values");
+    CLoadFileContentProcessor processor;
+    std::vector<CDataImportData> records;
+    std::vector<std::string> errors;
+    processor.Begin(Folder().LoadFile(), "", 0, &records, &errors, false);
+    std::vector<std::string> fields;
+    LoadFileRow row(20);
+    for (size_t i = 0; i < 20; ++i)
+        row[i].name = kTargets[i];
+    for (int number; (number = parser.ReadRow(fields)) != -1;) {
+        for (size_t i = 0; i < 20 && i < fields.size(); ++i)
+            row[i].value = fields[i];
+        processor.ProcessRow(number, row, {}, "\"", "|", false, 0);
+    }
+    processor.EndDocument();
+    return errors.empty() ? records.size() : 0;
+}
+
+// The same rows into a fresh in-memory SQLite table in one transaction, one prepared statement.
+size_t SqliteBulkInsertRows(const std::vector<std::vector<std::string>>& rows)
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open(":memory:", &raw);
+    std::unique_ptr<sqlite3, SqliteClose> db(raw);
+    std::string create = "CREATE TABLE docs(", insert = "INSERT INTO docs VALUES(";
+    for (int i = 0; i < 20; ++i) {
+        create += (i ? ",c" : "c") + std::to_string(i) + " TEXT";
+        insert += i ? ",?" : "?";
+    }
+    sqlite3_exec(db.get(), (create + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* rawStatement = nullptr;
+    sqlite3_prepare_v2(db.get(), (insert + ")").c_str(), -1, &rawStatement, nullptr);
+    std::unique_ptr<sqlite3_stmt, SqliteFinalize> statement(rawStatement);
+    size_t inserted = 0;
+    for (const auto& row : rows) {
+        for (int i = 0; i < 20; ++i)
+            sqlite3_bind_text(statement.get(), i + 1, row[static_cast<size_t>(i)].c_str(), -1, SQLITE_STATIC);
+        inserted += sqlite3_step(statement.get()) == SQLITE_DONE;
+        sqlite3_reset(statement.get());
+    }
+    sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+    return inserted;
+}
+
+// A plain quote-blind read of the file split at its commas.
+size_t PlainSplitRows()
+{
+    std::ifstream in(Folder().LoadFile(), std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    size_t rows = 0, fields = 0, start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::vector<std::string> split;
+        for (size_t at = start; at <= end;) {
+            size_t comma = text.find(',', at);
+            if (comma == std::string::npos || comma > end)
+                comma = end;
+            split.emplace_back(text, at, comma - at);
+            at = comma + 1;
+        }
+        fields += split.size();
+        ++rows;
+        start = end + 2;
+    }
+    benchmark::DoNotOptimize(fields);
+    return rows;
+}
+
+// What bounds the import from below: the check that each row's file opens (open, fstat, close).
+size_t OpenedFiles()
+{
+    size_t opened = 0;
+    for (size_t row = 0; row < kRows; ++row)
+        opened += LoadFileHandle::Opens(Folder().path + "/IMAGES/" + std::to_string(row % kFiles) + ".TIF");
+    return opened;
+}
+
 void Import(benchmark::State& state)
 {
     std::setlocale(LC_TIME, "en_US.UTF-8");
-    Folder();
-    g_seconds["import"] = benchsupport::TimeRows(state, kRows, [] {
-        CLoadFileParser parser;
-        parser.Open(Folder().LoadFile());
-        parser.Start(",", "|", "\"", "\r\n", "Comma Separated Values");
-        CLoadFileContentProcessor processor;
-        std::vector<CDataImportData> records;
-        std::vector<std::string> errors;
-        processor.Begin(Folder().LoadFile(), "", 0, &records, &errors, false);
-        std::vector<std::string> fields;
-        LoadFileRow row(20);
-        for (size_t i = 0; i < 20; ++i)
-            row[i].name = kTargets[i];
-        for (int number; (number = parser.ReadRow(fields)) != -1;) {
-            for (size_t i = 0; i < 20 && i < fields.size(); ++i)
-                row[i].value = fields[i];
-            processor.ProcessRow(number, row, {}, "\"", "|", false, 0);
-        }
-        processor.EndDocument();
-        return errors.empty() ? records.size() : 0;
-    });
+    const auto rows = ReadRows();
+    for (auto _ : state) {
+        g_import = benchsupport::Interleave(
+            kRounds, [] { return ImportRows() == kRows; }, [&] { return SqliteBulkInsertRows(rows) == kRows; });
+        g_opens = benchsupport::Interleave(
+            kRounds, [] { return OpenedFiles() == kRows; }, [&] { return SqliteBulkInsertRows(rows) == kRows; });
+    }
 }
 
-void SqliteBulkInsert(benchmark::State& state)
+// The parser's rows, read and counted as the plain split counts its own.
+size_t ParsedRows()
 {
-    const auto rows = ReadRows();
-    g_seconds["sqlite"] = benchsupport::TimeRows(state, kRows, [&] {
-        sqlite3* raw = nullptr;
-        sqlite3_open(":memory:", &raw);
-        std::unique_ptr<sqlite3, SqliteClose> db(raw);
-        std::string create = "CREATE TABLE docs(", insert = "INSERT INTO docs VALUES(";
-        for (int i = 0; i < 20; ++i) {
-            create += (i ? ",c" : "c") + std::to_string(i) + " TEXT";
-            insert += i ? ",?" : "?";
-        }
-        sqlite3_exec(db.get(), (create + ")").c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* rawStatement = nullptr;
-        sqlite3_prepare_v2(db.get(), (insert + ")").c_str(), -1, &rawStatement, nullptr);
-        std::unique_ptr<sqlite3_stmt, SqliteFinalize> statement(rawStatement);
-        size_t inserted = 0;
-        for (const auto& row : rows) {
-            for (int i = 0; i < 20; ++i)
-                sqlite3_bind_text(statement.get(), i + 1, row[static_cast<size_t>(i)].c_str(), -1, SQLITE_STATIC);
-            inserted += sqlite3_step(statement.get()) == SQLITE_DONE;
-            sqlite3_reset(statement.get());
-        }
-        sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
-        return inserted;
-    });
+    CLoadFileParser parser;
+    parser.Open(Folder().LoadFile());
+    parser.Start(",", "|", "\"", "\r\n", "Comma Separated Values");
+    std::vector<std::string> fields;
+    size_t rows = 0, count = 0;
+    for (; parser.ReadRow(fields) != -1; ++rows)
+        count += fields.size();
+    benchmark::DoNotOptimize(count);
+    return rows;
 }
 
 void Parser(benchmark::State& state)
 {
     Folder();
-    g_seconds["parser"] = benchsupport::TimeRows(state, kRows, [] { return ReadRows().size(); });
-}
-
-void PlainSplit(benchmark::State& state)
-{
-    Folder();
-    g_seconds["plain"] = benchsupport::TimeRows(state, kRows, [] {
-        std::ifstream in(Folder().LoadFile(), std::ios::binary);
-        std::stringstream whole;
-        whole << in.rdbuf();
-        const std::string text = whole.str();
-        size_t rows = 0, fields = 0, start = 0;
-        while (start < text.size()) {
-            size_t end = text.find("\r\n", start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::vector<std::string> split;
-            for (size_t at = start; at <= end;) {
-                size_t comma = text.find(',', at);
-                if (comma == std::string::npos || comma > end)
-                    comma = end;
-                split.emplace_back(text, at, comma - at);
-                at = comma + 1;
-            }
-            fields += split.size();
-            ++rows;
-            start = end + 2;
-        }
-        benchmark::DoNotOptimize(fields);
-        return rows;
-    });
+    for (auto _ : state)
+        g_parser = benchsupport::Interleave(
+            kRounds, [] { return ParsedRows() == kRows; }, [] { return PlainSplitRows() == kRows; });
 }
 
 } // namespace
 
-BENCHMARK(Import)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SqliteBulkInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Parser)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Parser)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
     return benchsupport::RunBenchmarks(argc, argv, [] {
-        if (g_seconds.count("import") && g_seconds.count("sqlite") && g_seconds["sqlite"] > 0)
-            std::printf("Load-file import of %zu rows: %.3f s, raw SQLite bulk insert %.3f s, ratio %.2f\n", kRows,
-                        g_seconds["import"], g_seconds["sqlite"], g_seconds["import"] / g_seconds["sqlite"]);
-        if (g_seconds.count("parser") && g_seconds.count("plain") && g_seconds["plain"] > 0)
-            std::printf("Parser alone: %.3f s, plain read and split %.3f s, ratio %.2f\n", g_seconds["parser"],
-                        g_seconds["plain"], g_seconds["parser"] / g_seconds["plain"]);
+        if (g_import.wall.peer > 0)
+            benchsupport::PrintInterleaved("Load-file import of 100,000 rows", "raw SQLite bulk insert", g_import,
+                                           kRounds);
+        if (g_opens.wall.peer > 0)
+            benchsupport::PrintInterleaved("The rows' files opened alone", "raw SQLite bulk insert", g_opens, kRounds);
+        if (g_parser.wall.peer > 0)
+            benchsupport::PrintInterleaved("Parser alone", "plain read and split", g_parser, kRounds);
     });
 }

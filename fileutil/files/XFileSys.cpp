@@ -496,6 +496,26 @@ std::string XFileSys::GetModuleFolder(const void* addressInModule)
     return folder;
 }
 
+std::string XFileSys::FindInstalledFile(const std::string& programFolder, const std::string& buildPath,
+                                        const char* installedFolder)
+{
+    if (::access(buildPath.c_str(), F_OK) == 0)
+        return buildPath;
+    std::string folder = programFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    for (const std::string below : {std::string("/bin"), std::string("/") + kInstalledHelperFolder}) {
+        if (folder.size() <= below.size() || folder.compare(folder.size() - below.size(), below.size(), below) != 0)
+            continue;
+        const std::string name = buildPath.substr(buildPath.find_last_of('/') + 1);
+        const std::string installed =
+            folder.substr(0, folder.size() - below.size()) + "/" + installedFolder + "/" + name;
+        if (::access(installed.c_str(), F_OK) == 0)
+            return installed;
+    }
+    return buildPath;
+}
+
 namespace {
 // A folder of ours alone: a real folder (never a link), owned by this user, with no access for
 // anybody else. One that somebody else made first, or made open, is not used.

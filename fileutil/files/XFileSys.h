@@ -42,6 +42,16 @@ public:
     // The folder below an installation's share/ that holds the programs' data files
     // (<prefix>/share/tavrel-admin beside <prefix>/bin).
     static constexpr const char* kInstalledDataFolder = "tavrel-admin";
+    // The installation's folders below its prefix (beside <prefix>/bin) of the libraries the
+    // programs load and of the helper programs they start.
+    static constexpr const char* kInstalledLibraryFolder = "lib/tavrel-admin";
+    static constexpr const char* kInstalledHelperFolder = "libexec/tavrel-admin";
+    // A file a program loads or starts: buildPath (below the program's folder in the build)
+    // when it is there, else the file of its name in the installed folder of that kind below the
+    // prefix that programFolder lies in (<prefix>/bin/ or <prefix>/libexec/tavrel-admin/);
+    // buildPath when neither is there.
+    static std::string FindInstalledFile(const std::string& programFolder, const std::string& buildPath,
+                                         const char* installedFolder);
     // Drive and folder of the module holding the address, ending in a separator; empty for null.
     static std::string GetModuleFolder(const void* addressInModule);
     // A folder of this user's own (mode 0700) under $TMPDIR, the runtime folder or /tmp, ending in a

@@ -486,9 +486,8 @@ IXMLDOMNodeListPtr XMLDoc::SelectNodes(const IXMLDOMNodePtr& node, const char* x
 
 CString XMLDoc::GetAttributeValue(const IXMLDOMNodePtr& node, const char* name)
 {
-    IXMLDOMNamedNodeMapPtr attributes = node ? node->attributes() : nullptr;
-    IXMLDOMNodePtr attribute = attributes ? attributes->getNamedItem(name ? name : "") : nullptr;
-    return attribute ? CString(attribute->nodeValue()) : CString();
+    std::string value;
+    return node && node->getAttribute(name ? name : "", value) ? CString(value) : CString();
 }
 
 bool XMLDoc::HasAttribute(const IXMLDOMNodePtr& node, const char* name)

@@ -19,7 +19,8 @@ const char* LastLoaderError()
 std::string CKestrinConverterProxy::DefaultLibraryPath()
 {
     static const int anchor = 0;
-    return XFileSys::GetModuleFolder(&anchor) + kKestrinConverterLibrary;
+    const std::string folder = XFileSys::GetModuleFolder(&anchor);
+    return XFileSys::FindInstalledFile(folder, folder + kKestrinConverterLibrary, XFileSys::kInstalledLibraryFolder);
 }
 
 CKestrinConverterProxy::CKestrinConverterProxy() : m_strLibraryPath(DefaultLibraryPath()) {}

@@ -14,6 +14,7 @@
 #include <libxml/xpathInternals.h>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -169,32 +170,60 @@ bool IsBlank(const xmlChar* text)
     return true;
 }
 
+// The element's own xml:space: 1 preserve, 0 default, -1 none (or another value), which leaves
+// the question to its parent, as xmlNodeGetSpacePreserve walks up.
+int OwnSpacePreserve(xmlNodePtr element)
+{
+    xmlChar* space = xmlGetNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
+    if (!space)
+        return -1;
+    const int preserve = xmlStrEqual(space, BAD_CAST "preserve") ? 1 : xmlStrEqual(space, BAD_CAST "default") ? 0 : -1;
+    xmlFree(space);
+    return preserve;
+}
+
 // Text nodes of white space only leave the tree when white space is not preserved, as the DOM
 // drops them, unless xml:space says preserve or they are an xsl:text's. Nothing holds them yet: they are freed.
+// Each element's xml:space is read once and handed down, not asked again of every ancestor.
 void DropBlankText(xmlNodePtr root)
 {
-    std::vector<xmlNodePtr> stack;
+    std::vector<std::pair<xmlNodePtr, int>> stack; // an element and its xml:space in effect
     if (root)
-        stack.push_back(root);
+        stack.emplace_back(root, xmlNodeGetSpacePreserve(root));
     while (!stack.empty()) {
-        xmlNodePtr node = stack.back();
+        const auto [node, preserve] = stack.back();
         stack.pop_back();
         // A style sheet's xsl:text holds its white space as text to write.
-        bool keep = xmlNodeGetSpacePreserve(node) == 1 ||
+        bool keep = preserve == 1 ||
                     (node->ns && node->ns->href && node->name &&
                      xmlStrEqual(node->ns->href, BAD_CAST "http://www.w3.org/1999/XSL/Transform") &&
                      xmlStrEqual(node->name, BAD_CAST "text"));
         for (xmlNodePtr child = node->children; child;) {
             xmlNodePtr next = child->next;
-            if (child->type == XML_ELEMENT_NODE)
-                stack.push_back(child);
-            else if (!keep && child->type == XML_TEXT_NODE && IsBlank(child->content)) {
+            if (child->type == XML_ELEMENT_NODE) {
+                const int own = OwnSpacePreserve(child);
+                stack.emplace_back(child, own != -1 ? own : preserve);
+            } else if (!keep && child->type == XML_TEXT_NODE && IsBlank(child->content)) {
                 xmlUnlinkNode(child);
                 xmlFreeNode(child);
             }
             child = next;
         }
     }
+}
+
+// Whether the attribute's nodeName, "prefix:name" or "name", is the name: compared in place, as
+// a look-up by name runs for every attribute a reader asks for.
+bool HasQualifiedName(xmlAttrPtr attribute, std::string_view name)
+{
+    if (!attribute->name)
+        return name.empty();
+    const std::string_view local = reinterpret_cast<const char*>(attribute->name);
+    if (!attribute->ns || !attribute->ns->prefix)
+        return name == local;
+    const std::string_view prefix = reinterpret_cast<const char*>(attribute->ns->prefix);
+    return name.size() == prefix.size() + 1 + local.size() && name.substr(0, prefix.size()) == prefix &&
+           name[prefix.size()] == ':' && name.substr(prefix.size() + 1) == local;
 }
 
 bool InTree(xmlDocPtr doc, xmlNodePtr node)
@@ -457,6 +486,24 @@ IXMLDOMNamedNodeMapPtr IXMLDOMNode::attributes() const
     return std::make_shared<IXMLDOMNamedNodeMap>(m_doc, m_node);
 }
 
+bool IXMLDOMNode::getAttribute(const std::string& name, std::string& value) const
+{
+    xmlNodePtr node = N(m_node);
+    if (node->type != XML_ELEMENT_NODE)
+        return false;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        if (!HasQualifiedName(a, name))
+            continue;
+        const xmlNode* only = a->children;
+        if (only && only->type == XML_TEXT_NODE && !only->next && only->content)
+            value = reinterpret_cast<const char*>(only->content); // the usual value: one text
+        else
+            value = Take(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+        return true;
+    }
+    return false;
+}
+
 IXMLDOMNodePtr IXMLDOMNode::appendChild(const IXMLDOMNodePtr& child)
 {
     Check(child && child->m_doc == m_doc, "The node belongs to another document.");
@@ -585,11 +632,9 @@ IXMLDOMNodePtr IXMLDOMNamedNodeMap::item(long index) const
 
 IXMLDOMNodePtr IXMLDOMNamedNodeMap::getNamedItem(const std::string& name) const
 {
-    for (xmlAttrPtr a = N(m_element)->properties; a; a = a->next) {
-        IXMLDOMNode probe(m_doc, a);
-        if (probe.nodeName() == name)
+    for (xmlAttrPtr a = N(m_element)->properties; a; a = a->next)
+        if (HasQualifiedName(a, name))
             return Wrap(m_doc, reinterpret_cast<xmlNodePtr>(a));
-    }
     return nullptr;
 }
 

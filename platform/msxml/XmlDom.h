@@ -83,6 +83,10 @@ public:
     IXMLDOMNodePtr parentNode() const;
     // The attribute map of an element; null for other kinds.
     IXMLDOMNamedNodeMapPtr attributes() const;
+    // An element's attribute of that name (its nodeName): false when there is none, or the node
+    // is no element. What attributes()->getNamedItem(name)->nodeValue() reads, without the
+    // objects between.
+    bool getAttribute(const std::string& name, std::string& value) const;
     IXMLDOMNodePtr appendChild(const IXMLDOMNodePtr& child);
     IXMLDOMNodePtr removeChild(const IXMLDOMNodePtr& child);
     // A copy of the node in the same document, outside the tree; deep copies the whole subtree.

@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfDocument.h"
 
+#include "platform/win/Utf8.h"
+
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
@@ -148,6 +150,28 @@ std::vector<std::string> CPdfPage::TextLines() const
     return lines;
 }
 
+std::string Utf8OfUtf16(const uint16_t* units, size_t count)
+{
+    // The library converts into two bytes a unit and, when they do not suffice, once more into
+    // twice that room; a unit that does not decode ends the text there, or empties it when the
+    // room had been doubled before.
+    std::string utf8;
+    utf8.reserve(2 * count);
+    bool doubled = false;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = units[i];
+        const bool low = c >= 0xDC00 && c <= 0xDFFF;
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (low || (high && (i + 1 == count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)))
+            return doubled ? std::string() : utf8; // an unpaired surrogate
+        if (high)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+        AppendUtf8(utf8, c);
+        doubled = doubled || utf8.size() > 2 * count;
+    }
+    return utf8;
+}
+
 namespace {
 
 size_t CodePoints(const std::string& utf8)
@@ -180,12 +204,12 @@ std::vector<SPdfTextLine> CPdfPage::TextLineBoxes() const
             line.text.push_back(' ');
             line.boxes.push_back({lastRight, box.y(), std::max(0.0, box.x() - lastRight), box.height()});
         }
-        poppler::byte_array utf8 = word.text().to_utf8();
-        std::string text(utf8.begin(), utf8.end());
+        const poppler::ustring units = word.text();
+        const std::string text = Utf8OfUtf16(units.data(), units.size());
         line.text += text;
         // A box a character where the library has one for each, else the word's width shared.
         size_t count = CodePoints(text);
-        bool own = word.text().size() == count;
+        bool own = units.size() == count;
         for (size_t i = 0; i < count; ++i) {
             if (own) {
                 poppler::rectf c = word.char_bbox(static_cast<int>(i));

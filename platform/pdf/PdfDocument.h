@@ -13,6 +13,10 @@ namespace pdf {
 // Starts the library for the process: its own diagnostics go nowhere. Safe to call again.
 void StartLibrary();
 
+// The UTF-8 form of the library's text (UTF-16 code units) as its own to_utf8 gives it, unpaired
+// surrogates included, without opening a converter for each word.
+std::string Utf8OfUtf16(const uint16_t* units, size_t count);
+
 // Reads size bytes from the absolute position into buffer; answers the number read.
 using BlockReader = size_t (*)(void* parameter, uint64_t position, uint8_t* buffer, size_t size);
 

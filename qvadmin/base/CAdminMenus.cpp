@@ -26,9 +26,11 @@ CMenuPopup Menu128()
 
 CMenuPopup Menu129()
 {
+    // Open stays with a repository open: another one opens on a page of its own beside it.
     return {
         Item::Popup("&Repository",
-                    {Item::Command(AdminCmd::ManageRepositories, "&Manage ..."), Item::Separator(),
+                    {Item::Command(AdminCmd::Open, "&Open...\tCtrl+O"),
+                     Item::Command(AdminCmd::ManageRepositories, "&Manage ..."), Item::Separator(),
                      Item::Command(AdminCmd::ChangeRepositoryName, "Change Repository &Name"),
                      Item::Command(AdminCmd::ExportCaseList, "Export Case Lis&t"),
                      Item::Command(AdminCmd::ExportUserList, "Export &Group/User List"),

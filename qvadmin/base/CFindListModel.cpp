@@ -13,7 +13,7 @@ void CFindListModel::SetItems(std::vector<std::string> texts)
     m_filter.clear();
     m_rows.resize(m_texts.size());
     std::iota(m_rows.begin(), m_rows.end(), 0);
-    m_selection = -1;
+    m_selection = m_chosen = -1;
 }
 
 void CFindListModel::SetFilter(const std::string& text)
@@ -29,7 +29,9 @@ void CFindListModel::SetFilter(const std::string& text)
     for (size_t item = 0; item < m_texts.size(); ++item)
         if (folded.empty() || m_folded[item].find(folded) != std::string::npos)
             m_rows.push_back(int(item));
-    if (RowOfItem(m_selection) < 0)
+    if (RowOfItem(m_chosen) >= 0)
+        m_selection = m_chosen;
+    else if (RowOfItem(m_selection) < 0)
         m_selection = m_rows.empty() ? -1 : m_rows.front();
 }
 
@@ -48,9 +50,10 @@ long CFindListModel::RowOfItem(int item) const
 void CFindListModel::Select(int item)
 {
     if (item < 0 || size_t(item) >= m_texts.size()) {
-        m_selection = -1;
+        m_selection = m_chosen = -1;
         return;
     }
+    m_chosen = item;
     if (RowOfItem(item) < 0)
         SetFilter({});
     m_selection = item;

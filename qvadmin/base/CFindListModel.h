@@ -13,8 +13,9 @@ public:
     size_t ItemCount() const { return m_texts.size(); }
     const std::string& ItemText(int item) const { return m_texts.at(size_t(item)); }
 
-    // The typed text: the rows are the texts containing it. The chosen text stays chosen when
-    // it is still shown; else the first row is chosen (none when no row is left).
+    // The typed text: the rows are the texts containing it. The text last chosen with Select
+    // is chosen whenever it is shown (clearing the text brings it back); else the one chosen
+    // stays when it is still shown, else the first row is chosen (none when no row is left).
     void SetFilter(const std::string& text);
     const std::string& Filter() const { return m_filter; }
     size_t RowCount() const { return m_rows.size(); }
@@ -32,4 +33,5 @@ private:
     std::vector<int> m_rows;
     std::string m_filter;
     int m_selection = -1;
+    int m_chosen = -1; // the last Select's, which the filter never replaces
 };

@@ -34,3 +34,8 @@ bool RemoveMenuCommand(CMenuPopup* popup, const char* text, unsigned id);
 void TidyMenuSeparators(CMenuPopup* popup);
 // Whether the popup or one of its sub-popups holds the command.
 bool MenuHasCommand(const CMenuPopup& popup, unsigned id);
+// Gives every command and sub-popup without an access key one of its own within its popup, as
+// the menu bars have them: the first letter of one of its words that no other item takes,
+// else another of its letters or digits; an item that keeps its "&" keeps its key. Sub-popups
+// get theirs the same way.
+void AddAccessKeys(CMenuPopup* popup);

@@ -339,7 +339,7 @@ bool CAdminDoc::DeleteCases(const CEntitySelection& cases)
                      static_cast<int>(removed.size()));
         ShowMessage(AdminIds::kStrDeleteCases,
                     (removed.size() == 1 ? "Deleted 1 case:\n\n" : "Deleted " + std::to_string(removed.size()) + " cases:\n\n") +
-                        ListedNames(removed) + "\n\nTheir databases, case files and content folders were removed.",
+                        ListedNames(removed) + "\n\n" + CaseContentsRemoved(removed.size(), true),
                     XMB_OK | XMB_ICONINFORMATION);
     }
     return true;

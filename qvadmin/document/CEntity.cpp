@@ -41,6 +41,12 @@ std::string ListedNames(const std::vector<std::string>& names, size_t shown)
     return text;
 }
 
+std::string CaseContentsRemoved(size_t cases, bool done)
+{
+    return std::string(cases == 1 ? "Its database, case file and content folder" : "Their databases, case files and content folders") +
+           (done ? " were removed." : " are removed.");
+}
+
 std::vector<std::string> NamesOf(const CEntitySelection& selection)
 {
     std::vector<std::string> names;

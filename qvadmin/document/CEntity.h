@@ -40,5 +40,8 @@ using CEntitySelection = std::multimap<QVFC::LIdent, CEntity, QVFC::LIdentCmp>;
 
 // Names for a question or a message, one a line: the first `shown`, then "and N more".
 std::string ListedNames(const std::vector<std::string>& names, size_t shown = 10);
+// What goes with deleted cases, for that many: "Their databases, case files and content
+// folders are removed." ("were" once done; "Its database, ..." for one case).
+std::string CaseContentsRemoved(size_t cases, bool done);
 // The selection's names in its order.
 std::vector<std::string> NamesOf(const CEntitySelection& selection);

@@ -33,7 +33,8 @@ TEST(FindListModel, TypedTextLeavesTheNamesContainingItAndKeepsOrMovesTheChoice)
         {"élo", {"Élodie Durand"}, 2},                     // nor for accented letters; the choice moves
         {"ÉLODIE", {"Élodie Durand"}, 2},
         {"nobody", {}, -1},
-        {"", {"Adams, Al", "Brook, Ben", "Élodie Durand", "archer, ann", "Zed"}, 0},
+        {"z", {"Zed"}, 4},
+        {"", {"Adams, Al", "Brook, Ben", "Élodie Durand", "archer, ann", "Zed"}, 3}, // the choice comes back
     };
     for (const SRow& row : rows) {
         model.SetFilter(row.filter);

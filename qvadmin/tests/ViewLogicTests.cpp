@@ -3,6 +3,7 @@
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/base/CMenuModel.h"
 #include "qvadmin/base/CProgressState.h"
+#include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/shell/CTabViewModel.h"
 #include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/views/CTreeSelection.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -395,6 +397,39 @@ TEST(AdminMenus, EveryItemHasAMnemonicAndTheCommonCommandsShortcuts)
     EXPECT_EQ("&Refresh\tF5", label(AdminCmd::Refresh));
 }
 
+TEST(AdminMenus, ContextMenusGetAnAccessKeyOfTheirOwnForEveryItem)
+{
+    // Every context menu of the program, and a popup whose items compete for one letter.
+    std::vector<CMenuPopup> menus;
+    for (unsigned id : {190u, 245u, 246u, 163u, 230u, 247u, 242u, 243u, 144u, 195u, 199u, 192u, 194u, 228u, 202u,
+                        240u, 241u, 227u, 193u, 197u, 198u, 229u})
+        menus.push_back(AdminContextMenu(id));
+    menus.push_back({CMenuItem::Command(1, "Edit"), CMenuItem::Command(2, "E&xit"), CMenuItem::Command(3, "Export"),
+                     CMenuItem::Command(4, "Report\tCtrl+R")});
+    for (CMenuPopup& menu : menus) {
+        ASSERT_FALSE(menu.empty());
+        AddAccessKeys(&menu);
+        std::function<void(const CMenuPopup&)> check = [&](const CMenuPopup& popup) {
+            std::set<char> keys;
+            for (const CMenuItem& item : popup) {
+                if (item.IsSeparator())
+                    continue;
+                const size_t at = item.text.find('&');
+                ASSERT_NE(std::string::npos, at) << item.text;
+                EXPECT_TRUE(keys.insert(static_cast<char>(std::tolower(item.text[at + 1]))).second) << item.text;
+                if (item.kind == CMenuItem::Kind::Popup)
+                    check(item.items);
+            }
+        };
+        check(menu);
+    }
+    const CMenuPopup& competing = menus.back();
+    EXPECT_EQ("&Edit", competing[0].text);
+    EXPECT_EQ("E&xit", competing[1].text); // its own kept
+    EXPECT_EQ("Ex&port", competing[2].text);
+    EXPECT_EQ("&Report\tCtrl+R", competing[3].text); // never a key in the shortcut's text
+}
+
 TEST(AdminMenus, BarsHoldTheirPopupsInOrderWithTheirSeparators)
 {
     const CMenuPopup m128 = AdminMenuBar(128), m129 = AdminMenuBar(129);
@@ -413,7 +448,8 @@ TEST(AdminMenus, BarsHoldTheirPopupsInOrderWithTheirSeparators)
     EXPECT_EQ(repo128[5].text, "E&xit");
     EXPECT_EQ(repo128[0].text, "&Open...\tCtrl+O");
     const CMenuPopup& repo129 = m129[0].items;
-    EXPECT_TRUE(repo129[1].IsSeparator());
+    EXPECT_EQ(repo129[0].text, "&Open...\tCtrl+O"); // another repository beside the open one
+    EXPECT_TRUE(repo129[2].IsSeparator());
     EXPECT_TRUE(repo129[repo129.size() - 3].IsSeparator());
     EXPECT_EQ(repo129[repo129.size() - 2].id, AdminCmd::CloseRepository);
     EXPECT_TRUE(m129[2].items[7].IsSeparator());

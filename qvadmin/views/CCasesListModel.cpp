@@ -264,8 +264,8 @@ bool CCasesListModel::EditCase(int row)
 std::string CCasesListModel::DeleteQuestion(const std::vector<std::string>& names)
 {
     // What goes cannot be brought back: the question says which cases and all that goes with them.
-    return AdminString(AdminIds::kStrDeleteCases) + "\n\n" + ListedNames(names) +
-           "\n\nTheir databases, case files and content folders are removed.";
+    return AdminString(AdminIds::kStrDeleteCases) + "\n\n" + ListedNames(names) + "\n\n" +
+           CaseContentsRemoved(names.size(), false);
 }
 
 bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminListCommands& commands)

@@ -30,11 +30,12 @@ constexpr int kUsage = 124;
 constexpr int kNoLibrary = 125;
 constexpr int kNoAction = 126;
 
+const char* const kUsageText = "usage: setupactions-run ACTION [TEXT] [--prop NAME=VALUE]... "
+                                "[--component PRODUCT COMPONENT PATH]... [--root DIR]\n";
+
 int Usage(const char* why)
 {
-    std::fprintf(stderr, "setupactions-run: %s\n"
-                         "usage: setupactions-run ACTION [TEXT] [--prop NAME=VALUE]... "
-                         "[--component PRODUCT COMPONENT PATH]... [--root DIR]\n", why);
+    std::fprintf(stderr, "setupactions-run: %s\n%s", why, kUsageText);
     return kUsage;
 }
 
@@ -86,6 +87,10 @@ struct Library {
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsageText, stdout);
+        return 0;
+    }
     if (argc < 2 || argv[1][0] == '-')
         return Usage("no action named");
     std::string action = argv[1];

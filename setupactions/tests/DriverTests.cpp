@@ -116,4 +116,10 @@ TEST(Driver, ExitCodesOfItsOwnFailures)
         DriverRun run = RunDriver(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << (c.args.empty() ? "" : c.args[0]);
     }
+    // --help alone prints the usage and ends at once.
+    for (const char* help : {"--help", "-h"}) {
+        DriverRun run = RunDriver({help});
+        EXPECT_EQ(run.exitCode, 0) << help;
+        EXPECT_EQ(0u, run.out.find("usage: setupactions-run ACTION")) << run.out;
+    }
 }

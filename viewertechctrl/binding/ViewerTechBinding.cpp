@@ -30,6 +30,16 @@ std::string ProgramFolder()
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+// The folder of the filter library: the program's own in the build (and a helper's), the
+// installation's library folder once installed.
+std::string LibraryFolder()
+{
+    const std::string folder = ProgramFolder();
+    const std::string path =
+        XFileSys::FindInstalledFile(folder, ViewerTechLibraryPath(folder), XFileSys::kInstalledLibraryFolder);
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
 }  // namespace
 
 CViewerTechLibrary::~CViewerTechLibrary()
@@ -82,7 +92,7 @@ bool ViewerTechAddRef()
     std::lock_guard lock(g_mutex);
     if (++g_count > 1)
         return g_library != nullptr;
-    g_library = LoadViewerTechLibrary(g_folder.empty() ? ProgramFolder() : g_folder);
+    g_library = LoadViewerTechLibrary(g_folder.empty() ? LibraryFolder() : g_folder);
     if (!g_library) {
         g_count = 0;
         return false;

@@ -190,7 +190,7 @@ std::string CViewerTechInfoCreator::BaselineToolPath()
     std::string program = XFileSys::GetModulePath();
     size_t cut = program.find_last_of('/');
     std::string folder = cut == std::string::npos ? std::string(".") : program.substr(0, cut);
-    return folder + "/ViduZI/ViewerXmlMaker";
+    return XFileSys::FindInstalledFile(folder, folder + "/ViduZI/ViewerXmlMaker", XFileSys::kInstalledHelperFolder);
 }
 
 bool CViewerTechInfoCreator::IsBaselineToolPresent()

@@ -1,7 +1,7 @@
 #pragma once
 // Produces a document's page or word information, either in process through the document filter
 // (which the binding must have started) or through the baseline tool ViewerXmlMaker in the
-// "ViduZI" folder beside the program. Every failure is a thrown CCXException.
+// "ViduZI" folder beside the program (installed: the installation's helper folder). Every failure is a thrown CCXException.
 #include <cstdint>
 #include <string>
 
@@ -39,7 +39,8 @@ public:
 
     // Whether the baseline tool is where DoBaseLineExport looks for it.
     static bool IsBaselineToolPresent();
-    // <program folder>/ViduZI/ViewerXmlMaker.
+    // <program folder>/ViduZI/ViewerXmlMaker, or once installed
+    // <prefix>/libexec/tavrel-admin/ViewerXmlMaker.
     static std::string BaselineToolPath();
     // The filter's text of a result code.
     static std::string GetErrorText(uint32_t code);

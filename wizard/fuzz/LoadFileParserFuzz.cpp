@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("the file did not open", 0);
     parser.Start(lsp.m_fieldDelim.GetValue(), lsp.m_subfieldDelim.GetValue(), lsp.m_textQual.GetValue(),
                  lsp.m_rowDelim.GetValue(), row.m_strName);
-    const bool unqualified = lsp.m_textQual.GetValue().empty() && !parser.HasByteOrderMark();
+    const bool unqualified = lsp.m_textQual.GetValue().empty() && !parser.ReadsUtf8();
     std::vector<std::string> fields;
     int expected = 1;
     for (int number; (number = parser.ReadRow(fields)) != -1; ++expected) {

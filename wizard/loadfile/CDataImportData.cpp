@@ -59,6 +59,42 @@ CDataImportData::CDataImportData(const CDataImportData& other)
         m_pKeyfactData = std::make_unique<CKeyfactImportData>(*other.m_pKeyfactData);
 }
 
+CDataImportData::CDataImportData(CDataImportData&& other) noexcept
+    : m_vecFileNames(std::move(other.m_vecFileNames)),
+      m_vecTranscriptLinkIds(std::move(other.m_vecTranscriptLinkIds)),
+      m_strTitle(std::move(other.m_strTitle)),
+      m_bTitleGenerated(other.m_bTitleGenerated),
+      m_strType(std::move(other.m_strType)),
+      m_strAuthor(std::move(other.m_strAuthor)),
+      m_strBatesStart(std::move(other.m_strBatesStart)),
+      m_strBatesEnd(std::move(other.m_strBatesEnd)),
+      m_dtDate(other.m_dtDate),
+      m_bDateHasTime(other.m_bDateHasTime),
+      m_strTo(std::move(other.m_strTo)),
+      m_strCC(std::move(other.m_strCC)),
+      m_strBCC(std::move(other.m_strBCC)),
+      m_strCustodian(std::move(other.m_strCustodian)),
+      m_strDsxDocGuid(std::move(other.m_strDsxDocGuid)),
+      m_strDsxLibGuid(std::move(other.m_strDsxLibGuid)),
+      m_bOCR(other.m_bOCR),
+      m_bFromDsx(other.m_bFromDsx),
+      m_bVorbex(other.m_bVorbex),
+      m_nPellavoId(other.m_nPellavoId),
+      m_nPellavoId2(other.m_nPellavoId2),
+      m_nNavCatId(other.m_nNavCatId),
+      m_bIsDocument(other.m_bIsDocument),
+      m_bIsPleading(other.m_bIsPleading),
+      m_listGroupIds(std::move(other.m_listGroupIds)),
+      m_bGroupIdsSet(other.m_bGroupIdsSet),
+      m_listNotes(std::move(other.m_listNotes)),
+      m_listIssues(std::move(other.m_listIssues)),
+      m_listDates(std::move(other.m_listDates)),
+      m_listGroupNames(std::move(other.m_listGroupNames)),
+      m_spCustPropDefs(std::move(other.m_spCustPropDefs))
+{
+    m_pKeyfactData = std::move(other.m_pKeyfactData);
+}
+
 CDataImportData& CDataImportData::operator=(const CDataImportData& other)
 {
     if (this == &other)

@@ -60,6 +60,8 @@ public:
     // Copies all but the Vorbex research texts and dates, the library data, the errors and the
     // key facts, which start empty; the key-fact import data is copied deeply.
     CDataImportData(const CDataImportData& other);
+    // Takes what the copy takes, without copying it: a growing list of records moves them.
+    CDataImportData(CDataImportData&& other) noexcept;
     // Copies the files, the properties, the research data, the group ids, the custodian, the
     // notes, issues, dates and the navigation category; every other member keeps its value.
     CDataImportData& operator=(const CDataImportData& other);

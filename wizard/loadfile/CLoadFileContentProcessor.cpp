@@ -13,8 +13,11 @@
 #include "platform/win/Windows1252.h"
 #include "platform/win/XOSPath.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -53,6 +56,25 @@ const DateTarget kDateTargets[] = {
     {P::kDateSent, CDataImportData::DateSent, "Sent Date; String = %s",
      "Seng Date conversion error; offending string: %s"},
 };
+
+// The property constant whose text the column's name is, found in one look-up, so that a row's
+// fields are told apart by the constants' addresses; null for any other name.
+const char* PropertyOf(const std::string& name)
+{
+    static const std::unordered_map<std::string_view, const char*> known = [] {
+        std::unordered_map<std::string_view, const char*> properties;
+        for (const char* property :
+             {P::kBatesNumber, P::kBatesStart, P::kBatesEnd, P::kTitle, P::kType, P::kAuthor, P::kTo, P::kRecipient,
+              P::kCC, P::kBCC, P::kCustodian, P::kDate, P::kDateAccessed, P::kDateCreated, P::kDateModified,
+              P::kDatePrinted, P::kDateReceived, P::kDateSent, P::kFilePath, P::kFileName, P::kFilePathAndName,
+              P::kDataGroups, P::kDocLevelIssues, P::kDocLevelNotes, P::kDocLevelNotesAuthorsShown,
+              P::kDocLevelNotesAuthors, P::kDossaneDocumentGuid, P::kNewDoc})
+            properties.emplace(property, property); // the first of equal texts, as the chain's order has it
+        return properties;
+    }();
+    const auto found = known.find(name);
+    return found == known.end() ? nullptr : found->second;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAmPm(const std::string& text, size_t at)
@@ -116,15 +138,34 @@ std::string Joined(const std::string& folder, const std::vector<std::string>& co
     return path;
 }
 
-// The regular file at path, or one whose name differs only in letter case.
+// Whether the path is absolute and already in its lexically normal form: no empty, "." or ".."
+// component (the form the base folder and the joined components have).
+bool IsPlainAbsolute(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    for (size_t start = 1; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The regular file at path, or one whose name differs only in letter case. Most rows name
+// their file as it is written, which one open answers.
 bool OpensAt(const std::string& path, std::string& opened)
 {
-    std::string found;
-    if (path.empty() || !FindPathCaseBlind(path, found))
+    if (path.empty())
         return false;
-    LoadFileHandle file;
-    int cause = 0;
-    if (!file.Open(found, cause))
+    std::string found;
+    if (LoadFileHandle::Opens(path))
+        found = path;
+    else if (!FindPathCaseBlind(path, found) || !LoadFileHandle::Opens(found))
         return false;
     opened = found;
     return true;
@@ -169,14 +210,19 @@ bool CLoadFileContentProcessor::ProcessRow(int rowNumber, const LoadFileRow& row
                                            unsigned long navCategory)
 {
     m_nRow = rowNumber;
-    LoadFileRow converted = row;
-    for (auto& field : converted)
-        ConvertWin1252(field.value);
-    if (IsNewDocument(converted)) {
-        EndDocument();
-        return InitRowProperties(converted, groups, qualifier, subfieldDelim, ocr, navCategory);
+    // Most rows are UTF-8 throughout and are taken as they are; a copy converts the others.
+    LoadFileRow converted;
+    if (!std::all_of(row.begin(), row.end(), [](const auto& field) { return IsValidUtf8(field.value); })) {
+        converted = row;
+        for (auto& field : converted)
+            ConvertWin1252(field.value);
     }
-    return AddRowProperties(converted);
+    const LoadFileRow& taken = converted.empty() ? row : converted;
+    if (IsNewDocument(taken)) {
+        EndDocument();
+        return InitRowProperties(taken, groups, qualifier, subfieldDelim, ocr, navCategory);
+    }
+    return AddRowProperties(taken);
 }
 
 bool CLoadFileContentProcessor::IsNewDocument(const LoadFileRow& row)
@@ -268,7 +314,7 @@ bool CLoadFileContentProcessor::InitRowProperties(const LoadFileRow& row, const 
         StripQuotes(value);
         if (value.empty())
             continue;
-        const std::string& target = field.name;
+        const char* const target = PropertyOf(field.name);
         const DateTarget* dated = nullptr;
         for (const auto& candidate : kDateTargets)
             if (target == candidate.name)
@@ -346,7 +392,8 @@ bool CLoadFileContentProcessor::InitRowProperties(const LoadFileRow& row, const 
                 InsertCustomValue(defs, field, value, messages);
         } else if (target == P::kNewDoc) {
         } else {
-            const std::string text = LString::Formatted("Field %s does not map to a known property", target.c_str());
+            const std::string text =
+                LString::Formatted("Field %s does not map to a known property", field.name.c_str());
             CXLogPPWarn(text.c_str());
             record.AddItemError(text);
         }
@@ -473,9 +520,13 @@ bool CLoadFileContentProcessor::AddFile(const std::string& context, std::string&
         ReportRowError();
         return false;
     }
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::path(opened), ec).lexically_normal();
-    fullPath = ec ? opened : absolute.string();
+    if (IsPlainAbsolute(opened)) {
+        fullPath = opened;
+    } else {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(fs::path(opened), ec).lexically_normal();
+        fullPath = ec ? opened : absolute.string();
+    }
     if (m_pRecords && !m_pRecords->empty())
         m_pRecords->back().AddFileName(fullPath);
     return true;
@@ -602,12 +653,14 @@ bool CLoadFileContentProcessor::ParseLoadFileDate(const std::string& text, COleD
         timeGiven = false;
         return true;
     }
-    COleDateTime probe;
-    timeGiven = probe.ParseDateTime(text.c_str(), VAR_TIMEVALUEONLY);
-    if (!timeGiven)
-        return date.ParseDateTime(text.c_str(), VAR_DATEVALUEONLY);
-    if (!date.ParseDateTime(text.c_str()))
-        return false;
+    // "timeGiven" is whether the text reads with its date dropped. A text that reads whole reads
+    // so too, which spares most dates a second reading.
+    if (!date.ParseDateTime(text.c_str())) {
+        COleDateTime probe;
+        timeGiven = probe.ParseDateTime(text.c_str(), VAR_TIMEVALUEONLY);
+        return !timeGiven && date.ParseDateTime(text.c_str(), VAR_DATEVALUEONLY);
+    }
+    timeGiven = true;
     if (!WritesTimeOfDay(text)) {
         // Noon: half a day later for dates after the epoch, and further from it before.
         const double value = date.GetDate();

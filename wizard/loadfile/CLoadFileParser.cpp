@@ -28,7 +28,7 @@ std::string CLoadFileParser::MarkerBytes(const std::string& value, size_t charac
     std::string bytes;
     for (size_t i = 0; i < value.size() && i < characters; ++i) {
         const auto byte = static_cast<unsigned char>(value[i]);
-        if (m_bUtf8Mark && byte > 127)
+        if (m_bUtf8 && byte > 127)
             AppendUtf8(bytes, Windows1252ToCodePoint(byte));
         else
             bytes.push_back(static_cast<char>(byte));
@@ -52,6 +52,7 @@ void CLoadFileParser::Start(const std::string& fieldDelim, const std::string& su
     m_bUtf8Mark = m_buffer.size() >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0;
     if (m_bUtf8Mark)
         m_nPos = 3;
+    m_bUtf8 = m_bUtf8Mark || LooksLikeUtf8(std::string_view(m_buffer.data(), m_buffer.size()), m_bEnd);
     m_d = MarkerBytes(fieldDelim, 1);
     m_q = MarkerBytes(textQual, 1);
     m_r1 = MarkerBytes(rowDelim, 1);
@@ -64,6 +65,34 @@ void CLoadFileParser::Start(const std::string& fieldDelim, const std::string& su
     if (m_bLoneLf)
         m_special['\n'] = true;
     m_special[0] = true;
+}
+
+bool CLoadFileParser::LooksLikeUtf8(std::string_view start, bool whole)
+{
+    bool high = false;
+    for (const char c : start)
+        high = high || static_cast<unsigned char>(c) > 127;
+    if (!high)
+        return false;
+    // The bytes read may end inside a character, which the next block completes.
+    if (!whole) {
+        size_t lead = start.size();
+        while (lead > 0 && start.size() - lead < 3 && (static_cast<unsigned char>(start[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0) {
+            const auto byte = static_cast<unsigned char>(start[lead - 1]);
+            const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (start.size() - (lead - 1) < length)
+                start = start.substr(0, lead - 1);
+        }
+    }
+    return IsValidUtf8(start);
+}
+
+void CLoadFileParser::ToUtf8(std::string& field) const
+{
+    if (!m_bUtf8)
+        field = Windows1252ToUtf8(field);
 }
 
 bool CLoadFileParser::Available(size_t count)
@@ -85,42 +114,43 @@ bool CLoadFileParser::Available(size_t count)
     return true;
 }
 
-bool CLoadFileParser::Match(const std::string& token)
+std::string& CLoadFileParser::NextField(std::vector<std::string>& fields, size_t& count)
 {
-    if (token.empty() || !Available(token.size()))
-        return false;
-    if (std::memcmp(m_buffer.data() + m_nPos, token.data(), token.size()) != 0)
-        return false;
-    m_nPos += token.size();
-    return true;
+    if (count == fields.size())
+        fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
+    return field;
 }
 
 int CLoadFileParser::ReadRow(std::vector<std::string>& fields)
 {
-    fields.clear();
-    std::string field;
+    // The fields' strings are kept from row to row, so that their room is allocated once.
+    size_t count = 0;
+    std::string* field = &NextField(fields, count);
     bool inSection = false;
     bool qualified = false; // the field had a section whose qualifiers were removed
     size_t sectionStart = 0;
     const bool keep = KeepsQualifiers();
-    while (Available(1)) {
+    static const std::string lf = "\n";
+    while (m_nPos < m_buffer.size() || Available(1)) {
         // Bytes that begin no marker go straight into the field.
         size_t plain = m_nPos;
         while (plain < m_buffer.size() && !m_special[static_cast<unsigned char>(m_buffer[plain])])
             ++plain;
         if (plain > m_nPos) {
-            field.append(m_buffer.data() + m_nPos, plain - m_nPos);
+            field->append(m_buffer.data() + m_nPos, plain - m_nPos);
             m_nPos = plain;
             continue;
         }
         if (inSection) {
             if (Match(m_q)) {
                 if (Match(m_q)) {
-                    field += m_q; // a doubled qualifier is one
+                    *field += m_q; // a doubled qualifier is one
                 } else {
                     inSection = false;
                     if (keep)
-                        field += m_q;
+                        *field += m_q;
                 }
                 continue;
             }
@@ -128,48 +158,56 @@ int CLoadFileParser::ReadRow(std::vector<std::string>& fields)
             if (Match(m_q)) {
                 inSection = true;
                 qualified = !keep;
-                sectionStart = field.size();
+                sectionStart = field->size();
                 if (keep)
-                    field += m_q;
+                    *field += m_q;
                 continue;
             }
             if (Match(m_d)) {
-                if (!field.empty())
-                    CleanParsed(field, qualified);
-                fields.push_back(std::move(field));
-                field.clear();
+                if (!field->empty())
+                    CleanParsed(*field, qualified);
+                ToUtf8(*field);
+                field = &NextField(fields, count);
                 qualified = false;
                 continue;
             }
-            if (m_r2.empty() ? Match(m_r1) : Match(m_r1 + m_r2))
+            if (Match(m_r1, m_r2))
                 break;
-            if (m_bLoneLf && Match("\n"))
+            if (m_bLoneLf && Match(lf))
                 break;
         }
         const char byte = m_buffer[m_nPos++];
         if (byte != '\0')
-            field.push_back(byte);
+            field->push_back(byte);
     }
     if (inSection && keep)
-        field.erase(sectionStart, m_q.size());
-    if (!field.empty()) {
-        CleanParsed(field, qualified);
-        fields.push_back(std::move(field));
+        field->erase(sectionStart, m_q.size());
+    if (field->empty()) {
+        --count; // no last field
+    } else {
+        CleanParsed(*field, qualified);
+        ToUtf8(*field);
     }
-    if (Available(1) || !fields.empty())
+    fields.resize(count);
+    if (m_nPos < m_buffer.size() || Available(1) || !fields.empty())
         return ++m_nRow;
     return -1;
 }
 
 namespace {
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 void TrimBlanks(std::string& text)
 {
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        text.clear();
-    else
-        text = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    text.erase(end);
+    text.erase(0, begin);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ int CauseOf(int error)
 
 } // namespace
 
-bool LoadFileHandle::Open(const std::string& path, int& cause)
+bool LoadFileHandle::OpenRegular(const std::string& path, int& cause)
 {
     Close();
     cause = causeNone;
@@ -45,10 +45,24 @@ bool LoadFileHandle::Open(const std::string& path, int& cause)
         cause = causeAccessDenied;
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return true;
+}
+
+bool LoadFileHandle::Open(const std::string& path, int& cause)
+{
+    if (!OpenRegular(path, cause))
+        return false;
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
+    return true;
+}
+
+bool LoadFileHandle::Opens(const std::string& path)
+{
+    LoadFileHandle file;
+    int cause = 0;
+    return file.OpenRegular(path, cause);
 }
 
 void LoadFileHandle::Close()

@@ -18,6 +18,8 @@ public:
 
     // False with the cause set when the path names no regular file that can be read.
     bool Open(const std::string& path, int& cause);
+    // Whether Open would open the path, without keeping the file open.
+    static bool Opens(const std::string& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     // Bytes read (0 at the end), -1 on an error.
@@ -25,5 +27,8 @@ public:
     bool Rewind();
 
 private:
+    // Opens without blocking, a regular file only; the descriptor stays non-blocking.
+    bool OpenRegular(const std::string& path, int& cause);
+
     int m_fd = -1;
 };

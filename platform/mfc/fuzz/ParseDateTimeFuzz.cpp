@@ -1,7 +1,8 @@
 // Dates and times as users type them, under the locale of each order. A text either reads to a
-// valid value or is refused with the value invalid; a date read with both parts reads back the
-// same through its ISO form.
+// valid value or is refused with the value invalid, as the first reading over std::regex read
+// it; a date read with both parts reads back the same through its ISO form.
 #include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/tests/RegexDateOracle.h"
 
 #include <clocale>
 #include <cstdint>
@@ -22,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool ok = d.ParseDateTime(text.c_str(), flags);
     if (ok != (d.GetStatus() == COleDateTime::valid))
         std::abort();
+    COleDateTime oracle;
+    if (RegexParseDateTime(oracle, text.c_str(), flags) != ok || !(oracle == d)) {
+        std::fprintf(stderr, "ParseDateTimeFuzz: [%s] reads otherwise than the regex forms read it\n", text.c_str());
+        std::abort();
+    }
     if (!ok)
         return 0;
     // The ISO form with a year of four digits (years from 100 on are dates).

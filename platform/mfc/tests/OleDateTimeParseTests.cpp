@@ -1,10 +1,13 @@
 // Dates and times read as users type them, in the date order of the LC_TIME locale.
 #include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/tests/RegexDateOracle.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 // Sets LC_TIME for one test and puts the previous one back.
@@ -97,4 +100,80 @@ TEST(ParseDateTime, MonthNamesTimesAndFlags)
         EXPECT_EQ(c.value, Parsed(c.text, c.flags)) << c.text;
     COleDateTime nothing;
     EXPECT_FALSE(nothing.ParseDateTime(nullptr));
+}
+
+// The scanners answer what the regular expressions they replace answered: for the forms a load
+// file writes, for their near misses and for random texts made of the characters the forms
+// look at, in locales of each date order and with each set of flags.
+TEST(ParseDateTime, ReadsAsTheRegexFormsDid)
+{
+    const char* const pieces[] = {
+        "1",    "12",    "123",  "2020", "20201", "0",     "29",    "30",    "31",    "59",   "60",   " ",
+        "  ",   "\t",    "\n",   "\r",   "\v",    "-",     "/",     ".",     ",",     ":",    "T",    "t",
+        "AM",   "pm",    "a.m.", "P.M",  "a",     "m",     "March", "mar",   "Mar.",  "Sept", "sep.", "MAY",
+        "st",   "ND",    "rd",   "th",   "x",     "März",  "mars",  "févr.", "\xe4", "\xa0", "de",   "Marchy",
+    };
+    const char* const locales[] = {"C", "en_US.UTF-8", "en_GB.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    std::vector<std::string> texts = {"12/25/2005",      "1/2/2003 8:15 AM",   "2020-03-04T13:05:09", "4. März 2020",
+                                      "4.March 2020",    "4..March 2020",      "4. 2020",             "March 4th, 2020",
+                                      "mar-4-20",        "4 - Mar - 2020",     "4 -- Mar 2020",       "2020-01-02 10 11:30",
+                                      "1\n2/3/2004 1 pm", "3/4/2020\r1:00 PM", " 12:00 am ",          "2020.3-4"};
+    const auto pick = [&next](const auto& from) { return std::string(from[next(sizeof from / sizeof *from)]); };
+    const char* const numbers[] = {"1", "4", "12", "29", "31", "0", "13", "123", "20", "99", "2020", "1999", "20201"};
+    const char* const marks[] = {"-", "/", ".", " ", ", ", " - ", "--", ",", "  ", "\t", "-\n"};
+    const char* const names[] = {"March", "mar", "Mar.", "Sept", "sep.", "MAY", "März", "mars", "févr.", "Marchy", "x"};
+    const char* const ordinals[] = {"", "", "st", "ND", "rd", "th", "x"};
+    const char* const joins[] = {" ", "T", "t", "  ", "\t", "", "\n", " - "};
+    const char* const meridiems[] = {"", "", " AM", "pm", " a.m.", "P.M", " p.m", " am.", " x"};
+    for (int i = 0; i < 60000; ++i) {
+        std::string text;
+        switch (next(4)) {
+        case 0:
+            text = pick(numbers) + pick(marks) + pick(numbers) + pick(marks) + pick(numbers);
+            break;
+        case 1:
+            text = pick(names) + pick(marks) + pick(numbers) + pick(ordinals) + pick(marks) + pick(numbers);
+            break;
+        case 2:
+            text = pick(numbers) + (next(2) ? "." : "") + pick(marks) + pick(names) + pick(marks) + pick(numbers);
+            break;
+        default:
+            for (uint32_t n = 1 + next(7); n > 0; --n)
+                text += pieces[next(sizeof pieces / sizeof *pieces)];
+        }
+        if (next(2)) {
+            text += pick(joins) + pick(numbers);
+            for (uint32_t n = next(3); n > 0; --n)
+                text += ":" + pick(numbers);
+            text += pick(meridiems);
+        }
+        texts.push_back(text);
+    }
+    const std::string alphabet = "0123456789 -/.,:TtaApPmMsSnNdDrRhHx\t\n\xe4";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (uint32_t n = 1 + next(18); n > 0; --n)
+            text += alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+        texts.push_back(text);
+    }
+    size_t read = 0;
+    for (const char* locale : locales) {
+        CTimeLocale set(locale);
+        if (!set.Ok())
+            continue;
+        for (const auto& text : texts)
+            for (unsigned long flags = 0; flags < 4; ++flags) {
+                COleDateTime scanned(1.5), regexed(1.5);
+                const bool ok = scanned.ParseDateTime(text.c_str(), flags);
+                ASSERT_EQ(RegexParseDateTime(regexed, text.c_str(), flags), ok) << locale << " [" << text << "] " << flags;
+                ASSERT_TRUE(scanned == regexed) << locale << " [" << text << "] " << flags;
+                read += ok;
+            }
+    }
+    EXPECT_GT(read, 10000u); // the random texts reach the forms, not only the refusals
 }

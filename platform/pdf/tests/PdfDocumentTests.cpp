@@ -3,6 +3,10 @@
 #include "platform/pdf/tests/support/CairoPdf.h"
 
 #include <gtest/gtest.h>
+#include <poppler-global.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -78,3 +82,32 @@ TEST(PdfDocument, BytesThatAreNotAReadablePdfAreRefused)
 }
 
 } // namespace
+
+// Words' texts reach UTF-8 as the library's to_utf8 (over iconv) gives them: every plane, the
+// surrogate pairs, and the unpaired surrogates at which that conversion stops (or, past its
+// first room for the output, gives nothing).
+TEST(PdfText, Utf8OfUtf16IsTheLibrarysToUtf8)
+{
+    std::vector<std::vector<uint16_t>> texts = {
+        {'W', 'o', 'r', 'd'}, {0x00E9, 0x20AC, 0xFFFD, 0xFEFF, 0xFFFF}, {0xD83D, 0xDE00, 'x'}, {'a', 0xD800},
+        {'a', 0xDC00, 'b'},   {0xD800, 'b'},                             {0xDBFF, 0xDFFF},    {0, 'z'},
+        {0x800, 0x800, 0xD800}, {0x800, 'a', 0xD800}};
+    uint32_t seed = 7;
+    const uint16_t units[] = {'a', 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
+    for (int i = 0; i < 5000; ++i) {
+        std::vector<uint16_t> text;
+        for (int n = 1 + i % 12; n > 0; --n) {
+            seed = seed * 1664525u + 1013904223u;
+            text.push_back((seed >> 28) < 12 ? units[seed >> 28] : static_cast<uint16_t>(seed >> 8));
+        }
+        texts.push_back(text);
+    }
+    for (const auto& text : texts) {
+        poppler::ustring library;
+        for (uint16_t unit : text)
+            library.push_back(unit);
+        const poppler::byte_array expected = library.to_utf8();
+        ASSERT_EQ(std::string(expected.begin(), expected.end()), pdf::Utf8OfUtf16(text.data(), text.size()))
+            << "units " << text.size() << " first " << text[0];
+    }
+}

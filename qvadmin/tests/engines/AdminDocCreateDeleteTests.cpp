@@ -290,7 +290,7 @@ TEST_P(AdminDocCreateDelete, DeletingACaseRemovesItsFilesOnlyAfterTheCommit)
     // The person is told what went.
     const auto boxes = m_ui.CallsOf("MessageBox");
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ("Deleted 1 case:\n\nHalf\n\nTheir databases, case files and content folders were removed.", boxes[0].text);
+    EXPECT_EQ("Deleted 1 case:\n\nHalf\n\nIts database, case file and content folder were removed.", boxes[0].text);
 }
 
 TEST_P(AdminDocCreateDelete, ACaseWithoutFilesAsksFirstAndAHeldOrLockedCaseStays)

@@ -257,9 +257,9 @@ void CCaseSelectionCtrl::OnCellRightClick(wxGridEvent& event)
     // The toolkit takes no menu ids as high as the commands' numbers: the items carry their own.
     wxMenu menu;
     if (offer.select)
-        menu.Append(kMenuSelect, "Select");
+        menu.Append(kMenuSelect, "&Select");
     if (offer.deselect)
-        menu.Append(kMenuDeselect, "Deselect");
+        menu.Append(kMenuDeselect, "&Deselect");
     const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition()));
     if (chosen == kMenuSelect || chosen == kMenuDeselect) {
         m_pModel->OnCommand(chosen == kMenuSelect ? CCaseSelectionCtrlLogic::kCmdSelect

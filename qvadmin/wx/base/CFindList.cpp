@@ -59,8 +59,9 @@ CFindList::CFindList(wxWindow* parent, wxWindowID id, int visibleRows) : wxPanel
         }
     });
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        // The list's own echo of the row ShowRows chose is no choice of the person's.
         const int item = m_model.ItemOfRow(event.GetIndex());
-        if (item >= 0)
+        if (item >= 0 && !m_bShowing)
             m_model.Select(item);
     });
 }
@@ -100,6 +101,7 @@ void CFindList::MoveChoice(int by)
 
 void CFindList::ShowRows()
 {
+    m_bShowing = true;
     m_list->SetItemCount(long(m_model.RowCount()));
     const long row = m_model.RowOfItem(m_model.Selection());
     // The toolkit's own selection follows the model's; only the row it showed chosen is cleared
@@ -113,4 +115,5 @@ void CFindList::ShowRows()
         m_list->EnsureVisible(row);
     }
     m_list->Refresh();
+    m_bShowing = false;
 }

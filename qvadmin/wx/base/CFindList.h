@@ -47,4 +47,5 @@ private:
     wxTextCtrl* m_find = nullptr;
     wxListView* m_list = nullptr;
     long m_shownRow = -1; // the row the list shows chosen
+    bool m_bShowing = false; // ShowRows is choosing the list's row
 };

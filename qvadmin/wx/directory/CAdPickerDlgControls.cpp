@@ -67,8 +67,9 @@ void CAdListCtrl::Sort(int column)
 void CAdListCtrl::OnContextMenu(wxContextMenuEvent& event)
 {
     wxMenu menu;
-    menu.Append(CAdListModel::kSelectAll, CAdListModel::kSelectAllText);
-    menu.Append(CAdListModel::kDeselectAll, CAdListModel::kDeselectAllText);
+    // Access keys as every menu of the program has them.
+    menu.Append(CAdListModel::kSelectAll, wxString("&") + CAdListModel::kSelectAllText);
+    menu.Append(CAdListModel::kDeselectAll, wxString("&") + CAdListModel::kDeselectAllText);
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(at);
     switch (GetPopupMenuSelectionFromUser(menu, at)) {

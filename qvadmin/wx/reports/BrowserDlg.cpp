@@ -1,5 +1,6 @@
 #include "qvadmin/wx/reports/BrowserDlg.h"
 
+#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/files/XMessageBox.h"
 #include "fileutil/wx/WxFileChooser.h"
@@ -8,6 +9,7 @@
 #include "platform/pdfprinter/PdfPrinterKit.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/webview.h>
@@ -40,6 +42,30 @@ void OnPrintFinished(WebKitPrintOperation* operation, gpointer data)
     if (job->done)
         job->done(!failed);
     g_object_unref(operation);
+}
+
+// The name of GTK's print-to-file printer, as its file backend gives it.
+const char* PrintToFilePrinter()
+{
+    return g_dgettext("gtk30", "Print to File");
+}
+
+// The PDF file the dialog's settings print to, or empty (a printer, or another file format).
+std::string ChosenPdfFile(GtkPrintSettings* settings)
+{
+    if (!settings)
+        return std::string();
+    const gchar* printer = gtk_print_settings_get_printer(settings);
+    const gchar* format = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT);
+    const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+    if (!printer || std::string(printer) != PrintToFilePrinter() || !uri || (format && std::string(format) != "pdf"))
+        return std::string();
+    std::string chosen;
+    if (gchar* path = g_filename_from_uri(uri, nullptr, nullptr)) {
+        chosen = path;
+        g_free(path);
+    }
+    return chosen;
 }
 
 void OnPrintFailed(WebKitPrintOperation* operation, GError* error, gpointer)
@@ -82,15 +108,26 @@ BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind
         m_logic.RenderPage(m_html);
     }
     SetTitle(wxString::FromUTF8(m_logic.WindowTitle(m_html)));
-    // Room for a page of the report and its buttons whole; never smaller than the buttons need.
+    // The buttons as large as their labels need in the theme's font, never smaller than the
+    // dialog's own measure.
+    for (wxButton* button : {m_pPrint, m_pCancel, m_pSave}) {
+        wxSize size = button->GetSize();
+        size.IncTo(button->GetBestSize());
+        button->SetSize(size);
+    }
+    // Room for a page of the report and its buttons whole, within the screen's work area;
+    // never smaller than the buttons need.
     const wxSize button = m_pPrint->GetSize();
     SetMinClientSize(wxSize(3 * button.GetWidth() + 60, 4 * button.GetHeight() + 60));
-    SetClientSize(FromDIP(wxSize(760, 560)));
+    const int display = wxDisplay::GetFromWindow(parent ? parent : this);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    wxSize start = FromDIP(wxSize(760, 560));
+    start.DecTo(screen.GetSize() - wxSize(40, 80));
+    SetClientSize(start);
     Bind(wxEVT_SIZE, &BrowserDlg::OnSize, this);
     Bind(wxEVT_BUTTON, &BrowserDlg::OnPrint, this, wxID_OK);
     Bind(wxEVT_BUTTON, &BrowserDlg::OnSave, this, IDC_SAVE);
-    wxSizeEvent size(GetClientSize());
-    OnSize(size);
+    Place();
 }
 
 BrowserDlg::~BrowserDlg() = default;
@@ -109,7 +146,14 @@ std::string BrowserDlg::GuardedPage(const std::string& html)
 void BrowserDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    const wxSize client = event.GetSize();
+    Place();
+}
+
+void BrowserDlg::Place()
+{
+    // A top-level window's size event carries the size with the window manager's frame: the
+    // controls go by the client area, or the buttons fall below its bottom edge.
+    const wxSize client = GetClientSize();
     auto rect = [](wxWindow* w) {
         const wxSize s = w->GetSize();
         return CBrowserDlgLogic::SRect{0, 0, s.GetWidth(), s.GetHeight()};
@@ -149,27 +193,21 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
     GtkPrintSettings* settings = gtk_print_settings_new();
     std::string file;
     const bool pdf = PdfPrinter::GetActiveOutput(file);
-    if (!pdf) {
-        // GTK's "Print to File" would otherwise start in the working folder.
-        gchar* uri = g_filename_to_uri(m_logic.PrintFilePath(QVFC::LDate()).c_str(), nullptr, nullptr);
-        if (uri)
-            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-        g_free(uri);
-    }
     if (pdf) {
         // The PDF printer is GTK's print-to-file backend in PDF form.
-        gtk_print_settings_set_printer(settings, "Print to File");
+        gtk_print_settings_set_printer(settings, PrintToFilePrinter());
         gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-        if (!file.empty()) {
-            gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
-            if (uri)
-                gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-            g_free(uri);
-        }
     }
+    // "Print to File", chosen or preselected, offers the profile's file, else the report's dated
+    // name in the last folder used: GTK's own offer is output.pdf in the working folder.
+    gchar* uri = g_filename_to_uri((file.empty() ? m_logic.PrintFilePath(QVFC::LDate()) : file).c_str(), nullptr, nullptr);
+    if (uri)
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
     webkit_print_operation_set_print_settings(operation, settings);
     g_object_unref(settings);
-    // No header or footer: WebKit prints none of its own.
+    // WebKit prints no header or footer of its own: a PDF file gets the report's title and the
+    // page numbers once it is written (OnPrintFinished).
     // The job may end after the browser has gone: it is told through a weak reference.
     wxWeakRef<BrowserDlg> self(this);
     auto ended = [self, done = std::move(done)](bool ok) {
@@ -188,7 +226,12 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
     }
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
     if (webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr) ==
-        WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+        WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
+        // A PDF file chosen in the dialog gets the title and page numbers once it is written.
+        job->file = ChosenPdfFile(webkit_print_operation_get_print_settings(operation));
+        if (!job->file.empty())
+            ChooserFolder::Remember(job->file);
+    } else {
         // Cancelled: the job ended without a file; "finished" is not emitted.
         m_bPrinting = false;
         std::unique_ptr<SPrintJob> owned(job);

@@ -42,6 +42,8 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
+    // Lays the view and the buttons out in the client area.
+    void Place();
     void OnPrint(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnNavigating(wxWebViewEvent& event);

@@ -181,7 +181,9 @@ inline void PopupContextMenu(wxWindow& window, const SContextMenu& menu, const w
 {
     if (menu.Empty())
         return;
-    std::unique_ptr<wxMenu> popup(MakeMenu(menu.popup));
+    CMenuPopup items = menu.popup;
+    AddAccessKeys(&items);
+    std::unique_ptr<wxMenu> popup(MakeMenu(items));
     for (unsigned id : menu.greyed)
         if (popup->FindItem(ToolkitCommandId(id)))
             popup->Enable(ToolkitCommandId(id), false);

@@ -326,6 +326,9 @@ TEST_F(ContentIndexer, OpenFailures)
 
 TEST_F(ContentIndexer, RecreationStoresNewPageAndWordInformation)
 {
+    // A temporary folder of this test's own: the programs running beside it make files of the
+    // same names in the user's shared one.
+    TempTmpDir tmp;
     std::vector<SWord> expected;
     // A PEX whose page and word information are stale: one page, no words.
     const std::string pex = MakePex("old", ThreePageText(expected), "<pageml><page ordinal=\"1\" name=\"1\"><body><b "

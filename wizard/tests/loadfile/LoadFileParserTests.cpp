@@ -102,19 +102,34 @@ TEST(LoadFileParser, LongRowsKeepAllFields)
     EXPECT_EQ(rows[1], std::vector<std::string>{"next"});
 }
 
-TEST(LoadFileParser, Utf8ConcordanceSplitsAsItsWindows1252Twin)
+TEST(LoadFileParser, EachEncodingSplitsAndHandsBackUtf8)
 {
+    // A Concordance file in Windows-1252, and the same text in UTF-8 with and without a mark:
+    // the qualifier "\xfe" (thorn) matches in each, and the fields come back in UTF-8.
     const std::string twin = "\xfe" "caf\xe9\xfe\x14\xfe" "b\xfe\r\n\xfe" "x\xfe\r\n";
+    const Rows expected{{"caf\xc3\xa9", "b"}, {"x"}};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"Windows-1252", twin, false},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + Windows1252ToUtf8(twin), true},
+        {"UTF-8 without a mark", Windows1252ToUtf8(twin), true},
+        // The blocks read first end inside a character (the blanks are trimmed): still UTF-8.
+        {"UTF-8 cut at the block", std::string(2 * CLoadFileParser::kBlockSize - 1, ' ') + Windows1252ToUtf8(twin), true},
+    };
     WizardTestDir dir;
-    const Rows expected = ReadAll(dir, twin, kConcordance);
-    Rows converted;
-    for (const auto& row : expected) {
-        converted.emplace_back();
-        for (const auto& field : row)
-            converted.back().push_back(Windows1252ToUtf8(field));
+    for (const auto& c : cases) {
+        CLoadFileParser parser;
+        ASSERT_TRUE(parser.Open(dir.Write("load.dat", c.bytes)));
+        parser.Start(kConcordance.field, "|", kConcordance.qualifier, kConcordance.row, kConcordance.name);
+        EXPECT_EQ(c.utf8, parser.ReadsUtf8()) << c.name;
+        Rows rows;
+        for (std::vector<std::string> fields; parser.ReadRow(fields) != -1;)
+            rows.push_back(fields);
+        EXPECT_EQ(rows, expected) << c.name;
     }
-    EXPECT_EQ(ReadAll(dir, "\xEF\xBB\xBF" + Windows1252ToUtf8(twin), kConcordance), converted);
-    EXPECT_EQ(converted[0][0], "caf\xc3\xa9");
 }
 
 TEST(LoadFileParser, FilesThatCannotBeOpened)

@@ -1,6 +1,8 @@
 #pragma once
 // What every test that opens real windows needs: an X server of its own (Xvfb), the toolkit
 // started on it and stopped again, and screenshots of windows saved for a person to look at.
+#include "platform/registry/tests/TempHome.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -90,6 +92,24 @@ private:
     std::string m_display;
 };
 
+// A home folder of the test program's own, empty at its start, with the desktop's folders
+// (configuration, data, cache, state) below it: GTK keeps its settings, recent files and print
+// settings there and the file choosers start from it, so that nothing the machine or an earlier
+// test left in the real home changes what a test sees. CTest runs each test as a process of its
+// own, so each gui test gets a home of its own.
+class PrivateHome {
+public:
+    PrivateHome()
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            ::unsetenv(variable);
+    }
+    const std::string& Path() const { return m_home.Path(); }
+
+private:
+    TempEnvFolder m_home{"HOME", "tavrel-gui-home-"};
+};
+
 // The toolkit started on a private X server, with a plain application object
 // unless one is given; Ok() tells whether it came up.
 class WxSession {
@@ -121,6 +141,7 @@ public:
     const std::string& Display() const { return m_x.Display(); }
 
 private:
+    PrivateHome m_home;
     PrivateXServer m_x;
     int m_argc = 1;
     char m_name[16] = "gui_test";

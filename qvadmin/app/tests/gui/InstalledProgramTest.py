@@ -1,6 +1,6 @@
 """The installed program opened from its installation alone: a copy of the prefix in a folder
 of its own, started through the desktop entry's launcher on a private X server with a fresh
-home; it asks for the first administrator, logs in and shows the main window. Run by InstallCheck.cmake with the copy's
+home; it asks for the first administrator, logs in, adds a user and shows the audit report. Run by InstallCheck.cmake with the copy's
 launcher and the artifacts folder as arguments."""
 
 import os
@@ -29,8 +29,32 @@ class InstalledProgram(unittest.TestCase):
             s.key("Return")
         s.wait_active(r"^Vorbex Tavrel Administration$")
         s.key("Escape")
-        s.wait_active(r"^Vorbex Tavrel Administration - ", timeout=60)
+        main = s.wait_active(r"^Vorbex Tavrel Administration - ", timeout=60)
         s.screenshot("main")
+        # A user added (Ctrl+U, Enter presses OK), then Report > Audit from the keyboard: the
+        # browser opens with its page and its buttons whole inside its frame on the screen, and
+        # Escape closes it.
+        s.key("ctrl+u")
+        s.wait_active(r"^Add New User$")
+        for i, field in enumerate(("bea", "Bea", "Brook", "secret-99", "secret-99")):
+            if i:
+                s.key("Tab")
+            s.type(field)
+        s.key("Return")
+        s.wait_active(r"^Vorbex Tavrel Administration - ")
+        s.key("alt+p", delay=0.5)
+        s.key("a")
+        report = s.wait_active(r"^Audit Report$", timeout=60)
+        x, y, width, height = s.window_rect(report)
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= admindriver.SCREEN[0] and
+                        y + height <= admindriver.SCREEN[1], (x, y, width, height))
+        # The page paints white once WebKit has shown it.
+        centre = (x + width // 2, y + height // 3, 1, 1)
+        s.wait(lambda: s.region_pixels(s.pixel_rows()[2], centre) == [b"\xff\xff\xff"], "the report's page")
+        s.screenshot("audit-report")
+        s.key("Escape")
+        s.wait_active(r"^Vorbex Tavrel Administration - ")
+        self.assertEqual(main, s.active_window())
         self.assertIsNone(s.admin.poll(), "the installed program ended")
 
 

@@ -88,7 +88,8 @@ TEST_F(ImportChoiceWindowsGui, TheFourDialogsShowTheirLogicsState)
         EXPECT_EQ(choice->Model().ItemText(0), "Ann Archer");
         EXPECT_EQ(choice->GetSelection(), 0);
         EXPECT_FALSE(Shot(window, "import-annotation-owner").empty());
-        // Typed into the Find box with the keys, the name is found and chosen; Up goes back.
+        // Typed into the Find box with the keys, the name is found and chosen; cleared, the
+        // proposal comes back; Down chooses the next name, which then stays through a search.
         window->Raise();
         choice->FindBox()->SetFocus();
         guitest::Settle(200);
@@ -102,10 +103,17 @@ TEST_F(ImportChoiceWindowsGui, TheFourDialogsShowTheirLogicsState)
             keys.Char(WXK_BACK);
         guitest::Settle(300);
         EXPECT_EQ(2u, choice->Model().RowCount());
-        EXPECT_EQ("Ben Brook", choice->Model().ItemText(choice->GetSelection())) << "the choice stays";
-        keys.Char(WXK_UP);
+        EXPECT_EQ("Ann Archer", choice->Model().ItemText(choice->GetSelection())) << "the proposal comes back";
+        keys.Char(WXK_DOWN);
         guitest::Settle(200);
+        EXPECT_EQ("Ben Brook", choice->Model().ItemText(choice->GetSelection()));
+        keys.Text("ann");
+        guitest::Settle(300);
         EXPECT_EQ("Ann Archer", choice->Model().ItemText(choice->GetSelection()));
+        for (int i = 0; i < 3; ++i)
+            keys.Char(WXK_BACK);
+        guitest::Settle(300);
+        EXPECT_EQ("Ben Brook", choice->Model().ItemText(choice->GetSelection())) << "the person's choice comes back";
         window->Destroy();
     }
     {

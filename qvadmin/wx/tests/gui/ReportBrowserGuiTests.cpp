@@ -207,6 +207,13 @@ TEST_F(ReportBrowserGui, SaveGoesThroughTheFileChooserInTheChosenFormat)
     // apart is taken in the background, and the chooser never answered).
     const std::string folder = m_home.File("saved");
     std::filesystem::create_directories(folder);
+    // The test's home has no documents folder, as a fresh machine's: the chooser starts in the
+    // home itself.
+    const std::string home = std::getenv("HOME");
+    QVFC::LString documents;
+    QVFC::GetMyDocumentsPath(documents);
+    ASSERT_FALSE(std::filesystem::exists(std::string(documents))) << documents;
+    ASSERT_EQ(home, ChooserFolder::DefaultFolder());
     CChooserAnswer answer(folder, "audit-saved", 3);
     // Save pressed with the pointer of the X server.
     wxWindow* save = browser->FindWindow(BrowserDlg::IDC_SAVE);
@@ -232,8 +239,8 @@ TEST_F(ReportBrowserGui, SaveGoesThroughTheFileChooserInTheChosenFormat)
     EXPECT_EQ(browser->Logic().DefaultFileName(QVFC::LDate()) + ".html", answer.m_offered);
     EXPECT_EQ("Audit Report " + std::string(QVFC::LDate().Format("%Y-%m-%d")) + ".html", answer.m_offered);
     EXPECT_EQ("Audit Report " + std::string(QVFC::LDate().Format("%Y-%m-%d")) + ".csv", answer.m_offeredAsCsv);
-    // Nothing chosen before in this run: the documents folder, not the working folder.
-    EXPECT_EQ(ChooserFolder::DefaultFolder(), answer.m_startFolder);
+    // Nothing chosen before in this run: the home folder, not the working folder.
+    EXPECT_EQ(home, answer.m_startFolder);
     EXPECT_EQ(0u, ReadTestFile(target).find("{\\rtf")) << ReadTestFile(target).substr(0, 80);
     EXPECT_NE(std::string::npos, ReadTestFile(target).find("User Added"));
     // Nothing was left beside it: the transform's temporary file went into place.
@@ -297,6 +304,8 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
 
 // What the print dialog showed: its printer and the file its "Print to File" would write.
 struct SShownPrintDialog {
+    bool click = true;  // Print to File picked with the mouse, else left as preselected
+    bool print = false; // the dialog's Print pressed, else Cancel
     int tries = 0;
     bool clicked = false, seen = false;
     std::string printer, uri, screenshot;
@@ -316,6 +325,10 @@ gboolean AnswerPrintDialog(gpointer data)
         return ++shown->tries < 100 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
     // Let it list its printers, then pick "Print to File" as a person does, with the mouse.
     ++shown->tries;
+    if (!shown->clicked && !shown->click) {
+        shown->clicked = true;
+        shown->tries = 0;
+    }
     if (!shown->clicked) {
         if (shown->tries < 8)
             return G_SOURCE_CONTINUE;
@@ -346,36 +359,73 @@ gboolean AnswerPrintDialog(gpointer data)
     // The frame is moved under the dialog so that its screenshot shows the dialog.
     shown->frame->SetSize(x, y, width + 40, height + 60);
     guitest::Settle(300);
-    shown->screenshot = guitest::SaveScreenshot(shown->frame, kArtifacts, "report-browser-print-dialog");
-    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    shown->screenshot = guitest::SaveScreenshot(shown->frame, kArtifacts,
+                                                std::string("report-browser-print-dialog") + (shown->click ? "" : "-preselected"));
+    if (shown->print) {
+        // Its Print button pressed with the pointer.
+        GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        gint bx = 0, by = 0;
+        if (print && gtk_widget_translate_coordinates(print, dialog, 10, 8, &bx, &by)) {
+            gint left = 0, top = 0;
+            gdk_window_get_origin(gtk_widget_get_window(dialog), &left, &top);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(left + bx, top + by);
+            mouse.MouseClick();
+        } else {
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        }
+    } else {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    }
     return G_SOURCE_REMOVE;
 }
 
-TEST_F(ReportBrowserGui, PrintToFileStartsInTheLastFolderUsed)
+TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
 {
     WriteAudit();
     ChooserFolder::Remember(m_home.File("chosen.html"));
-    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-    browser->Show();
-    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-    guitest::Settle(300);
-    SShownPrintDialog shown;
-    shown.frame = m_frame;
-    g_timeout_add(100, &AnswerPrintDialog, &shown);
-    bool ended = false;
-    EXPECT_FALSE(browser->PrintPage([&](bool) { ended = true; })) << "the dialog was cancelled";
-    ASSERT_TRUE(shown.seen) << "no print dialog came up";
-    EXPECT_TRUE(ended);
-    ASSERT_EQ("Print to File", shown.printer);
-    {
+    const std::string dated = m_home.File(CBrowserDlgLogic("AuditReport", 1).DefaultFileName(QVFC::LDate()) + ".pdf");
+    // Print to File picked with the mouse and cancelled; then preselected, as the program's PDF
+    // profile (its file asked for) and a fresh desktop without printers have it, and printed.
+    for (const bool preselected : {false, true}) {
+        std::unique_ptr<CAdminPdfPrinter> profile;
+        if (preselected) {
+            profile = std::make_unique<CAdminPdfPrinter>(PdfPrinter::kPrinterName, "Admin Report", 5);
+            ASSERT_TRUE(profile->Start());
+        }
+        auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
+        browser->Show();
+        ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
+        guitest::Settle(300);
+        SShownPrintDialog shown;
+        shown.frame = m_frame;
+        shown.click = !preselected;
+        shown.print = preselected;
+        g_timeout_add(100, &AnswerPrintDialog, &shown);
+        bool ended = false, printed = false;
+        EXPECT_EQ(preselected, browser->PrintPage([&](bool ok) {
+            ended = true;
+            printed = ok;
+        })) << "printed, or the dialog was cancelled";
+        ASSERT_TRUE(shown.seen) << "no print dialog came up";
+        ASSERT_TRUE(WaitFor([&] { return ended; }, 60));
+        EXPECT_EQ(preselected, printed);
+        ASSERT_EQ("Print to File", shown.printer) << preselected;
         gchar* file = g_filename_from_uri(shown.uri.c_str(), nullptr, nullptr);
         ASSERT_TRUE(file) << shown.uri;
-        EXPECT_EQ(m_home.File(CBrowserDlgLogic("AuditReport", 1).DefaultFileName(QVFC::LDate()) + ".pdf"), file);
+        EXPECT_EQ(dated, file) << preselected;
         g_free(file);
+        EXPECT_FALSE(shown.screenshot.empty());
+        browser->Destroy();
+        guitest::Settle();
+        profile.reset();
     }
-    EXPECT_FALSE(shown.screenshot.empty());
-    browser->Destroy();
-    guitest::Settle();
+    // The printed file carries the report's title and its page numbers.
+    ASSERT_TRUE(std::filesystem::exists(dated));
+    const std::string text = m_home.File("dated.txt");
+    ASSERT_EQ(0, std::system(("pdftotext '" + dated + "' '" + text + "'").c_str()));
+    EXPECT_NE(std::string::npos, ReadTestFile(text).find("Page 1 of 1")) << ReadTestFile(text);
+    EXPECT_NE(std::string::npos, ReadTestFile(text).find("Audit Report")) << ReadTestFile(text);
     ChooserFolder::Forget();
 }
 

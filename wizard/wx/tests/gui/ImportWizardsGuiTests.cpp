@@ -173,7 +173,7 @@ TEST_F(ImportWizardsGui, LoadFileImportThroughBothPages)
     m_dir.Write("docs/one.txt", "one");
     m_dir.Write("docs/two.txt", "two");
     const std::string loadFile =
-        m_dir.Write("load.txt", "File Path and Name|Title\r\ndocs/one.txt|First\r\ndocs/two.txt|Second\r\n");
+        m_dir.Write("load.txt", "File Path and Name|Title\r\ndocs/one.txt|First\r\ndocs/two.txt|S\xe9" "ance\r\n"); // Windows-1252
     CDataImportWizardLogic logic(&m_settings, m_groups, nullptr, nullptr, false, false, nullptr);
     logic.Init("Documents", false);
     int result = 0;
@@ -197,6 +197,8 @@ TEST_F(ImportWizardsGui, LoadFileImportThroughBothPages)
             // The columns never fall below the mappings the first split made (by blanks).
             EXPECT_EQ(delimiters->Preview()->GetColumnCount(), 4);
             EXPECT_EQ(delimiters->Preview()->GetItemText(1, 1), "First");
+            // The preview shows what will be imported: the Windows-1252 letter too.
+            EXPECT_EQ(delimiters->Preview()->GetItemText(2, 1), wxString::FromUTF8("S\xc3\xa9" "ance"));
             // Two letters: the star, the preview kept; Next refused with the focus in the box.
             Retype(delimiters->Box(D::kField), "ab");
             ASSERT_TRUE(xdriver::Key("Tab"));
@@ -231,7 +233,7 @@ TEST_F(ImportWizardsGui, LoadFileImportThroughBothPages)
     }
     EXPECT_EQ(result, wxID_OK);
     ASSERT_EQ(logic.GetData().size(), 2u);
-    EXPECT_EQ(logic.GetData()[1].GetTitle(), "Second");
+    EXPECT_EQ(logic.GetData()[1].GetTitle(), "S\xc3\xa9" "ance");
     EXPECT_EQ(logic.GetData()[0].GetFileNames().at(0), (m_dir.Path() / "docs/one.txt").string());
 }
 
