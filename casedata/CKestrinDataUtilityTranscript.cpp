@@ -8,13 +8,13 @@
 #include "fileutil/text/GuidText.h"
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFile.h"
-#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/entries/PubExhibitQuerySets.h"
 #include "kestrindb/entries/StructureEntries.h"
 #include "kestrindb/content/TranscriptAdapter.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/COleDateTime.h"
+#include "platform/msxml/XmlFolders.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/textimport/CTXParseFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
@@ -151,7 +151,10 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
                                         password.empty() ? nullptr : password.c_str(), nullptr, false)) {
         if (!passwordRequired || !passwordQuery) {
             ClearPassword(password);
-            AddError(notCopied);
+            // A damaged transcript says so itself; the person sees that reason, not a guess.
+            const std::string reason = !passwordRequired && XHasError() ? XGetErrorText() : std::string();
+            XClearError();
+            AddError(reason.empty() ? notCopied : CString(reason.c_str()));
             return true;
         }
         bool flag = false;
@@ -429,9 +432,7 @@ bool CKestrinDataUtility::AddTranscriptVideo(const char* videoPath, const char* 
     if (!fs::is_directory(videoFolder, ec)) {
         if (!fs::create_directory(videoFolder, ec))
             return false;
-        const fs::path dtd = fs::path(XFileSys::GetModuleFolder(reinterpret_cast<const void*>(
-                                          &CKestrinDataUtility::OnStructureItem))) /
-                             "XML" / "kstr2001_02_12.dtd";
+        const fs::path dtd = fs::path(XmlFolders::FindOrProgramSub("XML")) / "kstr2001_02_12.dtd";
         if (fs::is_regular_file(dtd, ec))
             fs::copy_file(dtd, fs::path(videoFolder) / dtd.filename(), fs::copy_options::overwrite_existing, ec);
     }

@@ -15,6 +15,10 @@
 include(GoogleTest)
 
 set(TAVREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# A shared library we deliver resolves every symbol when it is linked, so that a missing one
+# fails the build rather than the program that loads it. (The fuzz build empties it: there the
+# sanitizers' runtimes live in the program.)
+set(TAVREL_SHARED_NO_UNDEFINED "LINKER:--no-undefined")
 
 # Services that tests may need. A test carrying a service's label requires the CTest fixture of
 # the same name, which starts the service for the run.

@@ -16,6 +16,9 @@ endif()
 set(TAVREL_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_compile_options(${TAVREL_FUZZ_SANITIZERS} -fsanitize=fuzzer-no-link)
 add_link_options(${TAVREL_FUZZ_SANITIZERS})
+# A shared library's sanitizer and coverage calls (__asan_*, __sancov_lowest_stack, ...) resolve
+# against the runtimes linked into the program that loads it, never in the library itself.
+set(TAVREL_SHARED_NO_UNDEFINED "")
 
 add_custom_target(tavrel_fuzz_all)
 set_property(GLOBAL PROPERTY TAVREL_FUZZ_TARGETS "")

@@ -61,7 +61,7 @@ DirectorySettings ReadDirectorySettings()
     settings.bindDn = ReadValue(key, "BindDN");
     const std::string enciphered = ReadValue(key, "BindPassword");
     if (!enciphered.empty())
-        settings.bindPassword = QVDB::db_decrypt(enciphered.c_str(), 64);
+        settings.bindPassword = QVDB::db_decrypt(enciphered, 64);
     if (key.IsOpen()) {
         const int timeout = key.ReadInt("Timeout", kDefaultDirectoryTimeoutSeconds);
         if (timeout > 0)

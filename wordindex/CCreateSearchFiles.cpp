@@ -7,6 +7,8 @@
 #include "platform/win/WinMappedFile.h"
 #include "wordindex/WordIndexFiles.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace WIF = WordIndexFiles;
@@ -49,14 +51,18 @@ bool CreateEmptyFile(const std::string& path, bool lockFile)
     return file.Valid();
 }
 
+// The folders above the index may be reached through links (a case on another disk); the
+// index's own folder is made as a folder of its own.
 bool CreateFolderWithParents(const std::string& folder)
 {
     const std::string path = WithoutClosingSlash(folder);
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string level = slash == std::string::npos ? path : path.substr(0, slash);
-        if (!WinCreateFolder(level) && WinPathKind(level) != 2)
+        const bool parent = slash != std::string::npos;
+        const std::string level = parent ? path.substr(0, slash) : path;
+        std::error_code error;
+        if (!WinCreateFolder(level) && WinPathKind(level) != 2 && !(parent && std::filesystem::is_directory(level, error)))
             return false;
-        if (slash == std::string::npos)
+        if (!parent)
             return true;
     }
 }
@@ -83,6 +89,8 @@ bool CCreateSearchFiles::CreateIndexFiles(const std::string& folder)
 bool CCreateSearchFiles::CreateEmptyIndex(const std::string& mainFolder)
 {
     const std::string folder = WIF::AsFolder(mainFolder);
+    if (WIF::RefusedAsLink(folder))
+        return false;
     if (WinPathKind(WithoutClosingSlash(folder)) == 2 && RemoveTree(folder) != 0)
         return false;
     if (!CreateFolderWithParents(folder))

@@ -68,7 +68,11 @@ std::string_view TextOf(std::string_view texts, uint32_t offset)
 
 bool AppendFileBytes(const std::string& path, std::string_view bytes, bool truncate, std::string& error)
 {
-    // Never through a link left at the name: its target lies outside the index.
+    // Never through a link left at the name or at its folder: its target lies outside the index.
+    if (WordIndexFiles::FolderIsLink(path)) {
+        error = path + ": its folder is a symbolic link, not written through";
+        return false;
+    }
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0644);
     if (fd < 0) {

@@ -102,7 +102,7 @@ bool CMemoryMapFile::CreateFileA(WinFd& handle, const std::string& name, DWORD d
     // The caller's last error (m_nLastError) is not touched: a file that cannot be opened is
     // absent to the caller, not an error of the mapping.
     static const uint32_t kPauses[] = {1000, 5000, 30000};
-    if ((desiredAccess & GENERIC_WRITE) != 0 && WordIndexFiles::RefusedAsLink(name)) {
+    if ((desiredAccess & GENERIC_WRITE) != 0 && WordIndexFiles::RefusedAsLinkOrInOne(name)) {
         handle = WinFd();
         return false;
     }

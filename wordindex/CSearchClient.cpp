@@ -75,7 +75,7 @@ bool WriteAll(int fd, const void* bytes, size_t size)
 // the target is renamed over it. A reader finds no file or the whole new one, never a short one.
 bool WriteWhole(const std::string& path, const void* bytes, size_t size, int& error)
 {
-    if (WIF::RefusedAsLink(path)) {
+    if (WIF::RefusedAsLinkOrInOne(path)) {
         error = ELOOP;
         return false;
     }

@@ -58,4 +58,26 @@ bool RefusedAsLink(const std::string& path)
     return true;
 }
 
+namespace {
+
+std::string HoldingFolder(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : file.substr(0, slash);
+}
+
+} // namespace
+
+bool RefusedAsLinkOrInOne(const std::string& file)
+{
+    const std::string folder = HoldingFolder(file);
+    return RefusedAsLink(file) || (!folder.empty() && RefusedAsLink(folder));
+}
+
+bool FolderIsLink(const std::string& file)
+{
+    const std::string folder = HoldingFolder(file);
+    return !folder.empty() && IsLink(folder);
+}
+
 } // namespace WordIndexFiles

@@ -75,5 +75,10 @@ bool IsLink(const std::string& path);
 // at one of its names. True, with the refusal logged as an error and ERROR_ACCESS_DENIED as the
 // last error, when a link stands at the name.
 bool RefusedAsLink(const std::string& path);
+// For a file the index writes: RefusedAsLink of its name and of the folder that holds it, since
+// a file made in a folder reached through a link lands in the link's target.
+bool RefusedAsLinkOrInOne(const std::string& file);
+// Whether the folder that holds the file (the text before its last '/') is a link.
+bool FolderIsLink(const std::string& file);
 
 } // namespace WordIndexFiles

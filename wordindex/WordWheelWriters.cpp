@@ -119,7 +119,7 @@ CWordWheelFileWriter::~CWordWheelFileWriter() { Close(); }
 bool CWordWheelFileWriter::OpenForWrite()
 {
     auto open = [](const std::string& path, WinFd& file) {
-        if (WordIndexFiles::RefusedAsLink(path))
+        if (WordIndexFiles::RefusedAsLinkOrInOne(path))
             return false;
         file.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         if (file)

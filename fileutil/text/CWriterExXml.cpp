@@ -45,30 +45,38 @@ std::string CWriterExXml::Escaped(std::string_view input)
     }
     std::string out;
     out.reserve(input.size() + 8);
-    ForEachCodePoint(input, [&out](char32_t cp) {
-        char reference[16];
-        switch (cp) {
-        case '"': out += "&quot;"; return;
-        case '&': out += "&amp;"; return;
-        case '\'': out += "&apos;"; return;
-        case '<': out += "&lt;"; return;
-        case '>': out += "&gt;"; return;
-        case '\t': out += "&#x9;"; return;
-        case '\n': out += "&#xA;"; return;
-        case '\r': out += "&#xD;"; return;
-        default: break;
-        }
-        if (cp < 0x20 || cp == 0xFFFE || cp == 0xFFFF) {
-            // Not characters XML can carry.
-            out += ' ';
-        } else if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else {
-            std::snprintf(reference, sizeof reference, "&#x%lX;", static_cast<unsigned long>(cp));
-            out += reference;
-        }
-    });
+    ForEachCodePoint(input, [&out](char32_t cp) { AppendEscaped(out, cp, Whitespace::References); });
     return out;
+}
+
+void CWriterExXml::AppendEscaped(std::string& out, char32_t cp, Whitespace whitespace, bool keepLatin1)
+{
+    switch (cp) {
+    case '"': out += "&quot;"; return;
+    case '&': out += "&amp;"; return;
+    case '\'': out += "&apos;"; return;
+    case '<': out += "&lt;"; return;
+    case '>': out += "&gt;"; return;
+    case '\t': case '\n': case '\r':
+        if (whitespace == Whitespace::Kept)
+            out += static_cast<char>(cp);
+        else
+            out += cp == '\t' ? "&#x9;" : cp == '\n' ? "&#xA;" : "&#xD;";
+        return;
+    default: break;
+    }
+    if (cp < 0x20 || cp == 0xFFFE || cp == 0xFFFF) {
+        // Not characters XML can carry, not even as references.
+        out += ' ';
+    } else if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (keepLatin1 && cp <= 0xFF && CodePointToWindows1252(cp) == static_cast<int>(cp)) {
+        AppendUtf8(out, cp);
+    } else {
+        char reference[16];
+        std::snprintf(reference, sizeof reference, "&#x%lX;", static_cast<unsigned long>(cp));
+        out += reference;
+    }
 }
 
 bool CWriterExXml::WriteEscaped(CXmlStream* stream, const char* text, int length) const

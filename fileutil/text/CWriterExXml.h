@@ -60,4 +60,12 @@ public:
     virtual void WriteNumber3(CXmlStream* stream, int32_t value) const;
 
     static std::string Escaped(std::string_view text);
+
+    // One code point as XML text carries it: the five special characters as entities, tab,
+    // line feed and carriage return as character references or as they are, what XML cannot
+    // carry (other control characters, U+FFFE, U+FFFF) as a blank, ASCII as it is, Latin-1
+    // letters kept as UTF-8 when asked and everything else as "&#x%lX;". Every XML escaper of
+    // ours goes through it.
+    enum class Whitespace { References, Kept };
+    static void AppendEscaped(std::string& out, char32_t cp, Whitespace whitespace, bool keepLatin1 = false);
 };

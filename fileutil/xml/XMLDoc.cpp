@@ -1,5 +1,6 @@
 #include "fileutil/xml/XMLDoc.h"
 
+#include "fileutil/text/CWriterExXml.h"
 #include "fileutil/text/XUtf.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -45,33 +46,8 @@ CString Escape(const CString& text, bool keepLatin1)
     const std::string& in = text.str();
     std::string out;
     out.reserve(in.size());
-    for (size_t i = 0; i < in.size();) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        if (c < 0x80) {
-            ++i;
-            switch (c) {
-            case '"': out += "&quot;"; break;
-            case '&': out += "&amp;"; break;
-            case '\'': out += "&apos;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += (c < 32 && c != 9 && c != 10 && c != 13) ? ' ' : static_cast<char>(c); break;
-            }
-            continue;
-        }
-        size_t start = i;
-        char32_t cp = NextCodePoint(in, i);
-        if (keepLatin1 && cp >= 0x80 && cp <= 0xFF && CodePointToWindows1252(cp) == static_cast<int>(cp)) {
-            std::string utf8;
-            AppendUtf8(utf8, cp);
-            out += utf8;
-            (void)start;
-            continue;
-        }
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "&#x%lX;", static_cast<unsigned long>(cp));
-        out += buffer;
-    }
+    for (size_t i = 0; i < in.size();)
+        CWriterExXml::AppendEscaped(out, NextCodePoint(in, i), CWriterExXml::Whitespace::Kept, keepLatin1);
     return CString(out);
 }
 

@@ -84,7 +84,7 @@ LPassword& LPassword::operator=(const char* clearText)
 
 void LPassword::SetClearText(const LString& text)
 {
-    SetClearText(text.c_str());
+    Encipher(text.data(), text.size());
 }
 
 void LPassword::SetClearText(const char* text)
@@ -93,7 +93,12 @@ void LPassword::SetClearText(const char* text)
         m_encoded.clear();
         return;
     }
-    size_t n = std::strlen(text);
+    Encipher(text, std::strlen(text));
+}
+
+// The whole text, a NUL in it included: a password cut at one would let its start stand for it.
+void LPassword::Encipher(const char* text, size_t n)
+{
     size_t size = n <= 16 ? 16 : (n + 7) / 8 * 8;
     std::vector<char> block(size, ' ');
     std::memcpy(block.data(), text, n);
@@ -112,7 +117,12 @@ LString LPassword::GetClearText() const
         return LString();
     std::vector<char> block(bytes.GetData(), bytes.GetData() + bytes.GetLength());
     Cipher().Decrypt(block.data(), static_cast<unsigned>(block.size()));
-    LString text(block.data(), static_cast<int>(::strnlen(block.data(), block.size())));
+    // The blanks (or, in older values, NULs) that pad the block end it; a NUL inside the text
+    // is the text's own.
+    size_t n = block.size();
+    while (n > 0 && (block[n - 1] == ' ' || block[n - 1] == '\0'))
+        --n;
+    LString text(block.data(), static_cast<int>(n));
     std::memset(block.data(), 0, block.size());
     text.TrimLeft();
     text.TrimRight();

@@ -22,6 +22,7 @@ public:
     LPassword& operator=(const char* clearText);
     bool operator==(const LPassword& other) const { return m_encoded == other.m_encoded; }
 
+    // The whole text is enciphered, a NUL in it included; the C-string form ends at its NUL.
     void SetClearText(const LString& text);
     void SetClearText(const char* text);
     LString GetClearText() const;
@@ -42,6 +43,7 @@ public:
 
 private:
     const LBlowfish& Cipher() const;
+    void Encipher(const char* text, size_t length);
     LString m_encoded;
     std::unique_ptr<LBlowfish> m_cipher;
 };

@@ -16,7 +16,7 @@ constexpr float kExpectedVersion = 1.1f;
 
 QVFC::LString Stored(const QVFC::LString& value, bool encipher)
 {
-    return encipher ? QVDB::db_encrypt(value.c_str(), 64) : value;
+    return encipher ? QVDB::db_encrypt(value, 64) : value;
 }
 } // namespace
 

@@ -144,7 +144,7 @@ QVFC::TPtr<QVDB::IUser> LUserFactoryImpl::FindByCredentials(const QVFC::LString&
         st->Prepare(sql);
         st->Set(1, exactName ? std::string(name) : UpperAscii(name));
         if (comparePassword)
-            st->Set(2, QVDB::db_encrypt(password.c_str(), kCipherWidth));
+            st->Set(2, QVDB::db_encrypt(password, kCipherWidth));
         st->Execute();
         QVFC::TPtr<QVDB::IUser> user;
         if (st->Fetch()) {
@@ -195,7 +195,7 @@ QVFC::TPtr<QVDB::IUser> LUserFactoryImpl::UpdateSecurityQ(int user, const QVFC::
                       auto st = db_statement(m_database->GetDatabase(), tr);
                       st->Prepare("UPDATE QVUserPref SET up_key = ?, up_value = ? WHERE up_uuid = ? AND up_value = ?");
                       const std::string value = std::string(kQuestionMark) + std::string(question);
-                      st->Set(1, QVDB::db_encrypt(answer.c_str(), kCipherWidth));
+                      st->Set(1, QVDB::db_encrypt(answer, kCipherWidth));
                       st->Set(2, value);
                       st->Set(3, std::to_string(user));
                       st->Set(4, value);
@@ -211,7 +211,7 @@ QVFC::TPtr<QVDB::IUser> LUserFactoryImpl::SetSecurityQ(int user, const QVFC::LSt
                       auto st = db_statement(m_database->GetDatabase(), tr);
                       st->Prepare("INSERT INTO QVUserPref (up_uuid, up_key, up_value) VALUES (?, ?, ?)");
                       st->Set(1, std::to_string(user));
-                      st->Set(2, QVDB::db_encrypt(answer.c_str(), kCipherWidth));
+                      st->Set(2, QVDB::db_encrypt(answer, kCipherWidth));
                       st->Set(3, std::string(kQuestionMark) + std::string(question));
                       st->Execute();
                   });
@@ -234,7 +234,7 @@ void LUserFactoryImpl::GetSecurityQA(const QVFC::LString& name, std::vector<QVDB
                           return;
                       QVDB::SSecurityQAEntry entry;
                       entry.m_user.SetInt(static_cast<int>(std::strtol(ReadText(*st, "UP_UUID").c_str(), nullptr, 10)));
-                      entry.m_strAnswer = QVFC::Trimmed(QVDB::db_decrypt(ReadText(*st, "UP_KEY").c_str(), kCipherWidth));
+                      entry.m_strAnswer = QVFC::Trimmed(QVDB::db_decrypt(ReadText(*st, "UP_KEY"), kCipherWidth));
                       entry.m_strQuestion = ReadText(*st, "UP_VALUE");
                       st->Close();
                       list.push_back(entry);
@@ -365,7 +365,7 @@ QVFC::LString LUserFactoryImpl::ReadEncipheredOption(const char* key)
                                                });
     if (stored.empty())
         return stored;
-    QVFC::LString clear = QVDB::db_decrypt(stored.c_str(), kCipherWidth);
+    QVFC::LString clear = QVDB::db_decrypt(stored, kCipherWidth);
     clear.TrimRight();
     return clear;
 }
@@ -428,7 +428,7 @@ void LUserFactoryImpl::SwitchPasswords(const char* origin, bool disable, const Q
         option->Execute("DELETE FROM QVRepOptions WHERE ro_key = 'AuthDomain';");
         if (disable) {
             option->Prepare("INSERT INTO QVRepOptions (ro_key, ro_value) VALUES ('AuthDomain', ?)");
-            option->Set(1, QVDB::db_encrypt(domain.c_str(), kCipherWidth));
+            option->Set(1, QVDB::db_encrypt(domain, kCipherWidth));
             option->Execute();
         }
     });

@@ -1,7 +1,8 @@
 // A version 8 repository: the input's parts, split at bytes 1, are the repository file's plain
 // lines, the case file's bytes and the companion file's plain lines; the line files are
 // enciphered with the test key. Any input reads without fault, every text comes out UTF-8 and
-// the only failure is V8Exception.
+// the only failure is V8Exception. Every line that is a record, written again with each of its
+// values quoted, reads again into the same tag and values.
 #include "legacyimport/v8/LRepoFile.h"
 #include "legacyimport/v8/V8File.h"
 #include "foundation/crypto/LBlowfish.h"
@@ -9,10 +10,13 @@
 #include "platform/registry/WinReg.h"
 #include "platform/win/Utf8.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +48,41 @@ void Write(const std::string& name, const std::string& bytes)
 }
 
 bool Utf8(const QVFC::LString& text) { return IsValidUtf8(text); }
+
+// Tag("value", ...); with every quote in a value doubled.
+std::string Written(const std::vector<std::string>& elements)
+{
+    std::string line = elements[0] + "(";
+    for (size_t i = 1; i < elements.size(); ++i) {
+        line += i > 1 ? ",\"" : "\"";
+        for (char c : elements[i])
+            line += c == '"' ? std::string("\"\"") : std::string(1, c);
+        line += '"';
+    }
+    return line + ");";
+}
+
+void CheckLinesWriteAndReadAgain(QVFC::LRepoFile& repo, const std::string& plain)
+{
+    size_t start = 0;
+    while (start < plain.size()) {
+        size_t end = plain.find('\n', start);
+        if (end == std::string::npos)
+            end = plain.size();
+        std::string line = plain.substr(start, std::min<size_t>(end - start, QVFC::LRepoFile::kBlockSize));
+        start = end + 1;
+        std::vector<std::string> elements;
+        if (!repo.ParseLine(line.data(), line.size(), elements, false, "fuzz") || elements.size() < 2)
+            continue;
+        std::string again = Written(elements);
+        if (again.size() > size_t(QVFC::LRepoFile::kBlockSize))
+            continue;
+        std::vector<std::string> read;
+        if (!repo.ParseLine(again.data(), again.size(), read, false, "fuzz") || read != elements) {
+            fuzzsupport::Fail("a record written again reads otherwise", again);
+        }
+    }
+}
 
 } // namespace
 
@@ -94,5 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& message : repo.m_errors)
         if (!Utf8(message))
             std::abort();
+    CheckLinesWriteAndReadAgain(repo, parts[0]);
+    CheckLinesWriteAndReadAgain(repo, parts[2]);
     return 0;
 }

@@ -77,12 +77,12 @@ std::string AnnotationBytes(const SV8Annotation& a)
     return out;
 }
 
+// The texts are written whole, as the reader takes them: a NUL in one is one of its characters.
 std::string MarkBytes(const SV8IssueMark& m)
 {
-    LString line;
-    line.Format("\\q=%d d=%s i=%d u=%s g=%s\r\n", m.m_q, m.m_date.Format(kDateFormat).c_str(), m.m_i,
-                Utf8ToV8Text(m.m_user).c_str(), Utf8ToV8Text(m.m_guid).c_str());
-    return line;
+    return "\\q=" + std::to_string(m.m_q) + " d=" + std::string(m.m_date.Format(kDateFormat)) +
+           " i=" + std::to_string(m.m_i) + " u=" + std::string(Utf8ToV8Text(m.m_user)) +
+           " g=" + std::string(Utf8ToV8Text(m.m_guid)) + "\r\n";
 }
 
 SV8Annotation NoAnnotation()

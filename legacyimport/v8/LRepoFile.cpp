@@ -147,7 +147,8 @@ size_t LRepoFile::DecipherBlock(char* block) const
 {
     m_cipher.Decrypt(block, kBlockSize);
     size_t length = 0;
-    while (length < kBlockSize && block[length] != '%' && block[length] != 0)
+    // The line is the text up to the first '%'; a NUL before it is one of its characters.
+    while (length < kBlockSize && block[length] != '%')
         ++length;
     return length;
 }

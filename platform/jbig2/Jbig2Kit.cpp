@@ -11,6 +11,7 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace jbig2 {
@@ -20,6 +21,16 @@ namespace {
 // What jbig2dec may allocate for one page: the page itself at the largest size is 32 MB; the
 // rest is headroom for regions and dictionaries. Streams asking for more fail to decode.
 constexpr size_t kDecoderMemoryCap = size_t(256) << 20;
+// What jbig2dec may be asked to do for one page, counted from the segments' own headers before
+// anything is decoded: the pixels of every region, the instances of every text region, the new
+// symbols of every dictionary and the cells of every halftone grid. The decoder reads past the
+// end of a segment's data as if it went on, so a header's counts, not its bytes, set the time a
+// page takes; a page of the largest size decoded whole twice over stays within the bound.
+constexpr uint64_t kDecoderWorkCap = uint64_t(2) * kMaxPageSide * kMaxPageSide;
+// A symbol instance or a new symbol costs the decoder some integers of a few dozen coded
+// decisions each, where a region's pixel costs one; a halftone cell one decision per bit plane.
+constexpr uint64_t kSymbolWork = 64;
+constexpr uint64_t kHalftoneCellWork = 8;
 
 // The record's storage comes from the caller's allocator when one is given.
 struct SAllocator {
@@ -130,6 +141,20 @@ uint32_t Be32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
+uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+constexpr uint8_t kSymbolDictionary = 0;
+constexpr uint8_t kEndOfFileSegment = 51;
+
+// A page decodes from its own segments and the global ones (page 0), the end of file aside.
+bool OfPage(const SSegment& segment, const SPageInfo& page)
+{
+    return (segment.page == 0 || segment.page == page.association) && segment.type != kEndOfFileSegment;
+}
+
+bool IsTextRegion(uint8_t type) { return type == 4 || type == 6 || type == 7; }
+bool IsHalftoneRegion(uint8_t type) { return type == 20 || type == 22 || type == 23; }
+
 struct SDecoderMessages {
     MessageFn message;
     void* context;
@@ -232,6 +257,144 @@ struct Document {
     uint32_t page = 0;
 };
 
+namespace {
+
+// The page's segments as jbig2dec would be given them: a text region must draw on the symbols of
+// at least one dictionary and place no more instances than its pixels, and the page's whole work
+// stays within kDecoderWorkCap. Answers kOk or the code to refuse the page with, its reason
+// through the document's messages.
+class CPageWorkCheck {
+public:
+    CPageWorkCheck(const Document& document, const SPageInfo& page) : m_document(document), m_page(page) {}
+
+    int32_t Run()
+    {
+        for (const SSegment& segment : m_document.scanner.Segments()) {
+            if (!OfPage(segment, m_page))
+                continue;
+            const int32_t code = Check(segment);
+            if (code != kOk)
+                return code;
+        }
+        return kOk;
+    }
+
+private:
+    int32_t Check(const SSegment& segment)
+    {
+        if (segment.type == kSymbolDictionary)
+            return CheckDictionary(segment);
+        if (!IsRegion(segment.type))
+            return kOk;
+        uint8_t info[8];
+        if (segment.dataLength < sizeof info || !m_document.ReadExactly(segment.dataOffset, info, sizeof info))
+            return Refuse(kErrDecode, "a region segment is cut short");
+        const uint64_t width = Be32(info), height = Be32(info + 4);
+        if (width > m_page.width || height > m_page.height)
+            return Refuse(kErrDecode, "a region is larger than its page");
+        if (!Add(width * height))
+            return TooMuch();
+        if (IsTextRegion(segment.type))
+            return CheckText(segment, width * height);
+        if (IsHalftoneRegion(segment.type)) {
+            uint8_t grid[8];
+            if (segment.dataLength < 26 || !m_document.ReadExactly(segment.dataOffset + 18, grid, sizeof grid))
+                return Refuse(kErrDecode, "a halftone region is cut short");
+            const uint64_t columns = Be32(grid), rows = Be32(grid + 4);
+            if (columns > kDecoderWorkCap || rows > kDecoderWorkCap || !Add(columns * rows, kHalftoneCellWork))
+                return TooMuch();
+        }
+        return kOk;
+    }
+
+    // Its exported symbols, for the text regions that refer to it, and its new ones, each of
+    // which the decoder codes.
+    int32_t CheckDictionary(const SSegment& segment)
+    {
+        uint8_t flags[2];
+        if (segment.dataLength < sizeof flags || !m_document.ReadExactly(segment.dataOffset, flags, sizeof flags))
+            return Refuse(kErrDecode, "a symbol dictionary is cut short");
+        const uint16_t f = Be16(flags);
+        const bool huffman = f & 0x0001, refineAggregate = f & 0x0002;
+        const uint32_t symbolTemplate = (f >> 10) & 3, refinementTemplate = (f >> 12) & 1;
+        uint64_t at = 2;
+        if (!huffman)
+            at += symbolTemplate == 0 ? 8 : 2;
+        if (refineAggregate && refinementTemplate == 0)
+            at += 4;
+        uint8_t counts[8];
+        if (segment.dataLength < at + sizeof counts ||
+            !m_document.ReadExactly(segment.dataOffset + at, counts, sizeof counts))
+            return Refuse(kErrDecode, "a symbol dictionary is cut short");
+        m_exported[segment.number] = Be32(counts);
+        return Add(Be32(counts + 4), kSymbolWork) ? kOk : TooMuch();
+    }
+
+    int32_t CheckText(const SSegment& segment, uint64_t pixels)
+    {
+        uint64_t symbols = 0;
+        bool dictionary = false;
+        std::vector<uint8_t> referred(segment.referredSize);
+        for (uint32_t i = 0; i < segment.referredCount; ++i) {
+            if (!m_document.ReadExactly(segment.referredOffset + uint64_t(i) * segment.referredSize, referred.data(),
+                                        referred.size()))
+                return Refuse(kErrRead, "a segment header cannot be read");
+            uint32_t number = 0;
+            for (uint8_t b : referred)
+                number = (number << 8) | b;
+            const auto found = m_exported.find(number);
+            if (found == m_exported.end())
+                continue;
+            dictionary = true;
+            symbols += found->second;
+        }
+        if (!dictionary)
+            return Refuse(kErrDecode, "a text region refers to no symbol dictionary");
+        uint8_t flags[2];
+        if (segment.dataLength < 19 || !m_document.ReadExactly(segment.dataOffset + 17, flags, sizeof flags))
+            return Refuse(kErrDecode, "a text region is cut short");
+        const uint16_t f = Be16(flags);
+        const bool huffman = f & 0x0001, refine = f & 0x0002;
+        const uint32_t refinementTemplate = (f >> 15) & 1;
+        uint64_t at = 19;
+        if (huffman)
+            at += 2;
+        if (refine && refinementTemplate == 0)
+            at += 4;
+        uint8_t count[4];
+        if (segment.dataLength < at + sizeof count || !m_document.ReadExactly(segment.dataOffset + at, count, sizeof count))
+            return Refuse(kErrDecode, "a text region is cut short");
+        const uint64_t instances = Be32(count);
+        if (instances > pixels || (instances > 0 && symbols == 0))
+            return Refuse(kErrDecode, "a text region announces more symbol instances than it can hold");
+        return Add(instances, kSymbolWork) ? kOk : TooMuch();
+    }
+
+    bool Add(uint64_t count, uint64_t weight = 1)
+    {
+        if (count > (kDecoderWorkCap - m_work) / weight)
+            return false;
+        m_work += count * weight;
+        return true;
+    }
+
+    int32_t TooMuch() { return Refuse(kErrDecode, "the page asks more work of the decoder than a page can take"); }
+
+    int32_t Refuse(int32_t code, const char* why) const
+    {
+        if (m_document.message)
+            m_document.message(why, 2, m_document.messageContext);
+        return code;
+    }
+
+    const Document& m_document;
+    const SPageInfo& m_page;
+    uint64_t m_work = 0;
+    std::unordered_map<uint32_t, uint32_t> m_exported; // dictionary number -> exported symbols
+};
+
+} // namespace
+
 struct Compression {
     explicit Compression(const SAllocator& a) : allocator(a) {}
 
@@ -326,6 +489,8 @@ int32_t DecodePage(Document* document, int32_t xReduction, int32_t yReduction, c
     if (info.width == 0 || info.height == 0)
         return kErrDecode;
     try {
+        if (const int32_t code = CPageWorkCheck(*document, info).Run(); code != kOk)
+            return code;
         SDecoderMessages messages{document->message, document->messageContext};
         CDecoder decoder(&messages);
         if (!decoder.Get())
@@ -334,16 +499,8 @@ int32_t DecodePage(Document* document, int32_t xReduction, int32_t yReduction, c
         // each header (with a length left open filled in) followed by its data.
         std::vector<uint8_t> piece;
         for (const SSegment& segment : document->scanner.Segments()) {
-            if ((segment.page != 0 && segment.page != info.association) || segment.type == 51)
+            if (!OfPage(segment, info))
                 continue;
-            if (IsRegion(segment.type) && segment.dataLength >= 8) {
-                uint8_t size[8];
-                if (!document->ReadExactly(segment.dataOffset, size, sizeof size))
-                    return kErrRead;
-                const uint32_t regionWidth = Be32(size), regionHeight = Be32(size + 4);
-                if (regionWidth > info.width || regionHeight > info.height)
-                    return kErrDecode;
-            }
             piece.resize(segment.headerLength);
             if (!document->ReadExactly(segment.headerOffset, piece.data(), piece.size()))
                 return kErrRead;

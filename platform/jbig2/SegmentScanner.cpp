@@ -87,7 +87,10 @@ bool CSegmentScanner::ReadHeader(uint64_t offset, SSegment& segment)
     }
     if (referred > kMaxSegments)
         return Fail("too many referred-to segments");
-    const uint32_t referredSize = segment.number <= 256 ? 1 : segment.number <= 65536 ? 2 : 4;
+    const uint8_t referredSize = segment.number <= 256 ? 1 : segment.number <= 65536 ? 2 : 4;
+    segment.referredOffset = at;
+    segment.referredCount = referred;
+    segment.referredSize = referredSize;
     at += uint64_t(referred) * referredSize;
     if (longPage) {
         if (!ReadU32(at, segment.page))
@@ -217,6 +220,15 @@ bool CSegmentScanner::Scan()
     for (const SSegment& segment : m_segments)
         if (segment.type == kPageInformation && !ReadPageInfo(segment))
             return false;
+    // A second page information of one page would make it two pages to us and one to the
+    // decoder, which takes every segment of that number for the page.
+    std::vector<uint32_t> associations;
+    associations.reserve(m_pages.size());
+    for (const SPageInfo& page : m_pages)
+        associations.push_back(page.association);
+    std::sort(associations.begin(), associations.end());
+    if (std::adjacent_find(associations.begin(), associations.end()) != associations.end())
+        return Fail("two page information segments for one page");
     // A page of unknown height is as high as its last stripe.
     for (SPageInfo& page : m_pages) {
         if (page.height != 0xFFFFFFFFu)

@@ -20,6 +20,9 @@ struct SSegment {
     uint64_t dataOffset = 0;
     uint32_t dataLength = 0;   // after an unknown length was found by its end marker
     bool lengthWasUnknown = false;
+    uint64_t referredOffset = 0; // the numbers of the segments it refers to, each referredSize bytes
+    uint32_t referredCount = 0;
+    uint8_t referredSize = 1;
 };
 
 struct SPageInfo {
@@ -37,8 +40,8 @@ class CSegmentScanner {
 public:
     explicit CSegmentScanner(ByteReader reader);
 
-    // Scans the whole stream. False, with Error() saying why, when it is not a JBIG2 file or a
-    // segment header is cut short or malformed.
+    // Scans the whole stream. False, with Error() saying why, when it is not a JBIG2 file, a
+    // segment header is cut short or malformed, or two page information segments name one page.
     bool Scan();
     const std::string& Error() const { return m_error; }
 

@@ -130,6 +130,11 @@ void CCase::SetType(const std::string& path)
         m_nCaseType = eKestrinProject;
     else
         m_nCaseType = eLocalProject;
+    // The source is opened by its real name ("Smith.QVT" on a file system that tells the
+    // cases apart); a name without the type's extension gets it in lower case.
+    m_strSourceExtension = ExtensionOfType(m_nCaseType);
+    if (extension.size() > 1 && strcasecmp(extension.c_str() + 1, m_strSourceExtension.c_str()) == 0)
+        m_strSourceExtension = extension.substr(1);
 }
 
 std::string CCase::Join(const std::string& folder, const std::string& name)
@@ -143,7 +148,7 @@ std::string CCase::Join(const std::string& folder, const std::string& name)
 
 void CCase::BuildSourcePath()
 {
-    m_strSourcePath = Join(m_strFolder, m_strFileTitle + "." + ExtensionOfType(m_nCaseType));
+    m_strSourcePath = Join(m_strFolder, m_strFileTitle + "." + m_strSourceExtension);
 }
 
 void CCase::SetDisplayName(const std::string& name)

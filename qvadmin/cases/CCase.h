@@ -91,4 +91,5 @@ private:
     QVFC::LIdent m_caseId;
     std::string m_strClientMatter;
     int m_nCaseType = eLocalProject;
+    std::string m_strSourceExtension = "qvp"; // the type's extension as the source spells it
 };

@@ -41,7 +41,9 @@ TEST(CaseFile, NamesAndTypes)
         const char* source;
     } table[] = {
         {nullptr, "C:\\Cases\\Smith.qvs", "C:\\Cases", "Smith", CCase::eSecure, "C:\\Cases\\Smith.qvs"},
-        {"C:\\Cases\\", "Smith.QVT", "C:\\Cases", "Smith", CCase::eTranscript, "C:\\Cases\\Smith.qvt"},
+        // The source keeps the extension as it spells it, to be opened by its real name.
+        {"C:\\Cases\\", "Smith.QVT", "C:\\Cases", "Smith", CCase::eTranscript, "C:\\Cases\\Smith.QVT"},
+        {nullptr, "/srv/cases/Smith.Qvs", "/srv/cases", "Smith", CCase::eSecure, "/srv/cases/Smith.Qvs"},
         {nullptr, "C:\\Cases\\Smith.txt", "C:\\Cases", "Smith", CCase::eLocalProject, "C:\\Cases\\Smith.qvp"},
         // Only the three case extensions leave a title.
         {"C:\\Cases", "Smith.zxl", "C:\\Cases", "Smith.zxl", CCase::eKestrinProject, "C:\\Cases\\Smith.zxl.zxl"},

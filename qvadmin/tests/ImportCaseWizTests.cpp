@@ -200,6 +200,10 @@ TEST_F(ImportCaseWizTest, TheCasePageReadsThePathAtEveryChange)
     EXPECT_EQ(page.GetNameText(), "Smith v Jones");
     EXPECT_FALSE(page.GetDateText().empty());
     EXPECT_TRUE(wiz.State().caseRead);
+    // The extension in capitals names the same kind, and the file is read by its real name.
+    page.SetPath(Write("cases/Jones.QVT"));
+    EXPECT_EQ(page.GetNameText(), "Smith v Jones");
+    EXPECT_TRUE(model.IsNextEnabled());
     // A plain file of another kind is no case file either, and asks nothing.
     page.SetPath(Write("cases/notes.txt", "\\cn Smith\n"));
     EXPECT_EQ(page.GetNameText(), "< PATH NOT VALID >");

@@ -4,14 +4,14 @@
 
 namespace QVDB {
 
-QVFC::LString db_encrypt(const char* text, int)
+QVFC::LString db_encrypt(const QVFC::LString& text, int)
 {
-    return QVFC::LPassword(text ? text : "", false).GetEncodedCopy();
+    return QVFC::LPassword(text, false).GetEncodedCopy();
 }
 
-QVFC::LString db_decrypt(const char* text, int)
+QVFC::LString db_decrypt(const QVFC::LString& text, int)
 {
-    return QVFC::LPassword(text ? text : "", true).GetClearText();
+    return QVFC::LPassword(text, true).GetClearText();
 }
 
 } // namespace QVDB

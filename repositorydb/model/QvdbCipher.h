@@ -9,8 +9,9 @@ namespace QVDB {
 
 // width is the stored column width the callers name (64 everywhere); the enciphered form does
 // not depend on it.
-QVFC::LString db_encrypt(const char* text, int width);
+// Texts pass whole, a NUL in them included, as the repository binds them.
+QVFC::LString db_encrypt(const QVFC::LString& text, int width);
 // The clear text, trimmed at both ends as a password's clear text is; an empty text stays empty.
-QVFC::LString db_decrypt(const char* text, int width);
+QVFC::LString db_decrypt(const QVFC::LString& text, int width);
 
 } // namespace QVDB

@@ -19,7 +19,7 @@ namespace NGDB {
 namespace {
 LString Enciphered(const LString& value, bool encipher)
 {
-    return encipher ? QVDB::db_encrypt(value.c_str(), 64) : value;
+    return encipher ? QVDB::db_encrypt(value, 64) : value;
 }
 
 // An option whose key or value holds a NUL is refused before anything is removed: the engines

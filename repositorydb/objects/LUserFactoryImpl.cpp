@@ -240,7 +240,7 @@ TPtr<QVDB::IUser> LUserFactoryImpl::FindByCredentials(const LString& name, const
     // With a domain the directory has checked the password; in the insecure mode nothing does.
     if (domain.empty() && AuthMode() != QVDB::IRepository::eAuthInsecure) {
         sql += " AND u_password = ?";
-        params.emplace_back(std::string(QVDB::db_encrypt(password.c_str(), kCipherWidth)));
+        params.emplace_back(std::string(QVDB::db_encrypt(password, kCipherWidth)));
     }
     return FetchUser(sql + ";", params, "LUserFactoryImpl::FetchUser");
 }
@@ -340,7 +340,7 @@ TPtr<QVDB::IUser> LUserFactoryImpl::SetSecurityQ(int user, const LString& answer
 {
     CRepDBSimpleQuerySet writer(m_pDatabase);
     writer.Execute("INSERT INTO QVUserPref ( up_uuid, up_key, up_value ) VALUES ( ?, ?, ? );",
-                   {static_cast<int32_t>(user), std::string(QVDB::db_encrypt(answer.c_str(), kCipherWidth)),
+                   {static_cast<int32_t>(user), std::string(QVDB::db_encrypt(answer, kCipherWidth)),
                     "REPQ:" + std::string(question)});
     return {};
 }
@@ -350,7 +350,7 @@ TPtr<QVDB::IUser> LUserFactoryImpl::UpdateSecurityQ(int user, const LString& ans
     const std::string value = "REPQ:" + std::string(question);
     CRepDBSimpleQuerySet writer(m_pDatabase);
     writer.Execute("UPDATE QVUserPref SET up_key = ?, up_value = ? WHERE up_uuid = ? AND up_value = ?;",
-                   {std::string(QVDB::db_encrypt(answer.c_str(), kCipherWidth)), value, static_cast<int32_t>(user),
+                   {std::string(QVDB::db_encrypt(answer, kCipherWidth)), value, static_cast<int32_t>(user),
                     value});
     return {};
 }
@@ -370,7 +370,7 @@ void LUserFactoryImpl::GetSecurityQA(const LString& name, std::vector<QVDB::SSec
                  QVDB::SSecurityQAEntry entry;
                  entry.m_user = LIdent(static_cast<uint32_t>(GetFieldLong("UP_UUID")));
                  entry.m_strQuestion = Text(*this, "UP_VALUE");
-                 entry.m_strAnswer = Trimmed(QVDB::db_decrypt(Text(*this, "UP_KEY").c_str(), kCipherWidth));
+                 entry.m_strAnswer = Trimmed(QVDB::db_decrypt(Text(*this, "UP_KEY"), kCipherWidth));
                  list.push_back(entry);
              });
 }
@@ -536,7 +536,7 @@ LString LUserFactoryImpl::ReadOption(const char* key, const char* origin)
              [&] { GetFieldLString("RO_VALUE", value); });
     if (value.empty())
         return value;
-    value = QVDB::db_decrypt(value.c_str(), kCipherWidth);
+    value = QVDB::db_decrypt(value, kCipherWidth);
     value.TrimRight();
     return value;
 }
@@ -596,7 +596,7 @@ void LUserFactoryImpl::UpdateADSid(bool flag)
     // The option was stored empty: its row goes, so that the one SID row is the one read.
     CRepDBSimpleQuerySet writer(m_pDatabase);
     writer.Execute("DELETE FROM QVRepOptions WHERE ro_key = ?;", {std::string(Keys::kAuthDomainSid)});
-    CActiveDirectoryOptionQuerySet(db).SetActiveDirectoryDomainSid(QVDB::db_encrypt(sid.c_str(), kCipherWidth).c_str());
+    CActiveDirectoryOptionQuerySet(db).SetActiveDirectoryDomainSid(QVDB::db_encrypt(sid, kCipherWidth).c_str());
 }
 
 // ---- the account this program runs as ----

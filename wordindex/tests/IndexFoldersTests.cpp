@@ -122,6 +122,17 @@ TEST(IndexFolders, CreateEmptyIndexLeavesOnlyTheFirstFolders)
     // A main folder that does not exist yet is made with its parents.
     ASSERT_TRUE(CCreateSearchFiles::CreateEmptyIndex(dir / "new/deep/words.ftr/"));
     ExpectEmptyIndexFolder(dir / "new/deep/words.ftr/0/");
+
+    // A case on another disk reached through a link: the index is made in the link's target.
+    fs::create_directories(dir / "disk2/Case.dir");
+    fs::create_directory_symlink(dir / "disk2", dir / "cases");
+    ASSERT_TRUE(CCreateSearchFiles::CreateEmptyIndex(dir / "cases/Case.dir/words.ftr"));
+    ExpectEmptyIndexFolder(dir / "disk2/Case.dir/words.ftr/0/");
+    // The index's own folder a link: refused, its target untouched.
+    fs::create_directories(dir / "other");
+    fs::create_directory_symlink(dir / "other", dir / "new/linked.ftr");
+    EXPECT_FALSE(CCreateSearchFiles::CreateEmptyIndex(dir / "new/linked.ftr/"));
+    EXPECT_TRUE(fs::is_empty(dir / "other"));
 }
 
 TEST(IndexFolders, DeleteIndexFolderWaitsForTheLastClient)
@@ -338,8 +349,17 @@ TEST(IndexFolders, NoIndexFileIsWrittenThroughALink)
     EXPECT_EQ("theirs", witest::ReadIndexFile(outside + "/file"));
     EXPECT_TRUE(fs::is_symlink(folder + "text.idx"));
 
-    // A link in the place of the folder itself: its target gets no index files.
+    // A link in the place of the folder itself: its target gets no index files, neither made
+    // with the folder nor written into it later.
     fs::create_directory_symlink(outside + "/folder", dir / "10");
     EXPECT_FALSE(CCreateSearchFiles::CreateIndexFiles(dir / "10/"));
+    const std::string linked = dir / "10/";
+    CMemoryMapFile intoLink;
+    EXPECT_FALSE(intoLink.Create(linked + "1.wix", 64, true, false));
+    EXPECT_FALSE(intoLink.OpenAppend(linked + "4.wir", false));
+    EXPECT_FALSE(AppendFileBytes(linked + "5.wir", "rows", true, error));
+    EXPECT_NE(std::string::npos, error.find("symbolic link")) << error;
+    CWordWheelFileWriter wheelIntoLink(linked, 7, 1, 1);
+    EXPECT_FALSE(wheelIntoLink.OpenForWrite());
     EXPECT_TRUE(fs::is_empty(outside + "/folder"));
 }

@@ -445,4 +445,14 @@ TEST(SearchClient, NothingIsWrittenInPlaceOfALink)
     EXPECT_TRUE(fs::is_symlink(wheel + "2.idz"));
     EXPECT_FALSE(fs::exists(dir / "absent"));
     EXPECT_EQ("not XML", ReadFile(dir / "theirs"));
+
+    // The wheel folder itself a link: the converted wheel is not made in its target.
+    fs::remove(wheel + "2.idz");
+    fs::create_directories(dir / "outside");
+    fs::rename(wheel + "2.idx", dir / "outside/2.idx");
+    fs::remove_all(wheel);
+    fs::create_directory_symlink(dir / "outside", main + "wheel.0");
+    EXPECT_EQ(nullptr, client.GetWordWheelResultSet(2, false));
+    EXPECT_EQ(1, log.Count("Refused to write " + main + "wheel.0: it is a symbolic link", CXLOG_ERROR));
+    EXPECT_FALSE(fs::exists(dir / "outside/2.idz"));
 }

@@ -3,6 +3,7 @@
 // structure read again from the text, the bundle's duplicate rule and the page statistics.
 #include "fileutil/files/XFileSys.h"
 #include "platform/mfc/COleDateTime.h"
+#include "platform/msxml/XmlFolders.h"
 #include "transcripts/auxdata/CRawTXFile.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/file/CTXFile.h"
@@ -257,6 +258,38 @@ TEST_P(TranscriptImport, AGivenNameAndAnInvalidDateAndAVideoFile)
     EXPECT_EQ(Count("SELECT HasVideo" + where), 1);
     const std::string videoCopy = Temp() + "/case/Case.dir/Video/" + std::string(kGuidText) + ".xml";
     EXPECT_EQ(Slurp(videoCopy), "<Transcript/>");
+}
+
+// A transcript whose checksum does not match is refused with that reason, not a guess at a
+// disk space problem.
+TEST_P(TranscriptImport, ADamagedTranscriptIsRefusedWithItsOwnReason)
+{
+    const std::string plain = MakePtx("whole");
+    std::string bytes = Slurp(plain);
+    bytes[20] = static_cast<char>(bytes[20] ^ 0x20);
+    const std::string damaged = Temp() + "/damaged.ptx";
+    txtest::WriteFile(damaged, bytes);
+    EXPECT_TRUE(Add(damaged));
+    EXPECT_EQ(Errors(), "The transcript file \"" + damaged + "\" is damaged: its checksum does not match its contents.|");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 0);
+}
+
+// The video folder made for a transcript's video takes its DTD from the program's one XML
+// folder, found without regard to case.
+TEST_P(TranscriptImport, AVideoFolderMadeForAVideoGetsTheDtdOfTheProgramsXmlFolder)
+{
+    const std::string program = Temp() + "/program/";
+    fs::create_directories(program + "xml");
+    std::ofstream(program + "xml/kstr2001_02_12.dtd") << "<!-- the program's -->";
+    XmlFolders::SetProgramFolder(program);
+    const std::string videoFolder = Temp() + "/case/Case.dir/Video";
+    fs::remove_all(videoFolder);
+    const std::string video = Temp() + "/sync.xml";
+    std::ofstream(video) << "<Transcript/>";
+    const bool added = Add(MakePtx("day1"), nullptr, nullptr, nullptr, video.c_str());
+    XmlFolders::SetProgramFolder("");
+    ASSERT_TRUE(added) << Errors();
+    EXPECT_EQ(Slurp(videoFolder + "/kstr2001_02_12.dtd"), "<!-- the program's -->");
 }
 
 TEST_P(TranscriptImport, AProtectedTranscriptNeedsItsPasswordAndLeavesNoDecipheredCopy)

@@ -30,7 +30,7 @@ void WriteSettings(const std::string& uri, const std::string& base, const std::s
         SetValue(key, "Base", base);
     if (!dn.empty()) {
         SetValue(key, "BindDN", dn);
-        SetValue(key, "BindPassword", QVDB::db_encrypt(password.c_str(), 64));
+        SetValue(key, "BindPassword", QVDB::db_encrypt(password, 64));
     }
     RegCloseKey(key);
 }

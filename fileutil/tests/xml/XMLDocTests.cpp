@@ -2,9 +2,13 @@
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/Utf8.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -108,7 +112,9 @@ TEST(XmlEscape, Tables)
     };
     for (const Row& row : {Row{"a<b & 'c'", "a&lt;b &amp; &apos;c&apos;"}, Row{"q\"x>", "q&quot;x&gt;"},
                            Row{"f\fg\th\n", "f g\th\n"}, Row{"caf\xC3\xA9", "caf&#xE9;"},
-                           Row{"\xE2\x82\xAC", "&#x20AC;"}, Row{"\x80", "&#x20AC;"}})
+                           Row{"\xE2\x82\xAC", "&#x20AC;"}, Row{"\x80", "&#x20AC;"},
+                           // Noncharacters no XML reader takes, even as references.
+                           Row{"a\xEF\xBF\xBF" "b", "a b"}, Row{"\xEF\xBF\xBE", " "}, Row{"\xEF\xBF\xBD", "&#xFFFD;"}})
         EXPECT_EQ(EscapeXmlText(row.in), row.escaped) << row.in;
     EXPECT_EQ(EscapeXmlTextLatin1("caf\xC3\xA9 \xE2\x82\xAC"), "caf\xC3\xA9 &#x20AC;");
 
@@ -118,6 +124,26 @@ TEST(XmlEscape, Tables)
         EXPECT_EQ(UnescapeXmlText(row.in), row.escaped) << row.in;
     const char* text = "x<y> & \"z\" \xC3\xA9";
     EXPECT_EQ(UnescapeXmlText(EscapeXmlText(text)), text);
+}
+
+TEST(XmlEscape, EveryCodePointEscapesToTextAReaderLoadsInTextAndAttributes)
+{
+    std::vector<char32_t> points;
+    for (char32_t cp = 1; cp < 0x800; ++cp)
+        points.push_back(cp);
+    for (char32_t cp : {0xD7FFu, 0xE000u, 0xFDD0u, 0xFFFDu, 0xFFFEu, 0xFFFFu, 0x10000u, 0x1FFFEu, 0x10FFFFu})
+        points.push_back(cp);
+    for (bool latin1 : {false, true}) {
+        for (char32_t cp : points) {
+            std::string utf8 = "a";
+            AppendUtf8(utf8, cp);
+            utf8 += "b";
+            const std::string escaped = (latin1 ? EscapeXmlTextLatin1(utf8.c_str()) : EscapeXmlText(utf8.c_str())).GetString();
+            XMLDoc doc;
+            EXPECT_TRUE(doc.loadXML(("<r v=\"" + escaped + "\">" + escaped + "</r>").c_str()))
+                << std::hex << uint32_t(cp) << " as " << escaped;
+        }
+    }
 }
 
 TEST(CXmlNode, AttributesByExactNameTextsAndNumbers)

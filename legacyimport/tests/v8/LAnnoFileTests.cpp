@@ -168,6 +168,19 @@ TEST_F(AnnoFileTest, IssueMarksAddOnceAndDeleteInPlace)
     EXPECT_EQ(events[1].m_event, 29);
 }
 
+// A mark's texts are written whole: one read with a NUL in it is written and read again as it was.
+TEST_F(AnnoFileTest, AMarkTextHoldingANulIsWrittenWhole)
+{
+    TestFolder::Write(Path("5.ano"), std::string("\\q=3 d=20040229 i=1 u=tom g=a\0b\r\n", 33));
+    LAnnoFile file(Path("5.ano"));
+    ASSERT_EQ(Marks(file).size(), 1u);
+    ASSERT_EQ(Marks(file)[0].m_guid, std::string("a\0b", 3));
+    ASSERT_TRUE(file.Compact());
+    ASSERT_EQ(Marks(file).size(), 1u);
+    EXPECT_EQ(Marks(file)[0].m_guid, std::string("a\0b", 3));
+    EXPECT_EQ(Marks(file)[0].m_user, "tom");
+}
+
 TEST_F(AnnoFileTest, UpdateAppendsAndMarksTheOldVersion)
 {
     LAnnoFile file(Path("5.ano"));

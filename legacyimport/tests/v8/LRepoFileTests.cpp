@@ -95,6 +95,11 @@ TEST_F(RepoFileTest, LinesSplitIntoTagAndParameters)
     std::vector<std::string> elements;
     ASSERT_TRUE(repo.ParseLine(block.data(), 200, elements, true, "f"));
     EXPECT_EQ(elements[1].size(), 193u);
+    // The line ends at its '%' only: a NUL before it is one of its characters.
+    block = V8Build::Block(std::string("Name(\"a\0b\");", 12), V8RepositoryKey());
+    ASSERT_TRUE(repo.ParseLine(block.data(), 200, elements, true, "f"));
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[1], std::string("a\0b", 3));
 
     bool flag = false;
     EXPECT_TRUE(LRepoFile::ParseFlag(" 1\t", flag));

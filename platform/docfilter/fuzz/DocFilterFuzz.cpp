@@ -1,13 +1,21 @@
 // Sniffing, the text, HTML, RTF, e-mail and PDF readers (text under each character set) and both writers, on any bytes: every
 // export parses and keeps the writer rules (no stray text node, pages numbered from 1 covering
-// the stream without gaps, paragraphs contiguous).
+// the stream without gaps, paragraphs contiguous). A PDF's exports hold, page for page, the
+// characters poppler's own text of the page holds: none lost, none made up, none moved to
+// another page.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <poppler-document.h>
+#include <poppler-page.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/FileType.h"
@@ -103,7 +111,88 @@ void CheckSearchMl(xmlDoc* doc)
     CheckParagraphs(content, next, 0);
 }
 
+// The characters a page holds, counted; blanks, and what XML cannot carry (written as '*'), are
+// left out, since lines and words are joined with blanks of the filter's own.
+using Letters = std::map<char32_t, size_t>;
+
+bool Counted(char32_t c)
+{
+    const bool xml = (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return xml && c != U' ' && c != 0xA0 && c != U'*';
+}
+
+void Count(const std::string& utf8, Letters& letters)
+{
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (Counted(c))
+            ++letters[c];
+        i += n;
+    }
+}
+
+// Each page's [start, end] offsets of the position stream, from the page export.
+std::vector<std::pair<uint64_t, uint64_t>> PageRanges(xmlDoc* doc)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    xmlNode* document = OnlyChild(xmlDocGetRootElement(doc), "document");
+    for (xmlNode* page = document->children; page; page = page->next) {
+        xmlNode* block = OnlyChild(OnlyChild(page, "body"), "block");
+        ranges.emplace_back(Number(block, "startoffset"), Number(block, "endoffset"));
+    }
+    return ranges;
+}
+
+// The word export's paragraphs counted into the page whose range holds their offset.
+void CountByPage(xmlDoc* doc, const std::vector<std::pair<uint64_t, uint64_t>>& ranges, std::vector<Letters>& pages)
+{
+    xmlNode* content = OnlyChild(OnlyChild(xmlDocGetRootElement(doc), "document"), "doc_content");
+    size_t page = 0;
+    for (xmlNode* p = content->children; p; p = p->next) {
+        const uint64_t offset = Number(p, "offset");
+        while (page < ranges.size() && offset > ranges[page].second)
+            ++page;
+        Require(page < ranges.size() && offset >= ranges[page].first);
+        for (xmlNode* c = p->children; c; c = c->next)
+            if (c->type == XML_TEXT_NODE)
+                Count(reinterpret_cast<const char*>(c->content), pages[page]);
+    }
+}
+
+void CheckPdfText(const std::string& bytes, xmlDoc* pageMl, xmlDoc* searchMl)
+{
+    std::unique_ptr<poppler::document> pdf(poppler::document::load_from_raw_data(bytes.data(), int(bytes.size())));
+    Require(pdf && !pdf->is_locked());
+    const auto ranges = PageRanges(pageMl);
+    Require(ranges.size() == size_t(pdf->pages()));
+    std::vector<Letters> ours(ranges.size());
+    CountByPage(searchMl, ranges, ours);
+    for (int index = 0; index < pdf->pages(); ++index) {
+        std::unique_ptr<poppler::page> page(pdf->create_page(index));
+        Letters theirs;
+        if (page) {
+            const poppler::byte_array utf8 = page->text().to_utf8();
+            Count(std::string(utf8.begin(), utf8.end()), theirs);
+        }
+        if (theirs != ours[size_t(index)]) {
+            std::fprintf(stderr, "DocFilterFuzz: page %d holds other characters than poppler's text of it\n", index + 1);
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // poppler's own complaints about damaged files are no finding.
+    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -118,18 +207,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Office files go to the suite's process, which is no part of this program.
     if (document.type.kind == docfilter::FileKind::Office)
         return 0;
+    xmlDoc* exports[2] = {nullptr, nullptr};
     for (uint32_t type : {VT_OUTPUT_PAGEML, VT_OUTPUT_SEARCHML}) {
         std::string xml;
         if (docfilter::ExportDocument(document, type, xml) != VT_OK)
             continue;
         xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
         Require(doc != nullptr);
         if (type == VT_OUTPUT_PAGEML)
             CheckPageMl(doc);
         else
             CheckSearchMl(doc);
-        xmlFreeDoc(doc);
+        exports[type == VT_OUTPUT_PAGEML ? 0 : 1] = doc;
     }
+    if (document.type.kind == docfilter::FileKind::Pdf && exports[0] && exports[1])
+        CheckPdfText(document.bytes, exports[0], exports[1]);
+    for (xmlDoc* doc : exports)
+        if (doc)
+            xmlFreeDoc(doc);
     return 0;
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,11 +91,18 @@ private:
     jbig2::Document* m_document = nullptr;
 };
 
-SPage Decode(const Bytes& stream, uint32_t pageIndex, int32_t* code = nullptr)
+void CollectMessage(const char* text, int32_t kind, void* context)
+{
+    static_cast<std::vector<std::string>*>(context)->push_back(text);
+}
+
+SPage Decode(const Bytes& stream, uint32_t pageIndex, int32_t* code = nullptr,
+             std::vector<std::string>* messages = nullptr)
 {
     CDocumentOwner document;
     int32_t result = jbig2::StartDocument(document.Receive(), nullptr, nullptr, nullptr, nullptr, ReadBytes,
-                                          const_cast<Bytes*>(&stream), nullptr, nullptr);
+                                          const_cast<Bytes*>(&stream), messages ? CollectMessage : nullptr,
+                                          messages);
     SPage page{0, 0, {}};
     if (result == jbig2::kOk)
         result = jbig2::SelectPage(document.Get(), pageIndex);
@@ -158,12 +167,15 @@ TEST(Jbig2Kit, SeveralPagesInOneFileEachDecodeAndCarryTheirSize)
     EXPECT_EQ(jbig2::SelectPage(document.Get(), 3), jbig2::kErrNoPage);
 }
 
-// Segment headers assembled by hand: (number, type, page, data).
-Bytes Segment(uint32_t number, uint8_t type, uint32_t page, const Bytes& data, uint32_t length = 0xFFFFFFFE)
+// Segment headers assembled by hand: (number, type, page, data), referring to up to four
+// segments numbered below 256.
+Bytes Segment(uint32_t number, uint8_t type, uint32_t page, const Bytes& data, uint32_t length = 0xFFFFFFFE,
+              const Bytes& referred = {})
 {
     Bytes out = {uint8_t(number >> 24), uint8_t(number >> 16), uint8_t(number >> 8), uint8_t(number)};
     out.push_back(uint8_t(type | (page > 255 ? 0x40 : 0)));
-    out.push_back(0);
+    out.push_back(uint8_t(referred.size() << 5));
+    out.insert(out.end(), referred.begin(), referred.end());
     if (page > 255)
         out.insert(out.end(), {uint8_t(page >> 24), uint8_t(page >> 16), uint8_t(page >> 8), uint8_t(page)});
     else
@@ -247,6 +259,11 @@ TEST(Jbig2SegmentScanner, RefusesWhatIsNotAWholeStructure)
         {"five referred-to segments", Join({FileHeader(0x01, 1), Bytes{0, 0, 0, 0, 48, 0xA0, 1, 0, 0, 0, 0}})},
         {"unknown length, no end marker", Join({FileHeader(0x01, 1), Segment(0, 39, 1, Bytes(30, 0), 0xFFFFFFFF)})},
         {"short page information", Join({FileHeader(0x01, 1), Segment(0, 48, 1, Bytes(5, 0))})},
+        // Two pages to a scanner, one to the decoder, which would decode the second's segments
+        // into the first's size.
+        {"two page informations for one page",
+         Join({FileHeader(0x01, 2), Segment(0, 48, 1, PageInfo(17, 9)), Segment(1, 48, 1, PageInfo(40, 10249)),
+               Segment(2, 49, 1, {})})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,6 +321,97 @@ TEST(Jbig2Kit, RefusesPagesBeyondTheBoundAndDamagedData)
     cut.resize(cut.size() / 2);
     Decode(cut, 0, &code);
     EXPECT_NE(code, jbig2::kOk);
+}
+
+Bytes Be32Bytes(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
+
+// Region segment information: size, origin 0,0, flags 0.
+Bytes RegionInfo(uint32_t width, uint32_t height)
+{
+    return Join({Be32Bytes(width), Be32Bytes(height), Bytes(8, 0), Bytes{0}});
+}
+
+// A symbol dictionary's header: its flags, what they call for (the AT pixels given as 0xFF so
+// that a misread count shows) and its counts, then a little coded data.
+Bytes Dictionary(uint16_t flags, size_t atBytes, uint32_t exported, uint32_t made)
+{
+    return Join({Bytes{uint8_t(flags >> 8), uint8_t(flags)}, Bytes(atBytes, 0xFF), Be32Bytes(exported),
+                 Be32Bytes(made), Bytes(8, 0x55)});
+}
+
+Bytes TextRegion(uint32_t width, uint32_t height, uint16_t flags, size_t extraBytes, uint32_t instances)
+{
+    return Join({RegionInfo(width, height), Bytes{uint8_t(flags >> 8), uint8_t(flags)}, Bytes(extraBytes, 0xFF),
+                 Be32Bytes(instances), Bytes(8, 0x55)});
+}
+
+TEST(Jbig2Kit, PagesAskingMoreOfTheDecoderThanTheirSizeAndDictionariesHoldAreRefusedBeforeDecoding)
+{
+    const char* noDictionary = "a text region refers to no symbol dictionary";
+    const char* tooMany = "a text region announces more symbol instances than it can hold";
+    const char* tooMuch = "the page asks more work of the decoder than a page can take";
+    const Bytes page = Join({FileHeader(0x01, 1), Segment(0, 48, 1, PageInfo(64, 48))});
+    const Bytes end = Segment(9, 49, 1, {});
+    const Bytes arithmeticDictionary = Segment(1, 0, 1, Dictionary(0x0000, 8, 2, 2));
+    const Bytes bigPage = Join({FileHeader(0x01, 1), Segment(0, 48, 1, PageInfo(16384, 16384))});
+    const Bytes wholePage = Join({RegionInfo(16384, 16384), Bytes{0}, Bytes(8, 0), Bytes(8, 0x55)});
+    const struct {
+        const char* what;
+        Bytes stream;
+        const char* refusal; // null: the checks let it through to the decoder
+    } cases[] = {
+        // Billions of instances and nothing to place: jbig2dec would code every one of them.
+        {"no dictionary", Join({page, Segment(2, 6, 1, TextRegion(64, 48, 0, 0, 4294412945u)), end}), noDictionary},
+        {"no dictionary, no instances", Join({page, Segment(2, 6, 1, TextRegion(64, 48, 0, 0, 0)), end}), noDictionary},
+        {"more instances than pixels",
+         Join({page, arithmeticDictionary, Segment(2, 6, 1, TextRegion(64, 48, 0, 0, 64 * 48 + 1), 0xFFFFFFFE, {1}), end}),
+         tooMany},
+        {"instances of a dictionary exporting nothing",
+         Join({page, Segment(1, 0, 1, Dictionary(0x0000, 8, 0, 0)),
+               Segment(2, 6, 1, TextRegion(64, 48, 0, 0, 1), 0xFFFFFFFE, {1}), end}),
+         tooMany},
+        {"a dictionary of another page is not this page's",
+         Join({page, Segment(1, 0, 2, Dictionary(0x0000, 8, 2, 2)),
+               Segment(2, 6, 1, TextRegion(64, 48, 0, 0, 1), 0xFFFFFFFE, {1}), end}),
+         noDictionary},
+        // The counts are read past what the flags call for: Huffman flags and refinement AT pixels
+        // in the region, a Huffman dictionary with refinement AT pixels and one of template 1.
+        {"Huffman refining text region",
+         Join({page, arithmeticDictionary, Segment(2, 6, 1, TextRegion(64, 48, 0x0003, 6, 3), 0xFFFFFFFE, {1}), end}),
+         nullptr},
+        {"Huffman dictionary with refinement",
+         Join({page, Segment(1, 0, 1, Dictionary(0x0003, 4, 2, 2)),
+               Segment(2, 6, 1, TextRegion(64, 48, 0, 0, 3), 0xFFFFFFFE, {1}), end}),
+         nullptr},
+        {"template 1 dictionary, global",
+         Join({page, Segment(1, 0, 0, Dictionary(0x0400, 2, 2, 2)),
+               Segment(2, 6, 1, TextRegion(64, 48, 0, 0, 3), 0xFFFFFFFE, {1}), end}),
+         nullptr},
+        // Work no single count shows: many whole-page regions, a dictionary of billions of symbols,
+        // a halftone grid of billions of cells.
+        {"three whole-page regions",
+         Join({bigPage, Segment(1, 38, 1, wholePage), Segment(2, 38, 1, wholePage), Segment(3, 38, 1, wholePage), end}),
+         tooMuch},
+        {"billions of new symbols", Join({page, Segment(1, 0, 1, Dictionary(0x0000, 8, 2, 0xFFFFFFF0u)), end}), tooMuch},
+        {"billions of halftone cells",
+         Join({page, Segment(2, 22, 1, Join({RegionInfo(64, 48), Bytes{0}, Be32Bytes(0xFFFF), Be32Bytes(0xFFFF),
+                                              Bytes(12, 0), Bytes(8, 0x55)})),
+               end}),
+         tooMuch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t code = 0;
+        std::vector<std::string> messages;
+        Decode(c.stream, 0, &code, &messages);
+        const auto refused = [&](const char* why) { return std::find(messages.begin(), messages.end(), why) != messages.end(); };
+        if (c.refusal) {
+            EXPECT_EQ(code, jbig2::kErrDecode);
+            EXPECT_TRUE(refused(c.refusal)) << (messages.empty() ? "" : messages.front());
+        } else {
+            EXPECT_FALSE(refused(noDictionary) || refused(tooMany) || refused(tooMuch)) << messages.front();
+        }
+    }
 }
 
 TEST(Jbig2Kit, CompressionTakesItsPropertiesInOrderAndExportsAFile)

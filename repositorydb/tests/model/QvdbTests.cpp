@@ -138,4 +138,10 @@ TEST(QvdbCipher, EnciphersAsThePasswordStoresAndRoundTrips)
     }
     EXPECT_NE(QVDB::db_encrypt("a", 64), QVDB::db_encrypt("b", 64));
     EXPECT_EQ(QVDB::db_decrypt("", 64), "");
+
+    // A NUL is part of the text: the text cut there is another password.
+    const QVFC::LString withNul("pass\0word", 9);
+    EXPECT_NE(QVDB::db_encrypt(withNul, 64), QVDB::db_encrypt("pass", 64));
+    EXPECT_EQ(QVDB::db_decrypt(QVDB::db_encrypt(withNul, 64), 64), withNul);
+    EXPECT_EQ(QVFC::LPassword(withNul, false).GetEncoded(), QVDB::db_encrypt(withNul, 64));
 }

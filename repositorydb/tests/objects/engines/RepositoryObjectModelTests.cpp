@@ -217,7 +217,7 @@ TEST_P(ObjectModel, OptionsAuthModesAndTimeOut)
     ASSERT_TRUE(repository->AddOption(key, value, false));
     EXPECT_EQ(value, repository->GetOption(key));
     ASSERT_TRUE(repository->AddOption(key, value, true));
-    EXPECT_EQ(QVDB::db_decrypt(repository->GetOption(key).c_str(), 64), value);
+    EXPECT_EQ(QVDB::db_decrypt(repository->GetOption(key), 64), value);
     EXPECT_NE(value, repository->GetOption(key));
     EXPECT_TRUE(repository->RemoveOption(key));
     EXPECT_TRUE(repository->GetOption(key).empty());

@@ -253,6 +253,8 @@ TEST_P(UserFactory, SecurityQuestions)
 
     m_factory->UpdateSecurityQ(eve, "second", "O'Neil?");
     m_factory->UpdateSecurityQ(eve, "unused", "no such question");
+    // An answer holding a NUL is kept whole.
+    m_factory->UpdateSecurityQ(eve, QVFC::LString("ot\0her", 6), "2");
     std::vector<QVDB::SSecurityQAEntry> list;
     m_factory->GetSecurityQA("eve", list);
     ASSERT_EQ(3u, list.size());
@@ -261,7 +263,8 @@ TEST_P(UserFactory, SecurityQuestions)
         answers.insert(e.m_strQuestion + "=" + e.m_strAnswer);
         EXPECT_EQ(eve, static_cast<int32_t>(e.m_user.ToULong()));
     }
-    EXPECT_EQ((std::multiset<std::string>{"REPQ:O'Neil?=second", "REPQ:O'Neil?=second", "REPQ:2=other"}), answers);
+    EXPECT_EQ((std::multiset<std::string>{"REPQ:O'Neil?=second", "REPQ:O'Neil?=second", std::string("REPQ:2=ot\0her", 13)}),
+              answers);
 
     list.clear();
     m_factory->GetSecurityQA("nobody", list);

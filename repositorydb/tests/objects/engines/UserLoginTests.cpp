@@ -98,6 +98,11 @@ TEST_P(UserLogin, CredentialsByModeDomainAndExactName)
         const bool loggedIn = static_cast<bool>(m_factory->Login(m_req, c.name, c.password, c.exact));
         EXPECT_EQ(std::string(c.mode) == "kerberos" ? false : c.found, loggedIn) << c.mode << " " << c.name;
     }
+    // A NUL is part of a password: the text before it is not the password.
+    m_factory->SetAuthDomain("", "");
+    SetAuthMode("");
+    EXPECT_FALSE(m_factory->FindByCredentials("Alice", QVFC::LString("secret\0more", 11), true, m_req));
+    EXPECT_TRUE(m_factory->FindByCredentials("Alice", "secret", true, m_req));
     // Refusals are logged, never with a password or its enciphered form.
     EXPECT_GT(LinesWith("LogonUser failed."), 0);
     for (const char* secret : {"dir-pass", "secret", "wrong"}) {
