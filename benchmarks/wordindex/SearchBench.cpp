@@ -264,8 +264,12 @@ void PrintRatios()
     const auto& figures = Figures();
     std::printf("\n%-5s %-8s %-21s %12s %12s %10s %10s %10s %10s\n", "", "query", "ours", "median us", "p95 us",
                 "/FTS5", "/FTS5 p95", "/Xapian", "/Xap p95");
-    for (const auto& [key, ours] : figures) {
-        const auto& [which, query, engine] = key;
+    for (const auto& entry : figures) {
+        // Named apart, not as structured bindings: clang 14 (the fuzz build) lets no lambda take one.
+        const auto& key = entry.first;
+        const SFigures& ours = entry.second;
+        const int which = std::get<0>(key), engine = std::get<2>(key);
+        const std::string& query = std::get<1>(key);
         if (engine >= eFts5)
             continue;
         auto ratio = [&](int peer, bool p95) {
@@ -282,7 +286,9 @@ void PrintRatios()
                     ratio(eXapian, false).c_str(), ratio(eXapian, true).c_str());
     }
     for (const auto& [key, peer] : figures) {
-        const auto& [which, query, engine] = key;
+        // Named apart, not as a structured binding: clang 14 (the fuzz build) lets no lambda take one.
+        const int which = std::get<0>(key), engine = std::get<2>(key);
+        const std::string& query = std::get<1>(key);
         if (engine >= eFts5)
             std::printf("%-5s %-8s %-21s %12.1f %12.1f\n", wibench::NameOf(which), query.c_str(), kEngineNames[engine],
                         peer.median, peer.p95);
