@@ -375,6 +375,12 @@ void CImListFileReader::ParseUser(int line, const std::vector<LString>& fields)
         QVFC::LPassword password;
         password.SetEncoded(user.m_strPassword);
         user.m_strPassword = password.GetClearText();
+        // The cipher now hands back the whole text: a NUL in the clear text would end the password
+        // in the repository, as one in the line would.
+        if (user.m_strPassword.find('\0') != std::string::npos) {
+            Warn(line, "The line holds a NUL character, line ignored!");
+            return;
+        }
     }
     if (!LengthWithin(user.m_strPassword, kMinPasswordLength, kMaxPasswordLength)) {
         Warn(line, LString::Formatted("The password must have between %d and %d characters, line ignored!",
