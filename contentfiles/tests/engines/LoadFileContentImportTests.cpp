@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kPexGuid = "b2b2b2b2-0000-4000-8000-000000000001";
-constexpr size_t kRecords = 5; // four scans, then a PEX of its own GUID
+constexpr size_t kScans = 4, kRecords = 6; // four scans, a PEX of its own GUID and one without
 
 class LoadFileImport : public contentfilestest::ExhibitCaseTest {
 protected:
@@ -31,7 +31,7 @@ protected:
         m_folder = Temp() + "/load";
         fs::create_directories(m_folder + "/IMAGES");
         std::ofstream out(m_folder + "/load.csv", std::ios::binary);
-        for (size_t i = 1; i < kRecords; ++i) {
+        for (size_t i = 1; i <= kScans; ++i) {
             // PNG pages are saved again by the image road, page by page.
             const std::string name = std::to_string(i) + ".png";
             fs::rename(Page(name, FIF_PNG, static_cast<int>(i)), m_folder + "/IMAGES/" + name);
@@ -39,6 +39,8 @@ protected:
         }
         MakePex(m_folder + "/THEIRS/letter.pex", kPexGuid, true);
         out << "\"Their letter\",THEIRS\\letter.pex\r\n";
+        MakePex(m_folder + "/THEIRS/unnamed.pex", "", false);
+        out << "\"Unnamed\",THEIRS\\unnamed.pex\r\n";
     }
     std::string LoadFile() const { return m_folder + "/load.csv"; }
 
@@ -145,7 +147,9 @@ TEST_P(LoadFileImport, AKilledImportIsWholeAfterItsRetry)
         {"contentfiles.place.built", 4, 4, false},       // the exhibit in place, not yet reported
         {"contentfiles.pex.stored", 1, 4, false},        // the PEX's import half done
         {"contentfiles.pex.ocr", 1, 4, true},
-        {"contentfiles.loadfile.placed", 5, 5, false},   // after the last file
+        {"contentfiles.pex.stored", 2, 5, false},        // the PEX without a GUID, under the noted one
+        {"contentfiles.loadfile.noted", 6, 5, true},
+        {"contentfiles.loadfile.placed", 6, 6, false},   // after the last file
     };
     for (const auto& kill : kills) {
         SCOPED_TRACE(std::string(kill.step) + " #" + std::to_string(kill.occurrence));
@@ -182,7 +186,7 @@ TEST_P(LoadFileImport, AKilledImportIsWholeAfterItsRetry)
             adopted += placed.adopted;
         }
         EXPECT_EQ(adopted, kill.adopted);
-        EXPECT_EQ(retry.placed.back().guid, kPexGuid);
+        EXPECT_EQ(retry.placed[kScans].guid, kPexGuid);
         EXPECT_EQ(Stored(), guids); // one whole exhibit per record, nothing else
         EXPECT_TRUE(fs::exists(CaseOcr(kPexGuid)));
         EXPECT_FALSE(CIntentJournal::IsThere(Journal()));
@@ -205,12 +209,14 @@ TEST_P(LoadFileImport, AnAdoptedPexFillsItsRecordAsItsImportDoes)
     std::vector<CLoadFileContentImport::SPlaced> placed;
     CMultiErrMgr errors;
     ASSERT_TRUE(CLoadFileContentImport(creator, LoadFile()).Run(adopted, placed, errors, creator));
-    ASSERT_TRUE(placed.back().adopted);
-    EXPECT_EQ(adopted.back().GetTitle(), "Their letter");
-    EXPECT_EQ(adopted.back().GetAuthor(), "Their Author");
-    EXPECT_EQ(adopted.back().GetType(), "Letter");
-    EXPECT_TRUE(adopted.back().GetOCR());
-    EXPECT_EQ(adopted.back().GetDate().GetYear(), 2002);
+    ASSERT_TRUE(placed[kScans].adopted);
+    const CDataImportData& theirs = adopted[kScans];
+    EXPECT_EQ(theirs.GetTitle(), "Their letter");
+    EXPECT_EQ(theirs.GetAuthor(), "Their Author");
+    EXPECT_EQ(theirs.GetType(), "Letter");
+    EXPECT_TRUE(theirs.GetOCR());
+    EXPECT_EQ(theirs.GetDate().GetYear(), 2002);
+    EXPECT_FALSE(adopted.back().GetOCR());
 }
 
 // A target there before the import was not made by it: the PEX already in the case is refused,
@@ -235,9 +241,8 @@ TEST_P(LoadFileImport, ATargetThatWasThereIsStillRefused)
         EXPECT_FALSE(run.ok);
         EXPECT_EQ(run.messages, std::vector<std::string>{refused});
         ASSERT_EQ(run.placed.size(), kRecords);
-        EXPECT_FALSE(run.placed.back().ok);
-        for (size_t i = 0; i + 1 < kRecords; ++i)
-            EXPECT_TRUE(run.placed[i].ok) << i;
+        for (size_t i = 0; i < kRecords; ++i)
+            EXPECT_EQ(run.placed[i].ok, i != kScans) << i;
         EXPECT_EQ(Stored().size(), kRecords);
         EXPECT_FALSE(fs::exists(CaseOcr(kPexGuid)));
         EXPECT_FALSE(CIntentJournal::IsThere(Journal()));
