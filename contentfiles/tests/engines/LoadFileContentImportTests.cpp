@@ -193,6 +193,28 @@ TEST_P(LoadFileImport, AKilledImportIsWholeAfterItsRetry)
         EXPECT_EQ(Source(), source);
         EmptyCaseFolders();
     }
+
+    // A retry killed in its turn leaves one journal that names both runs' records.
+    auto killedRun = [&] {
+        CKestrinDB own;
+        if (!OpenCase(own))
+            _exit(2);
+        Run(own);
+    };
+    ASSERT_TRUE(killtest::KilledAtStep("contentfiles.loadfile.placed", killedRun, 2));
+    ASSERT_TRUE(killtest::KilledAtStep("contentfiles.loadfile.placed", killedRun, 2));
+    const SRun third = Run(database);
+    EXPECT_TRUE(third.ok);
+    EXPECT_EQ(third.messages, std::vector<std::string>());
+    size_t adopted = 0;
+    std::set<std::string> guids;
+    for (const auto& placed : third.placed) {
+        adopted += placed.adopted;
+        guids.insert(placed.guid);
+    }
+    EXPECT_EQ(adopted, 4u);
+    EXPECT_EQ(Stored(), guids);
+    EXPECT_EQ(guids.size(), kRecords);
 }
 
 // The record an adopting retry gives the host is the one a whole run gives: the PEX fills it.
