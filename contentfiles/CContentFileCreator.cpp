@@ -71,7 +71,8 @@ int CContentFileCreator::CreateTempDir(std::string& path)
     // nothing that the next import does not remove.
     if (m_tempJournal.IsHeld())
         m_tempJournal.Release();
-    const bool journaled = m_tempJournal.Create(temp + name + CTempFolder::kImportJournalSuffix) && m_tempJournal.Note("folder", name);
+    const bool journaled =
+        m_tempJournal.Create(temp + name + CTempFolder::kImportJournalSuffix) && m_tempJournal.Note("folder", name);
     StepHook::Reached("contentfiles.tempdir.journaled");
     const bool made = journaled && ::mkdir((temp + name).c_str(), 0700) == 0;
     CXLogPPDebug(("Creation of temp dir " + path + " " + (made ? "succeeded" : "failed")).c_str());

@@ -119,8 +119,8 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
     if (!path.empty() && CIntentJournal::IsThere(path)) {
         // A killed run's journal; one held by a running import of this load file refuses this one.
         if (!journal.Adopt(path) || journal.Value("loadfile") != m_strLoadFile) {
-            ContentFileFormat::LogAndAdd(
-                errors, Format("The load file \"%s\" is being imported into this case already.", m_strLoadFile.c_str()));
+            ContentFileFormat::LogAndAdd(errors, Format("The load file \"%s\" is being imported into this case already.",
+                                                        m_strLoadFile.c_str()));
             return false;
         }
         noted = NotedRecords(journal);

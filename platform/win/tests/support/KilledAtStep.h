@@ -1,8 +1,8 @@
 #pragma once
 // Runs work in a forked child that dies at a named step (StepHook), as a killed program would,
 // and tells the parent how the child ended: true when it died at the step (the occurrence-th
-// time it reached it). The child leaves with 3 when the work ends without reaching the step. The caller's connections are not the
-// child's: the work opens its own.
+// time it reached it). The child leaves with 3 when the work ends without reaching the step.
+// The caller's connections are not the child's: the work opens its own.
 #include "platform/win/StepHook.h"
 
 #include <string>
