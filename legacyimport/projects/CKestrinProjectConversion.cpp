@@ -155,6 +155,7 @@ HRESULT CKestrinProjectConversion::Convert(CKestrinProjectConverter& converter, 
     Begin(("Importing Kestrin Project: " + project).c_str(), 0, 100);
     SetNames(project.c_str(), caseFile.c_str());
     const HRESULT result = ConvertInternal(project, caseFile, server, repository);
+    UseCallerIntent(nullptr);
     SetSinks(nullptr, nullptr);
     m_pConverter = nullptr;
     return result;

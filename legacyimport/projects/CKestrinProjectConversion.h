@@ -48,6 +48,11 @@ public:
     std::string GetErrorText() override { return GetLastError(); }
     std::string GetNotSupportedText() override { return GetUnsupportedVersionMessage(); }
     void SetLibraryCall(LibraryCall call) override { m_libraryCall = std::move(call); }
+    bool SetCreationIntent(CCreationIntent* intent) override
+    {
+        UseCallerIntent(intent);
+        return true;
+    }
 
     // ---- IKestrinCaseUsers ----
     bool AddUser(uint32_t number, const std::string& name) override { return CQVCaseImportBase::AddUser(number, name); }

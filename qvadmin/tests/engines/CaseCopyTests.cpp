@@ -19,16 +19,7 @@ using QVFC::LIdent;
 
 namespace {
 
-std::map<std::string, std::string> Tree(const fs::path& root)
-{
-    std::map<std::string, std::string> files;
-    if (!fs::exists(root))
-        return files;
-    for (const auto& item : fs::recursive_directory_iterator(root))
-        if (item.is_regular_file() && !item.is_symlink())
-            files[fs::relative(item.path(), root).string()] = admintest::Slurp(item.path());
-    return files;
-}
+using admintest::Tree;
 
 class CaseCopy : public admintest::CaseManagementTest {
 protected:
