@@ -279,6 +279,19 @@ protected:
         EXPECT_FALSE(fs::exists(m_folder / "dest" / (title + ".dir"))) << title;
         EXPECT_FALSE(DatabaseExists(title)) << title;
     }
+    // The single import of the title ended with its one case: one record naming the database of
+    // the title, no second database, no journal left.
+    void ExpectOneCaseMade(const std::string& title)
+    {
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+        EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_NAME = '" + title + "'"), 1);
+        const auto theCase = Cases()->FindByUID(CaseNamed(title));
+        ASSERT_TRUE(theCase);
+        EXPECT_EQ(std::string(theCase->GetCatalog()), title);
+        EXPECT_TRUE(DatabaseExists(title));
+        EXPECT_FALSE(DatabaseExists(title + "1")) << "no second database";
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(Dest(title))));
+    }
     void RefuseCaseNamed(const std::string& name)
     {
         if (IsPg()) {
@@ -314,6 +327,13 @@ protected:
             conversion->libraryRan = &m_libraryRan;
             conversion->mayCallLibrary = &m_mayCallLibrary;
             return std::unique_ptr<IKestrinProjectConversion>(std::move(conversion));
+        });
+    }
+    // The older-project converter as Admin installs it.
+    static void InstallOlderProjectConverter()
+    {
+        SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+            return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
         });
     }
     std::string MakeOldFile(const std::string& name, const std::string& text)
@@ -417,14 +437,7 @@ TEST_P(CaseImportRun, AnImportKilledAtAnyStepIsMadeByTheNextRun)
 
         single(title, m_doc.get());
         ASSERT_NO_FATAL_FAILURE(RunToEnd());
-        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
-        EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_NAME = '" + title + "'"), 1);
-        const auto theCase = Cases()->FindByUID(CaseNamed(title));
-        ASSERT_TRUE(theCase);
-        EXPECT_EQ(std::string(theCase->GetCatalog()), title);
-        EXPECT_TRUE(DatabaseExists(title));
-        EXPECT_FALSE(DatabaseExists(title + "1")) << "no second database";
-        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(Dest(title))));
+        ASSERT_NO_FATAL_FAILURE(ExpectOneCaseMade(title));
         EXPECT_EQ(admintest::Slurp(source), sourceText);
         m_run.reset();
     }
@@ -436,9 +449,7 @@ TEST_P(CaseImportRun, AnImportKilledAtAnyStepIsMadeByTheNextRun)
 // import run again at the same place makes the one case, and the old project is never written.
 TEST_P(CaseImportRun, AConversionKilledAtAnyStepIsWholeOrGoneAfterTheNextStartOrRun)
 {
-    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
-        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
-    });
+    InstallOlderProjectConverter();
     InstallKestrinProjectConversion(true);
     const fs::path local = m_folder / "local";
     oldproject::COldProjectBuilder older(local.string(), NewCatalog("Qvs"));
@@ -446,12 +457,7 @@ TEST_P(CaseImportRun, AConversionKilledAtAnyStepIsWholeOrGoneAfterTheNextStartOr
     older.Xscripts({{1, "Day 1", "20190314000000"}});
     older.TranscriptText(1, 2);
     kestrintest::CKestrinProjectBuilder kestrin(local.string(), NewCatalog("Zxs"), false, 0x00110002);
-    kestrin.AddUser(7, "oldbob");
-    kestrin.AddIssue(1, "Damages", 3);
-    kestrin.AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
-    kestrin.WriteTranscriptFile("TX-1", 2, 1);
-    kestrin.AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
-    kestrin.LinkIssue(41, 1);
+    kestrin.AddOneOfEach();
     const auto sourceFiles = admintest::Tree(local);
     ASSERT_FALSE(sourceFiles.empty());
 
@@ -505,13 +511,7 @@ TEST_P(CaseImportRun, AConversionKilledAtAnyStepIsWholeOrGoneAfterTheNextStartOr
             ASSERT_TRUE(killed());
             single(m_doc.get());
             ASSERT_NO_FATAL_FAILURE(RunToEnd());
-            EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
-            EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_NAME = '" + title + "'"), 1);
-            const auto theCase = Cases()->FindByUID(CaseNamed(title));
-            ASSERT_TRUE(theCase);
-            EXPECT_EQ(std::string(theCase->GetCatalog()), title);
-            EXPECT_FALSE(DatabaseExists(title + "1")) << "no second database";
-            EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(Dest(title))));
+            ASSERT_NO_FATAL_FAILURE(ExpectOneCaseMade(title));
             CQVProjectFile link;
             ASSERT_TRUE(link.Read(Dest(title)));
             CKestrinDB db;
@@ -817,9 +817,7 @@ TEST_P(CaseImportRun, ConverterFailuresSayWhatWentWrong)
 // The same roads over the real older-project converter, as Admin installs it.
 TEST_P(CaseImportRun, TheOlderProjectConverterBringsAProjectIntoTheCasesList)
 {
-    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
-        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
-    });
+    InstallOlderProjectConverter();
     // A project with its creation date, and one without, which the case file reads as made today.
     for (const std::string date : {"20190314092653", ""}) {
         SCOPED_TRACE(date);
@@ -931,12 +929,7 @@ TEST_P(CaseImportRun, KestrinProjectsConvertThroughTheInstalledConversion)
     SImportCaseWizState& state = NewState(true);
     const std::string title = NewCatalog("Zxr");
     kestrintest::CKestrinProjectBuilder project((m_folder / "local").string(), title, false, 0x00110002);
-    project.AddUser(7, "oldbob");
-    project.AddIssue(1, "Damages", 3);
-    project.AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
-    project.WriteTranscriptFile("TX-1", 2, 1);
-    project.AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
-    project.LinkIssue(41, 1);
+    project.AddOneOfEach();
     kestrintest::CKestrinProjectBuilder old((m_folder / "local").string(), title + "old", false, 0x00020000);
     state.batchStatus.SetCaseStatus(project.LinkPath(), CBatchImportStatus::eNotImported, "");
     state.batchStatus.SetCaseStatus(old.LinkPath(), CBatchImportStatus::eNotImported, "");
