@@ -91,6 +91,21 @@ std::string CBrowserDlgLogic::PrintFilePath(const QVFC::LDate& today) const
     return folder + DefaultFileName(today) + ".pdf";
 }
 
+std::string CBrowserDlgLogic::PageRangesOption(const std::vector<std::pair<int, int>>& ranges)
+{
+    std::string option;
+    for (const auto& [first, last] : ranges) {
+        if (first < 0 || last < first)
+            continue;
+        if (!option.empty())
+            option += ',';
+        option += std::to_string(first + 1);
+        if (last > first)
+            option += '-' + std::to_string(last + 1);
+    }
+    return option;
+}
+
 std::string CBrowserDlgLogic::ReportPath() const
 {
     if (!m_strXmlPath.empty())

@@ -5,6 +5,7 @@
 #include "foundation/text/LDate.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CAdminRptSaveAsFilter {
@@ -52,6 +53,10 @@ public:
     // folder a chooser used, else the documents folder.
     std::string PrintFilePath(const QVFC::LDate& today) const;
     std::string SaveFilter() const { return CAdminRptSaveAsFilter::GetFilter(m_nKind != 2); }
+    // The print dialog's page ranges (from the first page, counted from 0, both ends included)
+    // as a printer's "page-ranges" option: "1-3,5"; a range that ends before it starts, or
+    // starts before the first page, is left out.
+    static std::string PageRangesOption(const std::vector<std::pair<int, int>>& ranges);
     static constexpr const char* kDefaultExtension = "html";
 
     // The page: the report transformed with its display style sheet; false (the page stays

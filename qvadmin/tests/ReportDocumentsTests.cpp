@@ -429,6 +429,19 @@ TEST(ReportBrowserLogic, ResizeArithmetic)
     EXPECT_EQ((R{7, 5, 582, 350}), layout.browser);
 }
 
+TEST(ReportBrowserLogic, PageRangesGoToThePrinterCountedFromOne)
+{
+    using Ranges = std::vector<std::pair<int, int>>;
+    const std::pair<Ranges, std::string> cases[] = {
+        {{}, ""},
+        {{{0, 0}}, "1"},
+        {{{0, 2}, {4, 4}, {9, 11}}, "1-3,5,10-12"},
+        {{{3, 1}, {-1, 2}, {6, 7}}, "7-8"}, // backwards and before the first page left out
+    };
+    for (const auto& [ranges, option] : cases)
+        EXPECT_EQ(option, CBrowserDlgLogic::PageRangesOption(ranges));
+}
+
 TEST_F(ReportFolder, BrowserSavesByTypeAndKeepsTheTargetOnFailure)
 {
     auto sink = std::make_shared<CCXMemorySink>();

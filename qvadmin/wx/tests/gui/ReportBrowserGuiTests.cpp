@@ -17,6 +17,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/print/tests/support/CupsTestServer.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -306,6 +308,8 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
 struct SShownPrintDialog {
     bool click = true;  // Print to File picked with the mouse, else left as preselected
     bool print = false; // the dialog's Print pressed, else Cancel
+    std::string awaited; // the printer waited for as preselected (its backend lists it late)
+    std::string name = "report-browser-print-dialog";
     int tries = 0;
     bool clicked = false, seen = false;
     std::string printer, uri, screenshot;
@@ -343,7 +347,6 @@ gboolean AnswerPrintDialog(gpointer data)
     }
     if (shown->tries < 8)
         return G_SOURCE_CONTINUE;
-    shown->seen = true;
     GtkPrintSettings* settings = nullptr;
     g_object_get(dialog, "print-settings", &settings, nullptr);
     if (settings) {
@@ -353,14 +356,16 @@ gboolean AnswerPrintDialog(gpointer data)
             shown->uri = uri;
         g_object_unref(settings);
     }
+    if (!shown->awaited.empty() && shown->printer != shown->awaited && shown->tries < 100)
+        return G_SOURCE_CONTINUE;
+    shown->seen = true;
     gint x = 0, y = 0, width = 0, height = 0;
     gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
     gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
     // The frame is moved under the dialog so that its screenshot shows the dialog.
     shown->frame->SetSize(x, y, width + 40, height + 60);
     guitest::Settle(300);
-    shown->screenshot = guitest::SaveScreenshot(shown->frame, kArtifacts,
-                                                std::string("report-browser-print-dialog") + (shown->click ? "" : "-preselected"));
+    shown->screenshot = guitest::SaveScreenshot(shown->frame, kArtifacts, shown->name + (shown->click ? "" : "-preselected"));
     if (shown->print) {
         // Its Print button pressed with the pointer.
         GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
@@ -427,6 +432,75 @@ TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
     EXPECT_NE(std::string::npos, ReadTestFile(text).find("Page 1 of 1")) << ReadTestFile(text);
     EXPECT_NE(std::string::npos, ReadTestFile(text).find("Audit Report")) << ReadTestFile(text);
     ChooserFolder::Forget();
+}
+
+// A printer of the test's print server, its default, preselected as on a desktop with a printer
+// and printed to with the dialog's Print button: the job the printer gets carries the report's
+// title and page numbers, as a printed PDF does.
+TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
+{
+    const cupstest::Server& server = cupstest::TheServer();
+    if (!server.Ready())
+        GTEST_SKIP() << "no print server for this run";
+    const TempTmpDir tmp;
+    WriteAudit();
+    auto jobs = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(server.out))
+            if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("simplex-", 0) == 0)
+                found.insert(entry.path().string());
+        return found;
+    };
+    const std::set<std::string> before = jobs();
+    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
+    browser->Show();
+    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
+    guitest::Settle(300);
+    SShownPrintDialog shown;
+    shown.frame = m_frame;
+    shown.click = false;
+    shown.print = true;
+    shown.awaited = "tavrel-simplex";
+    shown.name = "report-browser-print-dialog-printer";
+    g_timeout_add(100, &AnswerPrintDialog, &shown);
+    bool ended = false, printed = false;
+    ASSERT_TRUE(browser->PrintPage([&](bool ok) {
+        ended = true;
+        printed = ok;
+    }));
+    ASSERT_TRUE(shown.seen) << "no print dialog came up";
+    EXPECT_EQ("tavrel-simplex", shown.printer);
+    ASSERT_TRUE(WaitFor([&] { return ended; }, 60));
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(browser->IsShown()) << "printing leaves the browser open";
+    browser->Destroy();
+    guitest::Settle();
+
+    // The queue's job: the report's page with its title and number. Another test's job on the
+    // same queue is told apart by the report's rows.
+    std::string content;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& job : jobs()) {
+            if (before.count(job))
+                continue;
+            const std::string text = m_home.File("job.txt");
+            if (std::system(("pdftotext '" + job + "' '" + text + "' 2>/dev/null").c_str()) == 0 &&
+                ReadTestFile(text).find("<Archer>") != std::string::npos) {
+                content = ReadTestFile(text);
+                return true;
+            }
+        }
+        return false;
+    }, 30)) << "the printer got no job of the report";
+    EXPECT_NE(std::string::npos, content.find("Page 1 of 1")) << content;
+    // The title twice: the report's heading, and the foot line every page has.
+    const size_t heading = content.find("Audit Report");
+    ASSERT_NE(std::string::npos, heading) << content;
+    EXPECT_NE(std::string::npos, content.find("Audit Report", heading + 1)) << content;
+    EXPECT_NE(std::string::npos, content.find("Managed")) << content;
+    // The job's own PDF went with it.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.Path()))
+        EXPECT_NE(0u, entry.path().filename().string().rfind("cxtmp", 0)) << entry.path();
 }
 
 TEST_F(ReportBrowserGui, RepositoryReportDialogStartsWithEverythingIncluded)
