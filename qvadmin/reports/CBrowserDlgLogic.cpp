@@ -6,6 +6,7 @@
 #include "qvadmin/base/Util.h"
 #include "qvadmin/reports/ReportFiles.h"
 
+#include <algorithm>
 #include <utility>
 
 std::string CAdminRptSaveAsFilter::GetFilter(bool withRtf)
@@ -161,12 +162,26 @@ std::string CBrowserDlgLogic::SaveByIndex(const std::string& target, int filterI
     return text;
 }
 
+namespace {
+// The view's top margin, the gap above the buttons and their bottom margin.
+constexpr int kBelowView = 5 + 5 + 12;
+} // namespace
+
 CBrowserDlgLogic::SLayout CBrowserDlgLogic::Layout(int cx, int cy, SRect print, SRect save, SRect cancel)
 {
     SLayout layout;
     layout.print = {cx - 12 - print.width, cy - 12 - print.height, print.width, print.height};
     layout.save = {cx - 18 - print.width - save.width, cy - 12 - save.height, save.width, save.height};
     layout.cancel = {12, cy - 12 - cancel.height, cancel.width, cancel.height};
-    layout.browser = {7, 5, cx - 18, cy - 50};
+    layout.browser = {7, 5, cx - 18, cy - kBelowView - std::max({print.height, save.height, cancel.height})};
     return layout;
+}
+
+CBrowserDlgLogic::SRect CBrowserDlgLogic::ClientSizeFor(int pageWidth, int pageHeight, SRect print, SRect save,
+                                                       SRect cancel)
+{
+    // Cancel at the left, Save and Print at the right, a gap as wide as the margins between.
+    const int row = 12 + cancel.width + 12 + save.width + 6 + print.width + 12;
+    const int height = pageHeight + kBelowView + std::max({print.height, save.height, cancel.height});
+    return {0, 0, std::max(pageWidth + 18, row), height};
 }

@@ -211,13 +211,17 @@ BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind
         size.IncTo(button->GetBestSize());
         button->SetSize(size);
     }
-    // Room for a page of the report and its buttons whole, within the screen's work area;
-    // never smaller than the buttons need.
+    // The size comes from the contents: a printed page of the report above the row of buttons
+    // as large as their labels make them, within the screen's work area; never smaller than
+    // the buttons need.
     const wxSize button = m_pPrint->GetSize();
     SetMinClientSize(wxSize(3 * button.GetWidth() + 60, 4 * button.GetHeight() + 60));
+    const wxSize page = FromDIP(wxSize(CBrowserDlgLogic::kPageWidth, CBrowserDlgLogic::kPageHeight));
+    const CBrowserDlgLogic::SRect wanted = CBrowserDlgLogic::ClientSizeFor(page.GetWidth(), page.GetHeight(),
+                                                                           SizeOf(m_pPrint), SizeOf(m_pSave), SizeOf(m_pCancel));
     const int display = wxDisplay::GetFromWindow(parent ? parent : this);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    wxSize start = FromDIP(wxSize(760, 560));
+    wxSize start(wanted.width, wanted.height);
     start.DecTo(screen.GetSize() - wxSize(40, 80));
     SetClientSize(start);
     Bind(wxEVT_SIZE, &BrowserDlg::OnSize, this);
@@ -239,6 +243,12 @@ std::string BrowserDlg::GuardedPage(const std::string& html)
     return "<html><head>" + policy + "</head><body>" + html + "</body></html>";
 }
 
+CBrowserDlgLogic::SRect BrowserDlg::SizeOf(wxWindow* window)
+{
+    const wxSize size = window->GetSize();
+    return CBrowserDlgLogic::SRect{0, 0, size.GetWidth(), size.GetHeight()};
+}
+
 void BrowserDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
@@ -250,12 +260,8 @@ void BrowserDlg::Place()
     // A top-level window's size event carries the size with the window manager's frame: the
     // controls go by the client area, or the buttons fall below its bottom edge.
     const wxSize client = GetClientSize();
-    auto rect = [](wxWindow* w) {
-        const wxSize s = w->GetSize();
-        return CBrowserDlgLogic::SRect{0, 0, s.GetWidth(), s.GetHeight()};
-    };
     const CBrowserDlgLogic::SLayout layout =
-        CBrowserDlgLogic::Layout(client.GetWidth(), client.GetHeight(), rect(m_pPrint), rect(m_pSave), rect(m_pCancel));
+        CBrowserDlgLogic::Layout(client.GetWidth(), client.GetHeight(), SizeOf(m_pPrint), SizeOf(m_pSave), SizeOf(m_pCancel));
     auto place = [](wxWindow* w, const CBrowserDlgLogic::SRect& r) {
         if (w)
             w->SetSize(r.x, r.y, r.width, r.height);

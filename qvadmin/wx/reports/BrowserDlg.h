@@ -41,6 +41,7 @@ public:
     static std::string GuardedPage(const std::string& html);
 
 private:
+    static CBrowserDlgLogic::SRect SizeOf(wxWindow* window);
     void OnSize(wxSizeEvent& event);
     // Lays the view and the buttons out in the client area.
     void Place();

@@ -26,12 +26,14 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -109,6 +111,16 @@ TEST_F(ReportBrowserGui, EachKindShowsItsPageAndSaveOnlyForAuditAndTracking)
         auto* save = wxDynamicCast(browser->FindWindow(BrowserDlg::IDC_SAVE), wxButton);
         ASSERT_TRUE(save);
         EXPECT_EQ(kind != 0, save->IsShown()) << name;
+        // It starts as large as a printed page of the report above its buttons, or as the
+        // screen allows: no fixed size.
+        {
+            const wxSize client = browser->GetClientSize();
+            const wxRect screen = wxDisplay(0u).GetClientArea();
+            const wxSize page = browser->FromDIP(wxSize(CBrowserDlgLogic::kPageWidth, CBrowserDlgLogic::kPageHeight));
+            EXPECT_EQ(std::min(page.GetWidth() + 18, screen.GetWidth() - 40), client.GetWidth()) << name;
+            EXPECT_GE(client.GetHeight(), std::min(page.GetHeight(), screen.GetHeight() - 80)) << name;
+            EXPECT_LE(client.GetHeight(), screen.GetHeight() - 80) << name;
+        }
         // Titled after its report, and every button whole inside the window.
         EXPECT_EQ(kind == 1 ? "Audit Report" : "Case Permissions Report", browser->GetTitle()) << name;
         for (int id : {int(wxID_OK), int(wxID_CANCEL), int(BrowserDlg::IDC_SAVE)})
@@ -122,11 +134,14 @@ TEST_F(ReportBrowserGui, EachKindShowsItsPageAndSaveOnlyForAuditAndTracking)
             const std::string target = m_home.File("saved.xml");
             EXPECT_TRUE(browser->SaveTo(target, 2));
             EXPECT_EQ(ReadTestFile(Util::GetUserPath(name, "xml")), ReadTestFile(target));
-            // Resized, the controls follow.
+            // Resized, the controls follow: the view above the buttons, however tall the
+            // theme makes them.
+            const int buttons = std::max({save->GetSize().GetHeight(), browser->FindWindow(wxID_OK)->GetSize().GetHeight(),
+                                          browser->FindWindow(wxID_CANCEL)->GetSize().GetHeight()});
             browser->SetClientSize(700, 500);
             guitest::Settle();
             EXPECT_EQ(wxPoint(7, 5), browser->GetView()->GetPosition());
-            EXPECT_EQ(wxSize(682, 450), browser->GetView()->GetSize());
+            EXPECT_EQ(wxSize(682, 500 - 22 - buttons), browser->GetView()->GetSize());
             EXPECT_EQ(500 - 12 - save->GetSize().GetHeight(), save->GetPosition().y);
         }
         browser->Destroy();
