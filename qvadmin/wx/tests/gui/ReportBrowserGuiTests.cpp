@@ -1,7 +1,8 @@
 // The report browser on WebKit and the repository report dialog on the private X server: each
 // report shown, Save offered by kind, a save through it and one through its file chooser, the
 // print dialog's Print to File starting in the last folder used, a report printed to PDF without
-// a dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
+// a dialog and read back with pdftotext, one printed to a printer of the test's print server
+// (label cups), and the dialog's defaults. Each saves a screenshot.
 #include "fileutil/files/ChooserFolder.h"
 #include "foundation/files/ShellFolders.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
@@ -20,6 +21,7 @@
 #include "platform/print/tests/support/CupsTestServer.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
+#include "wizard/wx/tests/gui/XDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -324,12 +326,29 @@ struct SShownPrintDialog {
     bool click = true;  // Print to File picked with the mouse, else left as preselected
     bool print = false; // the dialog's Print pressed, else Cancel
     std::string awaited; // the printer waited for as preselected (its backend lists it late)
+    int copies = 1; // the dialog's number of copies, raised with the mouse
+    int typed = 0;
     std::string name = "report-browser-print-dialog";
     int tries = 0;
     bool clicked = false, seen = false;
     std::string printer, uri, screenshot;
     wxWindow* frame = nullptr;
 };
+
+// The first widget of the type on the screen below the widget, the widget itself included.
+GtkWidget* FindWidget(GtkWidget* widget, GType type)
+{
+    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type) && gtk_widget_get_mapped(widget))
+        return widget;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && !found; child = child->next)
+            found = FindWidget(GTK_WIDGET(child->data), type);
+        g_list_free(children);
+    }
+    return found;
+}
 
 gboolean AnswerPrintDialog(gpointer data)
 {
@@ -373,6 +392,23 @@ gboolean AnswerPrintDialog(gpointer data)
     }
     if (!shown->awaited.empty() && shown->printer != shown->awaited && shown->tries < 100)
         return G_SOURCE_CONTINUE;
+    if (shown->copies > 1 && shown->typed < shown->copies - 1) {
+        // The number of copies raised with the "+" at the right end of its box, one click a
+        // step, each handled by the dialog before the next.
+        GtkWidget* box = FindWidget(dialog, GTK_TYPE_SPIN_BUTTON);
+        if (!box)
+            return G_SOURCE_REMOVE;
+        ++shown->typed;
+        gint bx = 0, by = 0, left = 0, top = 0;
+        gtk_widget_translate_coordinates(box, dialog, gtk_widget_get_allocated_width(box) - 16,
+                                         gtk_widget_get_allocated_height(box) / 2, &bx, &by);
+        gdk_window_get_origin(gtk_widget_get_window(dialog), &left, &top);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(left + bx, top + by);
+        mouse.MouseClick();
+        shown->tries = 0;
+        return G_SOURCE_CONTINUE;
+    }
     shown->seen = true;
     gint x = 0, y = 0, width = 0, height = 0;
     gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
@@ -449,14 +485,17 @@ TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
     ChooserFolder::Forget();
 }
 
-// A printer of the test's print server, its default, preselected as on a desktop with a printer
-// and printed to with the dialog's Print button: the job the printer gets carries the report's
-// title and page numbers, as a printed PDF does.
+// A printer of the test's print server, its default, preselected as on a desktop with a printer,
+// two copies asked for with the mouse and printed with the dialog's Print button: the job the
+// printer gets carries the report's title and page numbers, as a printed PDF does, in one copy
+// numbered as the report's pages, the printer asked for the two.
 TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
 {
     const cupstest::Server& server = cupstest::TheServer();
     if (!server.Ready())
         GTEST_SKIP() << "no print server for this run";
+    // Keys reach the print dialog through a window manager, as on a desktop.
+    ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
     const TempTmpDir tmp;
     WriteAudit();
     auto jobs = [&] {
@@ -477,6 +516,7 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
     shown.print = true;
     shown.awaited = "tavrel-simplex";
     shown.name = "report-browser-print-dialog-printer";
+    shown.copies = 2;
     g_timeout_add(100, &AnswerPrintDialog, &shown);
     bool ended = false, printed = false;
     ASSERT_TRUE(browser->PrintPage([&](bool ok) {
@@ -493,21 +533,26 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
 
     // The queue's job: the report's page with its title and number. Another test's job on the
     // same queue is told apart by the report's rows.
-    std::string content;
+    std::string content, job;
     ASSERT_TRUE(WaitFor([&] {
-        for (const std::string& job : jobs()) {
-            if (before.count(job))
+        for (const std::string& file : jobs()) {
+            if (before.count(file))
                 continue;
             const std::string text = m_home.File("job.txt");
-            if (std::system(("pdftotext '" + job + "' '" + text + "' 2>/dev/null").c_str()) == 0 &&
+            if (std::system(("pdftotext '" + file + "' '" + text + "' 2>/dev/null").c_str()) == 0 &&
                 ReadTestFile(text).find("<Archer>") != std::string::npos) {
                 content = ReadTestFile(text);
+                job = file;
                 return true;
             }
         }
         return false;
     }, 30)) << "the printer got no job of the report";
+    // One copy in the file, numbered as the report's pages; the printer makes the two.
+    EXPECT_EQ(1u, std::count(content.begin(), content.end(), '\f')) << content;
     EXPECT_NE(std::string::npos, content.find("Page 1 of 1")) << content;
+    const std::string args = ReadTestFile(job.substr(0, job.size() - 4) + ".args");
+    EXPECT_NE(std::string::npos, args.find("copies=2\n")) << args;
     // The title twice: the report's heading, and the foot line every page has.
     const size_t heading = content.find("Audit Report");
     ASSERT_NE(std::string::npos, heading) << content;
