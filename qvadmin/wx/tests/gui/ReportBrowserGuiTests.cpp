@@ -66,6 +66,16 @@ protected:
         ::setenv("XDG_DATA_HOME", m_home.File("data").c_str(), 1);
         QVFC::InitShellFolderPaths();
     }
+    // The audit report's browser, shown with its page loaded; null when the page did not load.
+    BrowserDlg* ShowAuditBrowser()
+    {
+        auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
+        browser->Show();
+        if (!WaitFor([&] { return browser->IsPageLoaded(); }))
+            return nullptr;
+        guitest::Settle(300);
+        return browser;
+    }
     void TearDown() override
     {
         ::unsetenv("XDG_DATA_HOME");
@@ -217,10 +227,8 @@ private:
 TEST_F(ReportBrowserGui, SaveGoesThroughTheFileChooserInTheChosenFormat)
 {
     WriteAudit();
-    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-    browser->Show();
-    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-    guitest::Settle(300);
+    BrowserDlg* browser = ShowAuditBrowser();
+    ASSERT_TRUE(browser) << "the audit report's page did not load";
     // The fourth filter, RTF, for a name without an extension: the extension follows the filter.
     // The accept button clicked in the chooser, the whole path in its name box (a folder set
     // apart is taken in the background, and the chooser never answered).
@@ -288,10 +296,8 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
     PdfPrinter::SetEventPoster([&](uintptr_t, PdfPrinter::EEvent event) { events.push_back(event); });
     ASSERT_EQ(0, kit->RegisterEventWindow(5));
 
-    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-    browser->Show();
-    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-    guitest::Settle(300);
+    BrowserDlg* browser = ShowAuditBrowser();
+    ASSERT_TRUE(browser) << "the audit report's page did not load";
     bool ended = false, printed = false;
     ASSERT_TRUE(browser->PrintPage([&](bool ok) {
         ended = true;
@@ -449,10 +455,8 @@ TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
             profile = std::make_unique<CAdminPdfPrinter>(PdfPrinter::kPrinterName, "Admin Report", 5);
             ASSERT_TRUE(profile->Start());
         }
-        auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-        browser->Show();
-        ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-        guitest::Settle(300);
+        BrowserDlg* browser = ShowAuditBrowser();
+        ASSERT_TRUE(browser) << "the audit report's page did not load";
         SShownPrintDialog shown;
         shown.frame = m_frame;
         shown.click = !preselected;
@@ -506,10 +510,8 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
         return found;
     };
     const std::set<std::string> before = jobs();
-    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-    browser->Show();
-    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-    guitest::Settle(300);
+    BrowserDlg* browser = ShowAuditBrowser();
+    ASSERT_TRUE(browser) << "the audit report's page did not load";
     SShownPrintDialog shown;
     shown.frame = m_frame;
     shown.click = false;
