@@ -36,6 +36,7 @@ struct WidgetDestroy {
 };
 using SettingsPtr = std::unique_ptr<GtkPrintSettings, GObjectUnref>;
 using PageSetupPtr = std::unique_ptr<GtkPageSetup, GObjectUnref>;
+using PrinterPtr = std::unique_ptr<GtkPrinter, GObjectUnref>;
 using DialogPtr = std::unique_ptr<GtkWidget, WidgetDestroy>;
 
 struct SPrintJob {
@@ -46,7 +47,7 @@ struct SPrintJob {
     // like any printed PDF, and then sent to the printer as a job of its own. The dialog stays
     // (hidden) until then: its printer's backend is the dialog's.
     DialogPtr dialog;
-    GtkPrinter* printer = nullptr;
+    PrinterPtr printer;
     SettingsPtr sendSettings;
     PageSetupPtr pageSetup;
     std::unique_ptr<CTempFolder> scratch;
@@ -63,17 +64,17 @@ void OnJobSent(GtkPrintJob*, gpointer data, const GError* error)
 {
     std::unique_ptr<SPrintJob> job(static_cast<SPrintJob*>(data));
     if (error)
-        CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer), error->message);
+        CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer.get()), error->message);
     EndJob(std::move(job), error == nullptr);
 }
 
 // Sends the finished file to the printer; the job ends when it has been handed over.
 void SendToPrinter(std::unique_ptr<SPrintJob> job)
 {
-    GtkPrintJob* printJob = gtk_print_job_new(job->title.c_str(), job->printer, job->sendSettings.get(), job->pageSetup.get());
+    GtkPrintJob* printJob = gtk_print_job_new(job->title.c_str(), job->printer.get(), job->sendSettings.get(), job->pageSetup.get());
     GError* error = nullptr;
     if (!gtk_print_job_set_source_file(printJob, job->file.c_str(), &error)) {
-        CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer),
+        CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer.get()),
                       error ? error->message : "unknown error");
         if (error)
             g_error_free(error);
@@ -336,7 +337,8 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
             return false;
         }
         settings.reset(gtk_print_unix_dialog_get_settings(chooser));
-        pageSetup.reset(GTK_PAGE_SETUP(g_object_ref(gtk_print_unix_dialog_get_page_setup(chooser))));
+        if (GtkPageSetup* chosen = gtk_print_unix_dialog_get_page_setup(chooser))
+            pageSetup.reset(GTK_PAGE_SETUP(g_object_ref(chosen)));
         GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(chooser);
         if (printer && !gtk_printer_is_virtual(printer)) {
             job->scratch = std::make_unique<CTempFolder>();
@@ -352,8 +354,8 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
             SetOutputFile(render.get(), job->file);
             job->sendSettings.reset(gtk_print_settings_copy(settings.get()));
             SplitForPrinter(settings.get(), render.get(), job->sendSettings.get());
-            job->pageSetup.reset(GTK_PAGE_SETUP(g_object_ref(pageSetup.get())));
-            job->printer = printer;
+            job->pageSetup.reset(pageSetup ? GTK_PAGE_SETUP(g_object_ref(pageSetup.get())) : gtk_page_setup_new());
+            job->printer.reset(GTK_PRINTER(g_object_ref(printer)));
             job->dialog = std::move(dialog);
             settings = std::move(render);
         } else {
