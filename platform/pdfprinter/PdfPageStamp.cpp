@@ -1,5 +1,7 @@
 #include "platform/pdfprinter/PdfPageStamp.h"
 
+#include "platform/pdfprinter/GObjectPtr.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <glib-object.h>
@@ -14,9 +16,6 @@
 namespace PdfPrinter {
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 struct GErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };
@@ -30,8 +29,8 @@ struct ContextDestroy {
     void operator()(cairo_t* context) const { cairo_destroy(context); }
 };
 
-using DocumentPtr = std::unique_ptr<PopplerDocument, GObjectUnref>;
-using PagePtr = std::unique_ptr<PopplerPage, GObjectUnref>;
+using DocumentPtr = GObjectPtr<PopplerDocument>;
+using PagePtr = GObjectPtr<PopplerPage>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDestroy>;
 

@@ -6,6 +6,7 @@
 #include "fileutil/files/XMessageBox.h"
 #include "fileutil/wx/WxFileChooser.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/pdfprinter/GObjectPtr.h"
 #include "platform/pdfprinter/PdfPageStamp.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
 
@@ -28,15 +29,12 @@ namespace {
 // The page's own address: nothing is ever loaded from it.
 const char* const kPageBase = "about:blank";
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 struct WidgetDestroy {
     void operator()(GtkWidget* widget) const { gtk_widget_destroy(widget); }
 };
-using SettingsPtr = std::unique_ptr<GtkPrintSettings, GObjectUnref>;
-using PageSetupPtr = std::unique_ptr<GtkPageSetup, GObjectUnref>;
-using PrinterPtr = std::unique_ptr<GtkPrinter, GObjectUnref>;
+using SettingsPtr = PdfPrinter::GObjectPtr<GtkPrintSettings>;
+using PageSetupPtr = PdfPrinter::GObjectPtr<GtkPageSetup>;
+using PrinterPtr = PdfPrinter::GObjectPtr<GtkPrinter>;
 using DialogPtr = std::unique_ptr<GtkWidget, WidgetDestroy>;
 
 struct SPrintJob {
