@@ -542,6 +542,48 @@ class AdminProgramRoad(unittest.TestCase):
         s.wait(lambda: not s.windows_titled(r"^Install SQL Server Repository$"), "the install window to close")
 
 
+class AdminProgramStart(unittest.TestCase):
+    """The first start (the first administrator, the login) and a later one (the login alone)
+    each reach the main window, and the toolkit says nothing on the way: no GTK warning or
+    critical message on the program's output."""
+
+    def login_to_main(self, s):
+        s.wait_active(r"^Administrator login for Repository 0$", timeout=60)
+        s.type("admin")
+        s.key("Tab")
+        s.type(PASSWORD)
+        s.key("Return")
+        # The security set-up reminder comes after each login while none is set up.
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("Escape")
+        return s.wait_active(MAIN + "Repository 0$", timeout=60)
+
+    def test_starts_without_toolkit_complaints(self):
+        s = admindriver.AdminSession(PROGRAM, ARTIFACTS, "start")
+        self.addCleanup(s.close)
+        outputs = []
+        for start in ("first", "later"):
+            if start == "later":
+                s.start_admin()
+            else:
+                s.wait_active(r"^First Administrator$", timeout=60)
+                for i, field in enumerate(("admin", "Ada", "Owner", PASSWORD, PASSWORD)):
+                    if i:
+                        s.key("Tab")
+                    s.type(field)
+                s.key("Return")
+            self.login_to_main(s)
+            s.screenshot(start + "-main")
+            # Repository > Exit from the keyboard.
+            s.key("alt+r", delay=0.5)
+            s.key("x")
+            self.assertEqual(0, s.wait_admin_exit(), start)
+            outputs.append(s.output())
+        complaints = [line for output in outputs for line in output.splitlines()
+                      if "Gtk-CRITICAL" in line or "Gtk-WARNING" in line]
+        self.assertEqual([], complaints)
+
+
 class AdminProgramCommandLine(unittest.TestCase):
     """--help and --version need no display and leave $TAVREL_HOME alone; an unknown option
     ends with exit code 2."""
