@@ -2,22 +2,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Whether the locked file is still the one at the path: its last holder removes it as it lets
-// go, and a new file may stand there since.
-bool StillNamed(int fd, const std::string& path)
-{
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-           S_ISREG(named.st_mode) && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
-} // namespace
 
 bool CLockFile::Hold(const std::string& path, FileLockWait wait)
 {
@@ -28,7 +13,7 @@ bool CLockFile::Hold(const std::string& path, FileLockWait wait)
         WinFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.Valid() || !LockFileFd(fd.Get(), FileLockKind::Exclusive, wait))
             return false;
-        if (StillNamed(fd.Get(), path)) {
+        if (FileStillNamed(fd.Get(), path)) {
             m_fd = std::move(fd);
             m_path = path;
             return true;
@@ -40,7 +25,7 @@ void CLockFile::Release()
 {
     if (!m_fd.Valid())
         return;
-    if (StillNamed(m_fd.Get(), m_path))
+    if (FileStillNamed(m_fd.Get(), m_path))
         ::unlink(m_path.c_str());
     m_fd.Close();
     m_path.clear();
