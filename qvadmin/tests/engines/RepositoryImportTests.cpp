@@ -488,7 +488,13 @@ TEST_P(RepositoryImport, AnImportEndedAtAnyStepIsCompletedByTheNextRun)
             if (kill || (std::string(step) != "database" && std::string(step) != "tables"))
                 rounds.push_back({step, kill});
     // A fresh old repository of its own key and names for each round, the same in every process.
+    // The two test programs share the PostgreSQL cluster and run at once, and a case's catalog is
+    // named after its title: each program's titles are its own.
+#ifdef TAVREL_OLD_REPOSITORY_ON_FIREBIRD
+    auto prefix = [](size_t round) { return "fb" + std::to_string(round) + "-"; };
+#else
     auto prefix = [](size_t round) { return "r" + std::to_string(round) + "-"; };
+#endif
     auto prepare = [&](size_t round) {
         const std::string p = prefix(round);
         m_old = importtest::SMemStore();
