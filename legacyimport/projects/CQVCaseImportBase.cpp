@@ -294,7 +294,8 @@ bool CQVCaseImportBase::AddAnnotation(const CAnnotationData& annotation, const s
 {
     if (!m_pAnnotations) {
         auto set = std::make_unique<CBasicAnnotationQuerySet>(ContentFaceOf(m_pDatabase.get()));
-        if (!m_pDatabase || !set->OpenForInsert()) {
+        // Rows are only added: one prepared INSERT a row, not a record set that keeps each row.
+        if (!m_pDatabase || !set->UseInsertOnlyWrites() || !set->OpenForInsert()) {
             CXLogPPError("Failed to open VXN annotation table.");
             return false;
         }
@@ -307,8 +308,9 @@ bool CQVCaseImportBase::AddAnnotation(const CAnnotationData& annotation, const s
         return false;
     }
     const uint32_t newId = m_pAnnotations->GetInsertedObjectId();
+    // The annotations are written in their step's transaction, which a failure takes back.
     if (!issueIds.empty() &&
-        !CBasicIssueIdListQuerySet::AddIssuesToAnnotation(ContentFaceOf(m_pDatabase.get()), newId, issueIds))
+        !CBasicIssueIdListQuerySet::AddIssuesToAnnotation(ContentFaceOf(m_pDatabase.get()), newId, issueIds, true))
         return false;
     if (id)
         *id = newId;

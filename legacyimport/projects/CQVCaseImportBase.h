@@ -57,6 +57,8 @@ public:
                        uint32_t* id);
     bool AddDocument(const std::string& path, const std::string* secondPath, const CDocumentData& data,
                      uint32_t* id);
+    // Within a transaction of the caller, which takes back a failure (its issue links have no
+    // savepoint of their own).
     bool AddAnnotation(const CAnnotationData& annotation, const std::vector<uint32_t>& issueIds, uint32_t* id);
     bool AddGroupRecord(const std::string& name, uint32_t* id);
     bool AddGroupMemberRecord(uint32_t group, uint32_t transcript, uint32_t document);
