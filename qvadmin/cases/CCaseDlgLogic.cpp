@@ -2,7 +2,6 @@
 
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
-#include "fileutil/progress/CMsgBoxPrompt.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/progress/IUIServices.h"
 #include "foundation/text/TextHelpers.h"
@@ -20,6 +19,7 @@
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
+#include "qvadmin/cases/ShareFolders.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/model/QvdbException.h"
@@ -257,12 +257,6 @@ CCaseDlgLogic::EResult CCaseDlgLogic::Refuse(unsigned message, int focus)
     return eStay;
 }
 
-bool CCaseDlgLogic::AskUncQuestion()
-{
-    CMsgBoxPrompt prompt(AdminIds::kStrMoveNotShared, XMB_ICONEXCLAMATION | MB_YESNO_FLAG | MB_DEFBUTTON2_FLAG);
-    return prompt.Show() == AdminIds::kIdYes;
-}
-
 CCaseDlgLogic::EResult CCaseDlgLogic::OnOK()
 {
     CXLogPPDebug("void CCaseDlg::OnOK()");
@@ -296,7 +290,7 @@ CCaseDlgLogic::EResult CCaseDlgLogic::CreateNewCase(const std::string& fullPath,
 {
     if (!CCaseManagement::IsValidCaseLocation(folder.c_str(), m_strFileName.c_str(), false))
         return Refuse(AdminIds::kStrMoveBadDestination, kIdcPath);
-    if (!CCaseManagement::IsNetworkFolder(folder) && !AskUncQuestion()) {
+    if (AskAboutFolderOffShare(folder) != AdminIds::kIdYes) {
         m_nFocus = kIdcPath;
         return eStay;
     }
@@ -452,7 +446,7 @@ CCaseDlgLogic::EResult CCaseDlgLogic::UpdateEditedCase(const std::string& fullPa
     entry.m_strComment = m_strComments;
     entry.m_strClientRef = m_strClientMatter;
     entry.m_nState = m_nManaged ? (theCase->GetState() & ~kNotManaged) : (theCase->GetState() | kNotManaged);
-    if (m_strPath != m_strOldPath && !CCaseManagement::IsNetworkFolder(folder) && !AskUncQuestion()) {
+    if (m_strPath != m_strOldPath && AskAboutFolderOffShare(folder) != AdminIds::kIdYes) {
         m_nFocus = kIdcPath;
         return eStay;
     }

@@ -83,7 +83,6 @@ private:
     EResult UpdateEditedCase(const std::string& fullPath, const std::string& folder);
     unsigned PathMessage() const;
     EResult Refuse(unsigned message, int focus);
-    bool AskUncQuestion();
 
     CAdminDoc* m_pDoc;
     CEntity m_entity;

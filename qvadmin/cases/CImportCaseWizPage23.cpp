@@ -13,6 +13,7 @@
 #include "qvadmin/cases/CCaseDlgLogic.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/cases/LegacyCaseDetails.h"
+#include "qvadmin/cases/ShareFolders.h"
 #include "qvadmin/document/CAdminDoc.h"
 
 namespace {
@@ -37,11 +38,6 @@ bool IsZxl(const std::string& path)
 {
     const std::string lower = QVFC::LowerCase(path);
     return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".zxl") == 0;
-}
-
-bool IsUnc(const std::string& path)
-{
-    return path.rfind("\\\\", 0) == 0;
 }
 
 } // namespace
@@ -217,7 +213,7 @@ int CImportCaseWizPage3Single::OnWizardNext()
     state.destination = destination;
     state.managed = m_bManaged;
     WriteCaseDestPath(m_strPath, 0);
-    if (!IsUnc(m_strPath) && CImportCaseWiz::ConfirmNonUncPath() == XID_NO) {
+    if (AskAboutFolderOffShare(m_strPath) == XID_NO) {
         RequestFocus(eFocusPath);
         return kStay;
     }
@@ -263,7 +259,7 @@ int CImportCaseWizPage3Batch::OnWizardNext()
     m_strPath = std::string(FolderOp::AddTrailingBackslash(m_strPath));
     State().destination = m_strPath;
     WriteCaseDestPath(m_strPath, 0);
-    if (!IsUnc(m_strPath) && CImportCaseWiz::ConfirmNonUncPath() == XID_NO) {
+    if (AskAboutFolderOffShare(m_strPath) == XID_NO) {
         RequestFocus(eFocusPath);
         return kStay;
     }
