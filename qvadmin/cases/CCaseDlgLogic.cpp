@@ -79,9 +79,9 @@ bool IsUsableName(const std::string& path)
     return XOSPath(path, os) && !os.empty();
 }
 
-// A new case goes below the machine's configured cases folder when one is set and names a
-// folder here; otherwise the path stays empty and the last destination used is proposed.
-std::string ConfiguredCasesFolder()
+} // namespace
+
+std::string CCaseDlgLogic::ConfiguredCasesFolder()
 {
     std::string folder;
     CCaseLocations locations;
@@ -89,8 +89,6 @@ std::string ConfiguredCasesFolder()
         return {};
     return WithSeparator(folder);
 }
-
-} // namespace
 
 CCaseDlgLogic::CCaseDlgLogic(CAdminDoc* doc, const CEntity* entity, unsigned captionId)
     : m_pDoc(doc), m_nCaptionId(captionId)

@@ -64,6 +64,10 @@ public:
     static bool AcceptCaseFileName(const std::string& chosen);
     // The name with * / : ~ [ ] < > ? \ |, the double quote and the apostrophe removed.
     static std::string CleanedName(const std::string& name);
+    // The machine's configured cases folder, with a separator, when one is set and names a
+    // folder here; empty otherwise. A new case is proposed below it; without one the path stays
+    // empty and the last destination used is proposed.
+    static std::string ConfiguredCasesFolder();
 
     bool IsEditMode() const { return m_bEdit; }
     bool IsHosted() const { return m_bHosted; }

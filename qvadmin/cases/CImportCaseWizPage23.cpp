@@ -1,7 +1,6 @@
 #include "qvadmin/cases/CImportCaseWiz.h"
 
 #include "fileutil/progress/CMsgBoxPrompt.h"
-#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/files/FolderOp.h"
 #include "fileutil/files/XFileSys.h"
@@ -107,7 +106,7 @@ int CImportCaseWizPage2Batch::OnWizardNext()
 void CImportCaseWizPage3Single::OnInitDialog()
 {
     QVFC::LTrace trace("CImportCaseWizPage3Single", "OnInitDialog");
-    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(ChooserFolder::StartFolder(std::string()).c_str(), 0))), kPathLimit);
+    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(DefaultCaseFolder().c_str(), 0))), kPathLimit);
     m_strFile = BaseNameOf(State().sourcePath) + ".qvs";
     SetButtons(IsDestinationValid() ? CWizardModel::kBack | CWizardModel::kNext : CWizardModel::kBack);
     CAdminDoc* doc = m_wiz.GetDocument();
@@ -186,6 +185,7 @@ int CImportCaseWizPage3Single::OnWizardNext()
         ShowString(kStrBadDestination);
         return kStay;
     }
+    MakeDefaultCaseFolder(m_strPath);
     FolderOp folder(nullptr);
     if (!folder.SetPath(m_strPath.c_str()) || !folder.Exists()) {
         ShowString(kStrBadDestination);
