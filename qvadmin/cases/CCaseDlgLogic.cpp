@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
+#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/progress/IUIServices.h"
 #include "foundation/text/TextHelpers.h"
@@ -19,7 +20,7 @@
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
-#include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/model/QvdbException.h"
@@ -88,6 +89,26 @@ std::string CCaseDlgLogic::ConfiguredCasesFolder()
     if (!locations.GetCasesLocation(folder) || folder.empty() || !IsUsableName(folder))
         return {};
     return WithSeparator(folder);
+}
+
+std::string CCaseDlgLogic::DefaultCaseFolder()
+{
+    const std::string configured = ConfiguredCasesFolder();
+    if (!configured.empty())
+        return configured;
+    const std::string documents = ChooserFolder::DefaultFolder();
+    return documents.empty() ? std::string() : documents + "/Vorbex Tavrel/Cases/";
+}
+
+void CCaseDlgLogic::MakeDefaultCaseFolder(const std::string& folder)
+{
+    std::string os, proposed;
+    if (!XOSPath(folder, os) || os.empty() || !XOSPath(DefaultCaseFolder(), proposed) || proposed.empty())
+        return;
+    if (std::filesystem::path(os + "/").lexically_normal() != std::filesystem::path(proposed + "/").lexically_normal())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(os, error);
 }
 
 CCaseDlgLogic::CCaseDlgLogic(CAdminDoc* doc, const CEntity* entity, unsigned captionId)

@@ -68,6 +68,15 @@ public:
     // folder here; empty otherwise. A new case is proposed below it; without one the path stays
     // empty and the last destination used is proposed.
     static std::string ConfiguredCasesFolder();
+    // Where imported cases go while no destination was chosen yet: the configured cases folder,
+    // else "Vorbex Tavrel/Cases/" below the documents folder (the home folder when there is
+    // none), as the log has "Vorbex Tavrel/Log/" there; never the documents folder itself,
+    // among the person's own files.
+    static std::string DefaultCaseFolder();
+    // Makes the folder with its missing parents when it is DefaultCaseFolder() (however
+    // written) and missing, so that the proposal works as it stands; any other folder is left
+    // as it is.
+    static void MakeDefaultCaseFolder(const std::string& folder);
 
     bool IsEditMode() const { return m_bEdit; }
     bool IsHosted() const { return m_bHosted; }

@@ -3,6 +3,7 @@
 #include "qvadmin/base/AdminCommandLog.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 
 #include "fileutil/files/FileCopyPrimitives.h"
 #include "fileutil/files/FileOp.h"

@@ -12,7 +12,7 @@
 #include "qvadmin/cases/CCaseDlgLogic.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/cases/LegacyCaseDetails.h"
-#include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/document/CAdminDoc.h"
 
 namespace {
@@ -106,7 +106,7 @@ int CImportCaseWizPage2Batch::OnWizardNext()
 void CImportCaseWizPage3Single::OnInitDialog()
 {
     QVFC::LTrace trace("CImportCaseWizPage3Single", "OnInitDialog");
-    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(DefaultCaseFolder().c_str(), 0))), kPathLimit);
+    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(CCaseDlgLogic::DefaultCaseFolder().c_str(), 0))), kPathLimit);
     m_strFile = BaseNameOf(State().sourcePath) + ".qvs";
     SetButtons(IsDestinationValid() ? CWizardModel::kBack | CWizardModel::kNext : CWizardModel::kBack);
     CAdminDoc* doc = m_wiz.GetDocument();
@@ -185,7 +185,7 @@ int CImportCaseWizPage3Single::OnWizardNext()
         ShowString(kStrBadDestination);
         return kStay;
     }
-    MakeDefaultCaseFolder(m_strPath);
+    CCaseDlgLogic::MakeDefaultCaseFolder(m_strPath);
     FolderOp folder(nullptr);
     if (!folder.SetPath(m_strPath.c_str()) || !folder.Exists()) {
         ShowString(kStrBadDestination);

@@ -3,12 +3,7 @@
 #include "fileutil/files/ChooserFolder.h"
 
 #include "foundation/settings/LRegKey.h"
-#include "platform/win/XOSPath.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "qvadmin/cases/CCaseDlgLogic.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 QVFC::LString SettingsKey()
@@ -52,24 +47,4 @@ bool WriteCaseImportPath(const std::string& text)
     QVFC::LRegKey key(HKEY_CURRENT_USER, SettingsKey().c_str(), true, true);
     key.WriteString("CaseImportPath", text.c_str());
     return true;
-}
-
-std::string DefaultCaseFolder()
-{
-    const std::string configured = CCaseDlgLogic::ConfiguredCasesFolder();
-    if (!configured.empty())
-        return configured;
-    const std::string documents = ChooserFolder::DefaultFolder();
-    return documents.empty() ? std::string() : documents + "/Vorbex Tavrel/Cases/";
-}
-
-void MakeDefaultCaseFolder(const std::string& folder)
-{
-    std::string os, proposed;
-    if (!XOSPath(folder, os) || os.empty() || !XOSPath(DefaultCaseFolder(), proposed) || proposed.empty())
-        return;
-    if (std::filesystem::path(os + "/").lexically_normal() != std::filesystem::path(proposed + "/").lexically_normal())
-        return;
-    std::error_code error;
-    std::filesystem::create_directories(os, error);
 }

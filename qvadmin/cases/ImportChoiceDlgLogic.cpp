@@ -8,7 +8,7 @@
 #include "foundation/text/TextHelpers.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
-#include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include "fileutil/files/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
-#include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
 

@@ -3,7 +3,7 @@
 #include "fileutil/progress/CMsgBoxPrompt.h"
 #include "fileutil/files/XMessageBox.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
-#include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
 

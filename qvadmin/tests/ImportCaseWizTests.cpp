@@ -110,6 +110,13 @@ protected:
         model.AddPage(nullptr, CImportCaseWiz::kRunCaption, CImportCaseWiz::kRunHelpTopic, CImportCaseWiz::kRunTemplate);
         model.Start();
     }
+    // A single import started with the source and taken on to its destination page.
+    bool ToDestinationPage(CImportCaseWiz& wiz, const std::string& source)
+    {
+        Start(wiz);
+        wiz.Page1Single().SetPath(source);
+        return model.Next() && model.Next() && model.Current() == 2;
+    }
     std::vector<std::string> Texts()
     {
         std::vector<std::string> texts;
@@ -462,10 +469,7 @@ TEST_F(ImportCaseWizTest, TheSingleDestinationPageChecksNameFileAndFolder)
     Write("dest/Taken.qvs", "");
     WriteCaseDestPath(home.File("dest"), 0);
     CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, false);
-    Start(wiz);
-    wiz.Page1Single().SetPath(source);
-    ASSERT_TRUE(model.Next());
-    ASSERT_TRUE(model.Next());
+    ASSERT_TRUE(ToDestinationPage(wiz, source));
     CImportCaseWizPage3Single& page = wiz.Page3Single();
     EXPECT_EQ(page.m_strPath, home.File("dest") + "/");
     EXPECT_EQ(page.m_strName, "Smith v Jones");
@@ -552,14 +556,11 @@ TEST_F(ImportCaseWizTest, TheSingleDestinationPageProposesACasesFolderBelowTheDo
     fs::create_directories(fresh.File("Documents"));
     QVFC::InitShellFolderPaths();
     const std::string proposed = fresh.File("Documents") + "/Vorbex Tavrel/Cases/";
-    EXPECT_EQ(DefaultCaseFolder(), proposed);
+    EXPECT_EQ(CCaseDlgLogic::DefaultCaseFolder(), proposed);
     const std::string source = Write("cases/smith.qvt");
     {
         CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, false);
-        Start(wiz);
-        wiz.Page1Single().SetPath(source);
-        ASSERT_TRUE(model.Next());
-        ASSERT_TRUE(model.Next());
+        ASSERT_TRUE(ToDestinationPage(wiz, source));
         CImportCaseWizPage3Single& page = wiz.Page3Single();
         EXPECT_EQ(page.m_strPath, proposed);
         EXPECT_FALSE(fs::exists(proposed)) << "nothing is made before Next";
@@ -574,20 +575,17 @@ TEST_F(ImportCaseWizTest, TheSingleDestinationPageProposesACasesFolderBelowTheDo
     {
         WriteCaseDestPath(fresh.File("Documents/elsewhere"), 0);
         CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, false);
-        Start(wiz);
-        wiz.Page1Single().SetPath(source);
-        ASSERT_TRUE(model.Next());
-        ASSERT_TRUE(model.Next());
+        ASSERT_TRUE(ToDestinationPage(wiz, source));
         wiz.Page3Single().m_strName = "Elsewhere";
         EXPECT_FALSE(model.Next());
         EXPECT_FALSE(fs::exists(fresh.File("Documents/elsewhere")));
     }
     // A configured cases folder is the proposal; without a documents folder, the home's.
     kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", home.File("firm-cases"));
-    EXPECT_EQ(DefaultCaseFolder(), home.File("firm-cases") + "/");
+    EXPECT_EQ(CCaseDlgLogic::DefaultCaseFolder(), home.File("firm-cases") + "/");
     kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", "");
     fs::remove_all(fresh.File("Documents"));
-    EXPECT_EQ(DefaultCaseFolder(), fresh.Path() + "/Vorbex Tavrel/Cases/");
+    EXPECT_EQ(CCaseDlgLogic::DefaultCaseFolder(), fresh.Path() + "/Vorbex Tavrel/Cases/");
 }
 
 TEST_F(ImportCaseWizTest, TheBatchDestinationPageOffersNextOnlyForAnExistingFolder)

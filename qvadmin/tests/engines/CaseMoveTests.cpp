@@ -9,6 +9,7 @@
 #include "platform/win/PathMap.h"
 #include "qvadmin/cases/CCaseMove.h"
 #include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"

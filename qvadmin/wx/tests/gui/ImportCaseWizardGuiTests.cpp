@@ -5,6 +5,7 @@
 // is the test's own: it records the state the pages handed over.
 #include "foundation/settings/LRegKey.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/cases/CCaseDlgLogic.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -382,7 +383,7 @@ TEST_F(ImportCaseWizardGui, TheDestinationPageProposesACasesFolderOfItsOwn)
 {
     QVFC::LRegKey(HKEY_CURRENT_USER, (CRegistryReposEntry::GetAdminKey(false) + "Settings").c_str(), true, true)
         .DeleteValue("CaseDestPath0");
-    const std::string proposed = DefaultCaseFolder();
+    const std::string proposed = CCaseDlgLogic::DefaultCaseFolder();
     ASSERT_FALSE(proposed.empty());
     EXPECT_NE(proposed, std::string(getenv("HOME")) + "/");
     const std::string source = Write("cases/smith.qvt");

@@ -1,7 +1,7 @@
 // The question before cases go to a folder on no network share, as the toolkit's own message box
 // shows it under a window manager: the example share stays whole on one line, Yes is clicked
 // with the pointer and No is the Return key, and the folder accepted is not asked about again.
-#include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
 
 #include "fileutil/files/XMessageBox.h"
