@@ -433,17 +433,24 @@ void AddResult(ProcInfoMgmt::CCaseProcInfoMgr& list, const char* path, const cha
     const ProcInfoMgmt::CDetailedProcessInformation entry(message, type, detail);
     list.Add(&entry);
 }
+
+// The results of an index build of three cases: one indexed, one failed, one with a warning.
+void AddIndexBuildResults(ProcInfoMgmt::CCaseProcInfoMgr& list)
+{
+    using namespace ProcInfoMgmt;
+    AddResult(list, "/srv/cases/smith", "Smith v. Jones", "The case named 'Smith v. Jones' was indexed successfully.",
+              eInformation, "The case named 'Smith v. Jones' was indexed successfully.");
+    AddResult(list, "/srv/cases/acme", "Acme Holdings", "Failed to index the case named 'Acme Holdings'.", eError,
+              "Failed to index the case named 'Acme Holdings'.\nThe word index folder could not be written.");
+    AddResult(list, "/srv/cases/orion", "Orion Estate", "Some pages had no text.", eWarning, "Pages 4 and 9.");
+}
 } // namespace
 
 TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
 {
     using namespace ProcInfoMgmt;
     CCaseProcInfoMgr list;
-    AddResult(list, "/srv/cases/smith", "Smith v. Jones", "The case named 'Smith v. Jones' was indexed successfully.",
-              eInformation, "The case named 'Smith v. Jones' was indexed successfully.");
-    AddResult(list, "/srv/cases/acme", "Acme Holdings", "Failed to index the case named 'Acme Holdings'.", eError,
-              "Failed to index the case named 'Acme Holdings'.\nThe word index folder could not be written.");
-    AddResult(list, "/srv/cases/orion", "Orion Estate", "Some pages had no text.", eWarning, "Pages 4 and 9.");
+    AddIndexBuildResults(list);
 
     m_docUi.helpFile = kArtifacts + "/process-information-help.htb";
     std::filesystem::create_directories(kArtifacts);
@@ -543,10 +550,7 @@ TEST_F(SmallWindowsGui, ReturnInTheMessagesWindowAfterAnIndexBuildPressesOK)
     ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
     using namespace ProcInfoMgmt;
     CCaseProcInfoMgr list;
-    AddResult(list, "/srv/cases/smith", "Smith v. Jones", "The case named 'Smith v. Jones' was indexed successfully.",
-              eInformation, "The case named 'Smith v. Jones' was indexed successfully.");
-    AddResult(list, "/srv/cases/acme", "Acme Holdings", "Failed to index the case named 'Acme Holdings'.", eError,
-              "Failed to index the case named 'Acme Holdings'.");
+    AddIndexBuildResults(list);
     CAdminWindows port;
     enum EFocus { eList, eDetails, eCopy };
     for (EFocus focus : {eList, eDetails, eCopy}) {
