@@ -746,6 +746,8 @@ bool CImportCaseRun::ImportBatch()
             target.SetDisplayName(Utf8Left(stored.empty() ? theCase.GetFileTitle() : stored,
                                            CImportCaseWizPage3Single::kNameLimit));
             target.MakeUniqueName();
+            // From here the results name the case as the cases list will show it.
+            m_results.SetCurrentCase(theCase.GetFolder(), target.GetDisplayName());
             target.SetComment(theCase.GetComment());
             target.SetClientMatter(theCase.GetClientMatter());
             SetStatusTexts(nullptr, nullptr, "Copying case files.");

@@ -254,6 +254,18 @@ protected:
         std::string text;
         bool operator==(const SEntry&) const = default;
     };
+    // The case name each result carries.
+    std::vector<std::string> ResultCaseNames()
+    {
+        std::vector<std::string> names;
+        auto& list = m_run->Results();
+        for (unsigned i = 0; i < list.Size(); ++i)
+            if (auto* e = dynamic_cast<ProcInfoMgmt::CCategorizedProcessInformation*>(list.FindEntry(i))) {
+                const ProcInfoMgmt::CProcInfoCategoryDetail* name = e->GetCategoryDetail(2);
+                names.push_back(name ? name->GetText() : std::string());
+            }
+        return names;
+    }
     std::vector<SEntry> Entries()
     {
         std::vector<SEntry> out;
@@ -569,6 +581,9 @@ TEST_P(CaseImportRun, BatchGoesOnAfterAFailedCopyAndOffersItAgain)
     EXPECT_EQ(state.batchStatus.GetStatusAt(1), CBatchImportStatus::eFailed);
     EXPECT_EQ(state.batchStatus.GetErrorAt(1), entries[1].text);
     EXPECT_EQ(state.batchStatus.GetStatusAt(2), CBatchImportStatus::eSucceeded);
+    // The results name each case as the cases list shows it, the failed one too.
+    EXPECT_EQ(ResultCaseNames(),
+              (std::vector<std::string>{titles[0] + " v Jones", titles[1] + " v Jones", titles[2] + " v Jones"}));
     // Named as a single import names them: the name each project keeps.
     for (int i : {0, 2}) {
         const LIdent created = CaseNamed(titles[i] + " v Jones");
@@ -605,6 +620,7 @@ TEST_P(CaseImportRun, BatchGivesATakenNameTheNextNumber)
     EXPECT_EQ(state.batchStatus.GetStatusAt(0), CBatchImportStatus::eSucceeded);
     const LIdent created = CaseNamed(title + " v Jones_1");
     ASSERT_FALSE(created.IsEmpty());
+    EXPECT_EQ(ResultCaseNames(), std::vector<std::string>{title + " v Jones_1"});
     EXPECT_EQ(std::string(Cases()->FindByUID(created)->GetLocation()), Dest(title));
 }
 

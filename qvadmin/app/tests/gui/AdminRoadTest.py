@@ -483,7 +483,9 @@ class AdminProgramRoad(unittest.TestCase):
         # A case imported on the firm's repository: the owner page comes within 2 s with the
         # administrator of this session proposed (the list's "admin" has the same name, "Ada
         # Owner": only this session's "owner" is right), and Next takes the proposal. The
-        # destination is the documents folder, off the shares: the question is answered Yes.
+        # destination proposed is a cases folder of the program's own below the documents folder
+        # (not the documents folder itself), made at Next; it is off the shares: the question is
+        # answered Yes.
         made = subprocess.run([LOCAL_CASE, os.path.join(s.home, "Documents", "Old"), "Harbor", "LocalHarbor"],
                               env=s.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(0, made.returncode, made.stderr)
@@ -521,7 +523,8 @@ class AdminProgramRoad(unittest.TestCase):
         self.shot("case-import-completed")
         s.press_until_closed(s.active_window(), "Return", "the import's last page")
         s.wait_active(MAIN)
-        self.assertTrue(os.path.exists(os.path.join(s.home, "Documents", "Harbor.qvs")))
+        self.assertTrue(os.path.exists(os.path.join(s.home, "Documents", "Vorbex Tavrel", "Cases", "Harbor.qvs")))
+        self.assertFalse(os.path.exists(os.path.join(s.home, "Documents", "Harbor.qvs")))
         with contextlib.closing(sqlite3.connect(os.path.join(s.home, ".tavrel", "data", "Harbor.db"))) as db:
             case_users = {row[0] for row in db.execute("SELECT UserUserName FROM QvUser")}
         self.assertIn("owner", case_users, "the case's owner is not the administrator of the import")
