@@ -246,6 +246,10 @@ ZipHandle* ZlibEngineEx::ReadDirectory(FILE* f, bool callersFile)
         if (!readText(e.name, e.nameLength) || !readText(e.extra, e.extraLength) ||
             !readText(e.comment, e.commentLength))
             break;
+        // A name is read by its length, and no file's name holds a NUL: such an entry is not
+        // read, rather than found, checked and extracted under the name before the NUL.
+        if (e.name.find('\0') != std::string::npos)
+            continue;
         if (!(e.flags & kZipUtf8NameFlag)) {
             e.name = Cp437ToUtf8(e.name);
             e.comment = Cp437ToUtf8(e.comment);

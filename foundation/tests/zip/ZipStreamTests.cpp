@@ -150,6 +150,18 @@ TEST_F(ZipStreams, DirectoryLimitsAndEmptyEntries)
     EXPECT_EQ(engine.CloseEntry(h), -1);
     EXPECT_EQ(engine.CloseZip(h), 0);
 
+    // A name holding a NUL: that entry is not read, the next one is, in its place.
+    std::string archive = TestFolder::Read(MakeZip(dir, {{"auxdata.xml!evil", "x"}, {"b.txt", "y"}}));
+    for (size_t at = archive.find("auxdata.xml!"); at != std::string::npos; at = archive.find("auxdata.xml!", at))
+        archive[at + 11] = '\0';
+    TestFolder::Write(dir / "nul.zip", archive);
+    h = engine.OpenZip((dir / "nul.zip").c_str(), "r");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(engine.GetEntryName(h, 0), nullptr);
+    EXPECT_EQ(engine.FindEntry(h, "auxdata.xml"), -1);
+    EXPECT_EQ(engine.FindEntry(h, "b.txt"), 1);
+    EXPECT_EQ(engine.CloseZip(h), 0);
+
     const char* none[] = {nullptr};
     const std::string noZip = dir / "none.zip";
     EXPECT_EQ(engine.ZIPcompressEx(0, none, none, noZip.c_str(), 6, nullptr), ZLIB_OPEN_INPUT);
