@@ -237,8 +237,12 @@ ZipHandle* ZlibEngineEx::ReadDirectory(FILE* f, bool callersFile)
         e.internalAttributes = ZipGet16(h + 36);
         e.externalAttributes = ZipGet32(h + 38);
         e.localHeaderOffset = ZipGet32(h + 42);
-        if (e.nameLength > 255 || e.extraLength > 255 || e.commentLength > 255)
-            continue; // texts this long are not read
+        if (e.nameLength > 255 || e.extraLength > 255 || e.commentLength > 255) {
+            // Texts this long are not read, but stepped over: the next entry starts behind them.
+            if (fseek(f, static_cast<long>(e.nameLength) + e.extraLength + e.commentLength, SEEK_CUR) != 0)
+                break;
+            continue;
+        }
         auto readText = [f](std::string& text, uint32_t len) {
             text.assign(len, '\0');
             return len == 0 || fread(text.data(), 1, len, f) == len;

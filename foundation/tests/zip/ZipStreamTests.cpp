@@ -135,7 +135,8 @@ TEST_F(ZipStreams, DirectoryLimitsAndEmptyEntries)
     ZipHandle* h = engine.OpenZip(MakeZip(dir, {{std::string(300, 'n'), "x"}, {"b.txt", "y"}, {"e.txt", ""}}).c_str(), "r");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(engine.GetEntryName(h, 0), nullptr);
-    EXPECT_EQ(engine.FindEntry(h, "b.txt"), -1); // read from the wrong place behind the long name
+    EXPECT_EQ(engine.FindEntry(h, "b.txt"), 1); // read in its place behind the long name
+    EXPECT_EQ(engine.FindEntry(h, "e.txt"), 2);
     EXPECT_EQ(engine.CloseZip(h), 0);
 
     h = engine.OpenZip(MakeZip(dir, {{"e.txt", ""}}).c_str(), "r");
