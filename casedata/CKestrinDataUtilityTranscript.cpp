@@ -99,6 +99,7 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
                                      "missing from bundle.",
                                      source);
     const char* const notWritten = "Unable to write transcript data to database.";
+    const CString already = Format("Sorvet file \"%s\" is already in the case. Transcript not imported.", source);
 
     XFileStatus status;
     if (source.empty() || !XFile::GetStatus(source.c_str(), status)) {
@@ -209,7 +210,12 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
         }
     }
 
-    // A transcript is in a case once, by its GUID.
+    // A transcript is in a case once, by its GUID: an import of the GUID that runs already is
+    // waited for, and then its transcript is found.
+    if (!journal.HoldTranscript(guidText)) {
+        AddError(notCopied);
+        return true;
+    }
     uint32_t existingId = 0;
     CTranscriptRecord existing;
     const auto found = CTranscriptImportJournal::FindTranscript(*database, guidText, &existingId, &existing);
@@ -236,7 +242,7 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
             const bool videoAdded = IsRegularFile(videoPath) && AddTranscriptVideo(videoPath, guidText.c_str());
             return UpdateTranscriptVideoFlag(guidText.c_str(), videoAdded);
         }
-        AddError(Format("Sorvet file \"%s\" is already in the case. Transcript not imported.", source));
+        AddError(already);
         return true;
     }
 
@@ -262,6 +268,13 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
     // The record, its structure entries and its note: all of them or none.
     CTransaction transaction(database);
     ImportStep("record");
+    // Another writer of the case database may have put the GUID in meanwhile (from a machine
+    // whose share carries no file locks).
+    const auto claimed = CTranscriptImportJournal::ClaimRecord(*database, guidText, nullptr);
+    if (claimed != CTranscriptImportJournal::EFound::eAbsent) {
+        AddError(claimed == CTranscriptImportJournal::EFound::eFound ? already : CString(notWritten));
+        return true;
+    }
     CTranscriptQuerySet records(ContentFaceOf(database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);
     records.UseDirectSQLUpdates();
     if (!records.OpenForInsert()) {

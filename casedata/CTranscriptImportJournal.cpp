@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kJournalSuffix = ".importing";
+// The lock of one GUID's imports, beside the journals.
+constexpr const char* kLockSuffix = ".ptx.lock";
+// The database's lock of one GUID's record writes: this key and the GUID's first 32 bits.
+constexpr int32_t kRecordLockKey = 0x54584744;
 constexpr int kGuidField = 1;
 constexpr const char* kTempPrefixes[] = {"~qv", "~Ks"};
 // What the transcript extraction writes beside its target until it renames it onto it.
@@ -78,6 +82,11 @@ void RemoveTemp(const std::string& path)
             RemoveQuietly(it->path().string());
 }
 
+std::string LockPath(const std::string& folder, const std::string& guid)
+{
+    return folder + "/" + guid + kLockSuffix;
+}
+
 // Owner-only and on disk, before a record names it.
 bool SealFile(const std::string& path)
 {
@@ -104,6 +113,21 @@ CTranscriptImportJournal::EFound CTranscriptImportJournal::FindTranscript(CKestr
     return EFound::eFound;
 }
 
+CTranscriptImportJournal::EFound CTranscriptImportJournal::ClaimRecord(CKestrinDB& database, const std::string& guid,
+                                                                        uint32_t* id)
+{
+    if (!IsLowerGuidText(guid))
+        return EFound::eFailed;
+    const auto high = static_cast<int32_t>(static_cast<uint32_t>(std::stoul(guid.substr(0, 8), nullptr, 16)));
+    const std::string lock = database.GetDialect().TransactionLock(kRecordLockKey, high);
+    _variant_t ignored;
+    if (!lock.empty() && !database.ExecuteScalar(lock, {}, ignored)) {
+        CXLogPPErrorF("The transcript %s could not be locked in the case database", guid.c_str());
+        return EFound::eFailed;
+    }
+    return FindTranscript(database, guid, id);
+}
+
 std::string CTranscriptImportJournal::StampOf(const std::string& source)
 {
     struct stat status {};
@@ -124,6 +148,12 @@ void CTranscriptImportJournal::TakeBackBroken(CKestrinDB& database, std::vector<
             continue;
         const std::string guid = journal.Value("transcript");
         bool committed = false;
+        // The files of a GUID whose import runs are that import's.
+        CLockFile lock;
+        if (IsLowerGuidText(guid) && !lock.Hold(LockPath(folder, guid), FileLockWait::Try)) {
+            CXLogPPInfoF("The broken-off transcript import %s is left: an import of its transcript runs", path.c_str());
+            continue;
+        }
         if (IsLowerGuidText(guid)) {
             const EFound found = FindTranscript(database, guid, nullptr);
             if (found == EFound::eFailed) {
@@ -165,6 +195,8 @@ void CTranscriptImportJournal::TakeBackBroken(CKestrinDB& database, std::vector<
             finished.push_back({journal.Value("source"), journal.Value("stamp"), guid});
         journal.Finish();
     }
+    // Those of imports killed before they named their GUID.
+    CLockFile::RemoveAbandoned(folder, kLockSuffix);
 }
 
 CTranscriptImportJournal::~CTranscriptImportJournal()
@@ -199,9 +231,28 @@ bool CTranscriptImportJournal::MakeTemp(const char* prefix, std::string& path)
     return m_tempMade;
 }
 
+bool CTranscriptImportJournal::HoldTranscript(const std::string& guid)
+{
+    if (m_transcriptLock.IsHeld() && m_lockedGuid == guid)
+        return true;
+    const std::string folder = m_database.GetCaseFolder();
+    if (folder.empty() || !IsLowerGuidText(guid))
+        return false;
+    const std::string path = LockPath(folder, guid);
+    if (!m_transcriptLock.Hold(path, FileLockWait::Try)) {
+        CXLogPPInfoF("Waiting for another import of the transcript %s into the case", guid.c_str());
+        if (!m_transcriptLock.Hold(path, FileLockWait::Block)) {
+            CXLogPPErrorF("Unable to lock the import of the transcript %s: %s", guid.c_str(), path.c_str());
+            return false;
+        }
+    }
+    m_lockedGuid = guid;
+    return true;
+}
+
 bool CTranscriptImportJournal::NoteTranscript(const std::string& guid)
 {
-    if (!m_journal.Note("transcript", guid))
+    if (!HoldTranscript(guid) || !m_journal.Note("transcript", guid))
         return false;
     m_final = m_database.GetTranscriptPath(guid, false);
     m_working = CRawTXFile::WorkingPath(m_final.c_str());
@@ -253,4 +304,6 @@ void CTranscriptImportJournal::End(bool keepTemp)
         m_journal.Release();
     else if (m_journal.IsHeld())
         m_journal.Finish();
+    m_transcriptLock.Release();
+    m_lockedGuid.clear();
 }

@@ -11,7 +11,15 @@
 // place) and takes back the files of one whose record was not; either way the temporary file
 // and the journal go. So a killed import never leaves a second record nor a file that no
 // record names.
+//
+// Imports of one GUID into one case run one at a time: each holds the lock file
+// "<guid>.ptx.lock" in the case's content folder from before it looks the GUID up until it
+// ends, so the second finds the first one's transcript (or, if that one failed, makes it
+// itself), and a sweep leaves alone the journal of a GUID whose import runs. The record is
+// written under the database's own lock of the GUID as well (ClaimRecord), which reaches every
+// machine writing the case database even where the share carries no file locks.
 #include "fileutil/files/CIntentJournal.h"
+#include "fileutil/files/CLockFile.h"
 
 #include <cstdint>
 #include <string>
@@ -40,6 +48,10 @@ public:
     // The transcript of the GUID in the case, with its id and record.
     static EFound FindTranscript(CKestrinDB& database, const std::string& guid, uint32_t* id,
                                  CTranscriptRecord* record = nullptr);
+    // Inside the transaction that writes the transcript's record, before it writes: holds the
+    // database's lock of the GUID until the transaction ends and looks the GUID up again, so
+    // two writers of the GUID never both find it absent.
+    static EFound ClaimRecord(CKestrinDB& database, const std::string& guid, uint32_t* id);
     // What tells a source apart from its later edits: its size and last-write time.
     static std::string StampOf(const std::string& source);
 
@@ -48,8 +60,12 @@ public:
     // Names and then makes the empty temporary file "<prefix><id>.tmp" (owner-only) in this
     // user's temporary folder; false when it cannot be named or made.
     bool MakeTemp(const char* prefix, std::string& path);
-    // Names the transcript of the GUID: its working file, file and video file are this import's
-    // from now on until its record is committed.
+    // Holds the lock of the GUID's imports into the case, waiting while another import of it
+    // runs; held until End. False when the lock cannot be made.
+    bool HoldTranscript(const std::string& guid);
+    // Names the transcript of the GUID (holding its lock first when this import does not yet):
+    // its working file, file and video file are this import's from now on until its record is
+    // committed.
     bool NoteTranscript(const std::string& guid);
     // Names the transcript's video file before it is copied.
     bool NoteVideo(const std::string& path);
@@ -62,8 +78,8 @@ public:
     // After the commit: the whole working file renamed to the transcript's file (owner-only).
     bool PlaceFile();
     // The import is over: without a commit its working file and video file go, its temporary
-    // file goes unless kept (for the person to look at), and then the journal. A journal whose
-    // committed file could not be placed is left to the next import.
+    // file goes unless kept (for the person to look at), then the journal, and then the lock of
+    // the GUID. A journal whose committed file could not be placed is left to the next import.
     void End(bool keepTemp = false);
 
     const std::string& GetTempPath() const { return m_temp; }
@@ -72,6 +88,8 @@ public:
 private:
     CKestrinDB& m_database;
     CIntentJournal m_journal;
+    CLockFile m_transcriptLock;
+    std::string m_lockedGuid;
     std::string m_id, m_temp, m_working, m_final, m_video;
     bool m_tempMade = false, m_committed = false, m_placed = false;
 };

@@ -19,17 +19,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-const char* const kJournalSuffix = ".qvtemp";
-
-// A journal's folder is trusted only when its name is one this class makes: "~QVTEMP" and a
-// GUID text, beside the journal.
-bool IsOurFolderName(const std::string& stem)
-{
-    return stem.rfind("~QVTEMP", 0) == 0 && ContentFileNames::IsGuidText(stem.substr(7)) && stem[7] != '{';
-}
-} // namespace
-
 CContentFileCreator::CContentFileCreator(const std::string& typeName, int dataType, int defaultPermissionLevel)
     : m_strTypeName(typeName), m_nDataType(dataType), m_nDefaultPermissionLevel(defaultPermissionLevel)
 {
@@ -47,7 +36,7 @@ bool CContentFileCreator::CreateContentFile(CDataImportData& record, std::string
         return false;
     }
     const std::string& first = files.front();
-    if (first.size() >= 4 && QVFC::LowerCase(first.substr(first.size() - 4)) == ".pex")
+    if (ContentFileNames::IsPexName(first))
         return ImportAsPEX(first, record, guid, isImage, pageCount, errors, progress);
     if (QVFC::LowerCase(ContentFileNames::Extension(first)) == ".vbx")
         return ImportAsVbx(std::string(first), errors, progress, record.GetIsVorbex());
@@ -62,7 +51,7 @@ bool CContentFileCreator::CreateContentFile(CDataImportData& record, std::string
 
 void CContentFileCreator::RemoveAbandonedTempDirs()
 {
-    CTempFolder::RemoveAbandoned(kJournalSuffix, IsOurFolderName);
+    CTempFolder::RemoveAbandoned();
 }
 
 int CContentFileCreator::CreateTempDir(std::string& path)
@@ -71,7 +60,7 @@ int CContentFileCreator::CreateTempDir(std::string& path)
     GUID id{};
     CoCreateGuid(&id);
     const std::string temp = XFileSys::GetTempPath();
-    const std::string name = "~QVTEMP" + GuidText(id, true);
+    const std::string name = CTempFolder::kImportFolderPrefix + GuidText(id, true);
     path = temp + name + "/";
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
@@ -82,7 +71,8 @@ int CContentFileCreator::CreateTempDir(std::string& path)
     // nothing that the next import does not remove.
     if (m_tempJournal.IsHeld())
         m_tempJournal.Release();
-    const bool journaled = m_tempJournal.Create(temp + name + kJournalSuffix) && m_tempJournal.Note("folder", name);
+    const bool journaled =
+        m_tempJournal.Create(temp + name + CTempFolder::kImportJournalSuffix) && m_tempJournal.Note("folder", name);
     StepHook::Reached("contentfiles.tempdir.journaled");
     const bool made = journaled && ::mkdir((temp + name).c_str(), 0700) == 0;
     CXLogPPDebug(("Creation of temp dir " + path + " " + (made ? "succeeded" : "failed")).c_str());

@@ -6,7 +6,7 @@
 //
 // Every import road that makes a temporary folder ("~QVTEMP<guid>/", owner-only, in the user's
 // private temporary folder) notes it in an intent journal beside it first, so that a folder a
-// killed import left is removed by the next creator that makes one.
+// killed import left is removed by the next creator that makes one or the case's next open.
 #include "fileutil/files/CIntentJournal.h"
 #include "platform/devkitcx/ObjectRegistry.h"
 #include "viewertechctrl/window/CViewerTechWndEx.h"

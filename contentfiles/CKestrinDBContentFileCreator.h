@@ -10,6 +10,9 @@
 namespace QvImage {
 class CQvImage;
 }
+class CKestrinDB;
+class CPexAuxData;
+class CReaderPEX;
 
 class CKestrinDBContentFileCreator : public CContentFileCreator {
 public:
@@ -28,6 +31,16 @@ public:
     // metadata filling the record's gaps.
     bool ImportAsPEX(const std::string& file, CDataImportData& record, std::string& guid, bool& isImage,
                      uint32_t& pageCount, CMultiErrMgr& errors, IDataUtilityProgressInterface& progress) override;
+    // The GUID a PEX file names its exhibit by; empty when it names none or cannot be read.
+    static std::string GuidOfPEX(const std::string& file);
+    // The GUID (a GUID text) that a PEX without one of its own is stored under, in place of a new
+    // one: a caller that noted it before the import finds the exhibit again. Empty: a new one.
+    void SetGuidForUnnamedPEX(std::string guid) { m_strUnnamedPexGuid = std::move(guid); }
+    // What ImportAsPEX gives for a PEX file already stored whole under the GUID (the record
+    // filled from the file, its image flag and page count), for a caller that adopts the
+    // exhibit a killed run of it stored; false when the file does not read.
+    bool AdoptStoredPEX(const std::string& file, CDataImportData& record, const std::string& guid, bool& isImage,
+                        uint32_t& pageCount);
     bool ImportAsVbx(std::string file, CMultiErrMgr& errors, IDataUtilityProgressInterface& progress,
                      bool vorbex) override;
     // The registered case user's level, else the default level.
@@ -47,4 +60,11 @@ protected:
     bool PlaceBuiltFile(int code, const std::string& built, const std::string& guid, const std::string& title,
                         CMultiErrMgr& errors, bool imageRoad);
     static std::unique_ptr<QvImage::CQvImage> MakeImage(bool pdf);
+
+private:
+    // Reads the PEX's auxiliary data with the case's custom property definitions; the database
+    // of the registry, or null.
+    bool ReadPEXData(CReaderPEX& reader, CPexAuxData& data, CKestrinDB*& db);
+
+    std::string m_strUnnamedPexGuid;
 };

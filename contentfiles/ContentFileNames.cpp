@@ -1,6 +1,7 @@
 #include "contentfiles/ContentFileNames.h"
 
 #include "fileutil/text/GuidText.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <cctype>
 #include <filesystem>
@@ -26,6 +27,11 @@ std::string BaseName(const std::string& path)
     const std::string name = FileName(path);
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool IsPexName(const std::string& path)
+{
+    return path.size() >= 4 && QVFC::LowerCase(path.substr(path.size() - 4)) == ".pex";
 }
 
 bool IsGuidText(const std::string& text)

@@ -8,6 +8,8 @@ namespace ContentFileNames {
 std::string FileName(const std::string& path);
 // The extension with its dot (".jpg"), empty without one.
 std::string Extension(const std::string& path);
+// Whether the path names a PEX file (".pex" in any letter case): the PEX road's files.
+bool IsPexName(const std::string& path);
 // The file name without its extension.
 std::string BaseName(const std::string& path);
 // The GUID form 8-4-4-4-12 hexadecimal digits, in braces or not: the only text that names a file.

@@ -90,7 +90,50 @@ void FillRecord(CDataImportData& record, const CPexAuxData& data, bool ocr)
     record.SetKeyFacts(facts);
 }
 
+// Whether ImportAsPEX kept the OCR of the PEX: an image PEX's OCR moves out into the case's OCR
+// file, any other's stays where it is.
+bool KeptOcr(const CPexAuxData& data, const std::string& ocrPath)
+{
+    std::error_code ec;
+    return data.m_bHasOcr && (!data.IsImage() || fs::is_regular_file(fs::symlink_status(ocrPath, ec)));
+}
+
 } // namespace
+
+bool CKestrinDBContentFileCreator::ReadPEXData(CReaderPEX& reader, CPexAuxData& data, CKestrinDB*& db)
+{
+    db = nullptr;
+    if (const auto registry = GetObjectRegistry()) {
+        CKestrinDBShell shell(registry);
+        db = shell.GetDB(IKestrinDBManager::eDefaultUsage);
+        if (db)
+            data.m_spCustPropDefs = std::make_shared<CustPropDefInfos>(GetContentDataType(), shell.GetManager());
+    }
+    return reader.ReadAuxData(&data, 0xFFFFFFFF);
+}
+
+std::string CKestrinDBContentFileCreator::GuidOfPEX(const std::string& file)
+{
+    CReaderPEX reader;
+    CPexAuxData data;
+    if (!reader.Open(file.c_str()) || !reader.ReadAuxData(&data, 0xFFFFFFFF))
+        return std::string();
+    return data.m_strGUID.str();
+}
+
+bool CKestrinDBContentFileCreator::AdoptStoredPEX(const std::string& file, CDataImportData& record,
+                                                  const std::string& guid, bool& isImage, uint32_t& pageCount)
+{
+    CReaderPEX reader;
+    CPexAuxData data;
+    CKestrinDB* db = nullptr;
+    if (!reader.Open(file.c_str()) || !ReadPEXData(reader, data, db))
+        return false;
+    isImage = data.IsImage();
+    pageCount = data.GetPageCount();
+    FillRecord(record, data, KeptOcr(data, GetPathToDocumentOCR(guid)));
+    return true;
+}
 
 bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImportData& record, std::string& guid,
                                                bool& isImage, uint32_t& pageCount, CMultiErrMgr& errors,
@@ -102,21 +145,17 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
     CReaderPEX reader;
     CPexAuxData data;
     CKestrinDB* db = nullptr;
-    if (const auto registry = GetObjectRegistry()) {
-        CKestrinDBShell shell(registry);
-        db = shell.GetDB(IKestrinDBManager::eDefaultUsage);
-        if (db)
-            data.m_spCustPropDefs = std::make_shared<CustPropDefInfos>(GetContentDataType(), shell.GetManager());
-    }
     std::string id;
     if (!reader.Open(file.c_str())) {
         reason = Format("File \"%s\" cannot be opened.", file.c_str());
-    } else if (!reader.ReadAuxData(&data, 0xFFFFFFFF)) {
+    } else if (!ReadPEXData(reader, data, db)) {
         CXLogPPDebugF("File \"%s\" is not in the correct format. Meta data cannot be read.", file.c_str());
         reason = Format("File \"%s\" is not in the correct format.", file.c_str());
     } else {
         id = data.m_strGUID.str();
-        if (id.empty()) {
+        if (id.empty() && ContentFileNames::IsGuidText(m_strUnnamedPexGuid)) {
+            id = m_strUnnamedPexGuid;
+        } else if (id.empty()) {
             GUID fresh{};
             CoCreateGuid(&fresh);
             id = GuidText(fresh, true);

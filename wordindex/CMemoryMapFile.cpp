@@ -326,6 +326,8 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
         }
         return false;
     }
+    if (!WinGetFileSize(m_file.Get(), m_nAppendStart))
+        m_nAppendStart = UINT64_MAX;
     m_bDeleteOnClose = deleteOnClose;
     m_bAppending = true;
     return true;

@@ -51,6 +51,8 @@ public:
     virtual void Attach(uint32_t size, uint8_t* data);
     // Opens or creates the file for writing at its end, without mapping.
     virtual bool OpenAppend(const std::string& name, bool deleteOnClose);
+    // The size the file had when OpenAppend opened it (UINT64_MAX when it could not be told).
+    uint64_t AppendStart() const { return m_nAppendStart; }
     // Writes at the file position; the number of bytes written, 0 on failure.
     virtual uint32_t Write(const void* buffer, uint32_t count);
     // Switch between the read-only and the read-write mapping of the object's own file, which a
@@ -93,6 +95,7 @@ private:
     static SFileStamp StampOf(const struct stat& st);
 
     uint32_t m_nSize = 0;
+    uint64_t m_nAppendStart = UINT64_MAX;
     uint8_t* m_pData = nullptr;
     SFileStamp m_stamp;
     bool m_bSetAside = false;

@@ -435,6 +435,8 @@ private:
     uint32_t m_nHighestDocId = 0;
     bool m_bMergeRectangles = false;
     uint32_t m_nMaxResultRows = 100000;
+    // The result set WriteResultSet last wrote in the score's order, for Search to leave as it is.
+    const CSearchResultSet* m_pScoredResults = nullptr;
     // The search under way: its progress sink, the documents it may return, the word lists of
     // its proximity tests, the caller's hits cache.
     ESCResult ReportSearchStep(unsigned textId, bool advance);
@@ -446,6 +448,8 @@ private:
     // The page and speech views of a document for the display ranges; while the result writer
     // runs, those of the last document asked for are kept (its hits come document by document).
     std::shared_ptr<IDocPageIndex> RangePageIndex(uint32_t docId);
+    // While the writer runs (m_rangeViews.kept): the document's page index it keeps.
+    IDocPageIndex* KeptPageIndex(uint32_t docId);
     std::shared_ptr<IDocSpeechIndex> RangeSpeechIndex(uint32_t docId);
     struct SRangeViews {
         bool kept = false; // the writer runs

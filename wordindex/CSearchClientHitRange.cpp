@@ -85,6 +85,12 @@ std::shared_ptr<IDocPageIndex> CSearchClient::RangePageIndex(uint32_t docId)
 {
     if (!m_rangeViews.kept)
         return GetDocPageIndex(docId);
+    KeptPageIndex(docId);
+    return m_rangeViews.pages;
+}
+
+IDocPageIndex* CSearchClient::KeptPageIndex(uint32_t docId)
+{
     if (!m_rangeViews.havePages || m_rangeViews.pageDoc != docId) {
         m_rangeViews.pages = GetDocPageIndex(docId);
         m_rangeViews.pageDoc = docId;
@@ -92,7 +98,7 @@ std::shared_ptr<IDocPageIndex> CSearchClient::RangePageIndex(uint32_t docId)
         m_rangeViews.pageRows = 0;
         m_rangeViews.pageBytes = m_rangeViews.pages ? m_rangeViews.pages->RowBytes(m_rangeViews.pageRows) : nullptr;
     }
-    return m_rangeViews.pages;
+    return m_rangeViews.pages.get();
 }
 
 std::shared_ptr<IDocSpeechIndex> CSearchClient::RangeSpeechIndex(uint32_t docId)
@@ -191,8 +197,8 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
     uint32_t held = 0;
     const uint8_t* bytes = nullptr;
     if (m_rangeViews.kept) {
-        RangePageIndex(docId);
-        lines = m_rangeViews.pages.get();
+        lines = KeptPageIndex(docId); // no copy of the shared view a hit
+
         bytes = m_rangeViews.pageBytes;
         held = m_rangeViews.pageRows;
     } else if ((asked = GetDocPageIndex(docId))) {

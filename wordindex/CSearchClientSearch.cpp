@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 
 #define SEARCH_REPORT(level, text)                                                                                     \
@@ -564,7 +565,8 @@ ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* resul
             if (result != ESCR_OK)
                 message = Formatted("CSearchClient::Search - Error returned from call to WriteResultSet - %d", result);
         }
-        if (result == ESCR_OK) {
+        // Rows the writer already left in the score's order are not sorted again.
+        if (result == ESCR_OK && results != std::exchange(m_pScoredResults, nullptr)) {
             result = WriteScore(results);
             if (result != ESCR_OK)
                 message = Formatted("CSearchClient::Search - Error returned from call to WriteScore - %d", result);
@@ -589,25 +591,51 @@ ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* resul
     return result;
 }
 
+namespace {
+// The order WriteScore gives the rows: the kinds by their rank, each in document, page and
+// place order.
+bool ByScore(const SResultSetRow& a, const SResultSetRow& b)
+{
+    const uint32_t ra = ScoreRank(a.docType), rb = ScoreRank(b.docType);
+    if (ra != rb)
+        return ra < rb;
+    return ByDocumentPageStart(a, b);
+}
+} // namespace
+
 ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultSet* results)
 {
+    m_pScoredResults = nullptr;
     if (!results->OpenAppend(results->GetName(), true))
         return ESCR_NO_RESULT_SET;
     CRangeViewsHold views(m_rangeViews);
     CStopwatch watch;
-    uint64_t written = 0, dropped = 0;
-    constexpr size_t kWriteBlock = 64 * 1024;
-    std::vector<uint8_t> buffer(kWriteBlock + SResultSetRow::kSize);
-    size_t used = 0;
-    auto flush = [&] {
-        const uint32_t size = static_cast<uint32_t>(used);
-        const bool ok = size == 0 || results->Write(buffer.data(), size) == size;
-        used = 0;
-        if (!ok)
-            SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
-        return ok;
+    uint64_t total = 0, dropped = 0;
+    for (const WordHitsPtr& list : hits)
+        total += list->GetCount();
+    // The rows are gathered and put in order here, then written in one piece: into a file that
+    // held no rows before, in the order WriteScore gives them, so that nothing is mapped, read
+    // and sorted twice (a stable sort by the score's order is the sort by document, page and
+    // place followed by the score's). Rows a file held before are sorted with the new ones there.
+    std::vector<IWordHits::SHitResult> out;
+    out.reserve(static_cast<size_t>(std::min<uint64_t>(total, m_nMaxResultRows)));
+    auto write = [&] {
+        // In blocks of a buffer small enough for the allocator to hand back the same memory
+        // search after search.
+        constexpr size_t kBlockRows = 2048;
+        std::vector<uint8_t> block(std::min(out.size(), kBlockRows) * SResultSetRow::kSize);
+        for (size_t first = 0; first < out.size(); first += kBlockRows) {
+            const size_t n = std::min(out.size() - first, kBlockRows);
+            for (size_t i = 0; i < n; ++i)
+                TRowCodec<SResultSetRow>::Encode(out[first + i].row, block.data() + i * SResultSetRow::kSize);
+            const uint32_t size = static_cast<uint32_t>(n * SResultSetRow::kSize);
+            if (results->Write(block.data(), size) != size) {
+                SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
+                return false;
+            }
+        }
+        return true;
     };
-    std::vector<IWordHits::SHitResult> rows;
     // The display range of a page-less hit follows from its document, its line, its type and (for
     // a range row) its place: hits of one line share the last one computed.
     struct SLastRange {
@@ -617,61 +645,62 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     } last;
     for (const WordHitsPtr& list : hits) {
         const uint32_t n = list->GetCount();
+        const uint64_t written = out.size();
         const uint32_t take =
             written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
         dropped += n - take;
-        rows.clear();
-        list->GetHitResults(take, rows, this);
-        for (IWordHits::SHitResult& result : rows) {
-            SResultSetRow& row = result.row;
-            const uint32_t localId = result.localId;
-            if (IsTranscriptType(row.docType))
-                row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
-            if (row.page != 0) {
-                HitRange(row, row.rangeStart, row.rangeEnd);
-            } else {
-                const uint32_t line = row.start & ~0xFFu, place = row.docType == kRangeRowType ? row.place : 0;
-                if (!last.valid || last.docId != row.localId || last.line != line || last.docType != row.docType ||
-                    last.place != place) {
+        list->GetHitResults(take, out, this);
+        {
+            // The lock the ranges take, held for the list: taken again it costs no atomic
+            // operation a hit. Let go before the cancel test, which may wait on another thread.
+            CSearchMutexHold ranges(m_mutex);
+            for (size_t k = written; k < out.size(); ++k) {
+                SResultSetRow& row = out[k].row;
+                if (IsTranscriptType(row.docType))
+                    row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
+                if (row.page != 0) {
                     HitRange(row, row.rangeStart, row.rangeEnd);
-                    last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
+                } else {
+                    const uint32_t line = row.start & ~0xFFu, place = row.docType == kRangeRowType ? row.place : 0;
+                    if (!last.valid || last.docId != row.localId || last.line != line ||
+                        last.docType != row.docType || last.place != place) {
+                        HitRange(row, row.rangeStart, row.rangeEnd);
+                        last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
+                    }
+                    row.rangeStart = last.start;
+                    row.rangeEnd = last.end;
                 }
-                row.rangeStart = last.start;
-                row.rangeEnd = last.end;
+                row.localId = out[k].localId;
             }
-            row.localId = localId;
-            // Rows go to the file in blocks: one write per row would cost a system call each.
-            TRowCodec<SResultSetRow>::Encode(row, buffer.data() + used);
-            used += SResultSetRow::kSize;
-            if (used >= kWriteBlock && !flush())
-                return ESCR_WRITE_FAILED;
-            ++written;
         }
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
-            flush();
+            write(); // the rows so far, as they came
             return ESCR_CANCELLED;
         }
     }
-    if (!flush())
+    const bool fresh = results->AppendStart() == 0;
+    auto byScore = [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); };
+    if (fresh && !std::is_sorted(out.begin(), out.end(), byScore))
+        std::stable_sort(out.begin(), out.end(), byScore);
+    if (!write())
         return ESCR_WRITE_FAILED;
     if (dropped > 0)
         SEARCH_REPORT(CXLOG_WARN, "CSearchClient::WriteResultSet - " + std::to_string(dropped) +
                                       " hits beyond the limit of " + std::to_string(m_nMaxResultRows) +
                                       " result rows were left out");
     // An empty file has nothing to map or sort.
-    if (results->ReopenReadWrite())
-        results->Sort(ByDocumentPageStart);
+    if (results->ReopenReadWrite()) {
+        if (fresh)
+            m_pScoredResults = results;
+        else
+            results->Sort(ByDocumentPageStart);
+    }
     return ESCR_OK;
 }
 
 ESCResult CSearchClient::WriteScore(CSearchResultSet* results)
 {
-    results->Sort([](const SResultSetRow& a, const SResultSetRow& b) {
-        const uint32_t ra = ScoreRank(a.docType), rb = ScoreRank(b.docType);
-        if (ra != rb)
-            return ra < rb;
-        return ByDocumentPageStart(a, b);
-    });
+    results->Sort(ByScore);
     return ESCR_OK;
 }
 

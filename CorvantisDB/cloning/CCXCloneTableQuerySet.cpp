@@ -2,7 +2,7 @@
 
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/schema/IDdlRenderer.h"
-#include "CorvantisDB/connection/CUpdateableRecordset.h"
+#include "CorvantisDB/connection/CInsertRecordWriter.h"
 #include "CorvantisDB/schema/DB_SCHEMA.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
@@ -13,10 +13,6 @@
 namespace {
 // A field that is not stored and stays out of table creation.
 constexpr int32_t kNotStored = 0x8000000;
-// Values bound to one statement: within what the engines keep prepared, so that every full
-// batch of a table runs one statement parsed and planned once.
-constexpr size_t kMaxBoundValues = ado::kMaxPreparedValues;
-constexpr size_t kMaxBatchRows = 500;
 // Rows streamed by one statement where the engine copies without bound values (PostgreSQL's
 // COPY): each statement costs the server a start and the client a wait for its end, so they
 // are few; a failure outside a transaction keeps the statements before it.
@@ -28,154 +24,6 @@ bool FitsColumn(const std::string& text, int size)
     return size <= 0 || (text.size() <= static_cast<size_t>(size) || Utf8Length(text) <= static_cast<size_t>(size));
 }
 } // namespace
-
-// The record writer of a destination table: the values of each new record by the set's field
-// index, written many rows to one INSERT with bound values. Full batches repeat one statement
-// text, which the engine keeps prepared.
-class CCXCloneRecordWriter : public IUpdateableRecordset {
-public:
-    CCXCloneRecordWriter(CCorvantisDB* db, const std::string& table, std::vector<std::string> columns, int identity)
-        : m_pDB(db), m_columns(std::move(columns)), m_nIdentity(identity)
-    {
-        const IDdlRenderer& names = db->GetDialect().Ddl();
-        m_table = names.Name(table);
-        for (const std::string& c : m_columns)
-            m_quoted.push_back(names.Name(c));
-    }
-
-    void AddNew() override
-    {
-        m_row.assign(m_columns.size(), _variant_t());
-        m_written.assign(m_columns.size(), false);
-        m_bAdding = true;
-    }
-    void SetFieldValue(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override
-    {
-        const long index = column.ToLong();
-        if (!m_bAdding || index < 0 || static_cast<size_t>(index) >= m_row.size())
-            throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the copied table's");
-        m_row[index] = value;
-        m_written[index] = true;
-    }
-    void Update() override
-    {
-        if (!m_bAdding)
-            throw ado::ComError(E_FAIL, "Copied tables only take new records");
-        m_bAdding = false;
-        if (std::none_of(m_written.begin(), m_written.end(), [](bool w) { return w; }))
-            throw ado::ComError(E_FAIL, "No column values were given for the row");
-        m_nNewId = -1;
-        if (m_nIdentity >= 0 && !m_written[m_nIdentity]) {
-            InsertReadingIdentity();
-            return;
-        }
-        if (m_written != m_batchColumns) {
-            Flush();
-            m_batchColumns = m_written;
-            const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), true));
-            m_nBatchRows = std::clamp<size_t>(kMaxBoundValues / width, 1, kMaxBatchRows);
-        }
-        for (size_t i = 0; i < m_row.size(); ++i)
-            if (m_written[i])
-                m_pending.push_back(std::move(m_row[i]));
-        if (++m_nPendingRows == m_nBatchRows)
-            Flush();
-    }
-    // A value of the row being added, by the set's field index, as SetFieldValue takes it.
-    void Put(size_t index, const _variant_t& value)
-    {
-        if (!m_bAdding || index >= m_row.size())
-            throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the copied table's");
-        m_row[index] = value;
-        m_written[index] = true;
-    }
-    void Delete() override { throw ado::ComError(E_FAIL, "Copied tables only take new records"); }
-    void CancelUpdate() override { m_bAdding = false; }
-    long GetNewRecordId() override { return m_nNewId; }
-    bool IsDirectSQL() override { return true; }
-
-    // Raises the engine's error; the batch is gone either way.
-    void Flush()
-    {
-        if (m_nPendingRows == 0)
-            return;
-        const size_t rows = m_nPendingRows;
-        std::vector<_variant_t> values;
-        values.swap(m_pending);
-        m_nPendingRows = 0;
-        // The engine's bulk path where it has one (PostgreSQL: COPY), else one INSERT.
-        if (m_bBulk) {
-            std::vector<std::string> names;
-            for (size_t i = 0; i < m_quoted.size(); ++i)
-                if (m_batchColumns[i])
-                    names.push_back(m_quoted[i]);
-            if (Connection().CopyIn(m_table, names, values))
-                return;
-            m_bBulk = false;
-        }
-        if (rows != m_nStatementRows || m_statementColumns != m_batchColumns) {
-            std::string names, marks;
-            for (size_t i = 0; i < m_quoted.size(); ++i) {
-                if (!m_batchColumns[i])
-                    continue;
-                names += (names.empty() ? "" : ", ") + m_quoted[i];
-                marks += marks.empty() ? "?" : ", ?";
-            }
-            m_statement = "INSERT INTO " + m_table + " (" + names + ") VALUES ";
-            for (size_t r = 0; r < rows; ++r)
-                m_statement += (r ? ", (" : "(") + marks + ")";
-            m_nStatementRows = rows;
-            m_statementColumns = m_batchColumns;
-        }
-        Connection().ExecuteWithParams(m_statement, values);
-    }
-
-private:
-    ado::Connection& Connection()
-    {
-        if (!m_pDB || !m_pDB->GetConnection())
-            throw ado::ComError(E_POINTER, "The record writer has no database");
-        return *m_pDB->GetConnection();
-    }
-
-    void InsertReadingIdentity()
-    {
-        Flush(); // rows keep their order
-        std::string names, marks;
-        std::vector<_variant_t> values;
-        for (size_t i = 0; i < m_row.size(); ++i) {
-            if (!m_written[i])
-                continue;
-            names += (names.empty() ? "" : ", ") + m_quoted[i];
-            marks += marks.empty() ? "?" : ", ?";
-            values.push_back(std::move(m_row[i]));
-        }
-        const std::string sql = "INSERT INTO " + m_table + " (" + names + ") VALUES (" + marks + ")" +
-                                m_pDB->GetDialect().IdentityReadBack(m_columns[m_nIdentity]);
-        ado::ResultSet r = Connection().ExecuteWithParams(sql, values);
-        if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
-            m_nNewId = static_cast<int32_t>(r.rows[0][0].ToInt64());
-    }
-
-    CCorvantisDB* m_pDB;
-    std::string m_table;
-    std::vector<std::string> m_columns, m_quoted;
-    int m_nIdentity;
-    bool m_bAdding = false;
-    std::vector<_variant_t> m_row;
-    std::vector<bool> m_written;
-    // The batch being gathered: its columns, its values row after row.
-    std::vector<bool> m_batchColumns;
-    size_t m_nBatchRows = 1;
-    std::vector<_variant_t> m_pending;
-    size_t m_nPendingRows = 0;
-    // The last statement composed, for the next batch of the same shape.
-    std::string m_statement;
-    size_t m_nStatementRows = 0;
-    std::vector<bool> m_statementColumns;
-    int32_t m_nNewId = -1;
-    bool m_bBulk = true; // until the engine answers it has no bulk path
-};
 
 CCXCloneTableQuerySet::CCXCloneTableQuerySet(CCorvantisDB* db, int tableId)
     : CCorvantisUpdateableQuerySet(db), m_nTableId(tableId)
@@ -202,17 +50,7 @@ void CCXCloneTableQuerySet::UseBatchedInserts()
 {
     if (m_pBatchWriter || !m_pDB)
         return;
-    std::vector<std::string> columns;
-    int identity = -1;
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        columns.push_back(m_pDB->GetFieldName(m_fields[i].m_nTableId, m_fields[i].m_nFieldId));
-        if (m_fields[i].m_nFieldId == m_nIdentityField && m_fields[i].m_nTableId == m_nTableId)
-            identity = static_cast<int>(i);
-    }
-    auto writer =
-        std::make_unique<CCXCloneRecordWriter>(m_pDB, m_pDB->GetTableName(m_nTableId), std::move(columns), identity);
-    m_pBatchWriter = writer.get();
-    m_pRecordWriter = std::move(writer);
+    m_pBatchWriter = UseInsertWriter(true);
 }
 
 bool CCXCloneTableQuerySet::FlushInserts()
@@ -352,7 +190,8 @@ int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_
         }
         copy.columns.push_back(std::move(column));
     }
-    copy.batchRows = std::clamp<size_t>(kMaxBoundValues / copy.columns.size(), 1, kMaxBatchRows);
+    copy.batchRows = std::clamp<size_t>(CInsertRecordWriter::kMaxBoundValues / copy.columns.size(), 1,
+                                         CInsertRecordWriter::kMaxBatchRows);
     copy.streamRows = kMaxStreamedRows;
     copy.afterRow = afterRow;
     copy.onCut = [&](size_t, size_t column, const std::string& text, const std::string& cut) {

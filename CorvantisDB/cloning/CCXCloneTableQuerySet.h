@@ -9,7 +9,7 @@
 #include <vector>
 
 class CCXCloneTableQuerySet;
-class CCXCloneRecordWriter;
+class CInsertRecordWriter;
 
 // Writes chosen fields of a new destination record itself; a field it answers true for is not
 // copied.
@@ -76,7 +76,7 @@ private:
 
     CCXCloneTableQuerySet* m_pMaster = nullptr;
     ISubClassHandler* m_pHandler = nullptr;
-    CCXCloneRecordWriter* m_pBatchWriter = nullptr; // owned as the set's record writer
+    CInsertRecordWriter* m_pBatchWriter = nullptr; // owned as the set's record writer
     int m_nTableId;
     bool m_bHasIdentity = false;
     int m_nIdentityField = -1;

@@ -2,6 +2,8 @@
 
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/connection/CDirectSQLUpdateableRecordset.h"
+#include "CorvantisDB/connection/CInsertRecordWriter.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
 #include "fileutil/text/GuidText.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
@@ -165,6 +167,28 @@ void CCorvantisUpdateableQuerySet::UseDirectSQLUpdates()
     if (dynamic_cast<CDirectSQLUpdateableRecordset*>(m_pRecordWriter.get()))
         return;
     m_pRecordWriter = std::make_unique<CDirectSQLUpdateableRecordset>(m_pDB);
+}
+
+CInsertRecordWriter* CCorvantisUpdateableQuerySet::UseInsertWriter(bool batched)
+{
+    if (!m_pDB || m_fields.empty())
+        return nullptr;
+    const int32_t table = m_fields.front().m_nTableId;
+    std::vector<std::string> columns;
+    int identity = -1;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].m_nTableId != table)
+            return nullptr;
+        columns.push_back(m_pDB->GetFieldName(table, m_fields[i].m_nFieldId));
+        if (m_pDB->GetFieldKind(table, m_fields[i].m_nFieldId) == DBF_IDENTITY)
+            identity = static_cast<int>(i);
+    }
+    auto writer =
+        std::make_unique<CInsertRecordWriter>(m_pDB, m_pDB->GetTableName(table), std::move(columns), identity, batched,
+                                              m_pRecordset);
+    CInsertRecordWriter* installed = writer.get();
+    m_pRecordWriter = std::move(writer);
+    return installed;
 }
 
 void CCorvantisUpdateableQuerySet::NewGuidString(CString& out)

@@ -3,6 +3,8 @@
 // typed field setters with their conversions, and the string length rule.
 #include "CorvantisDB/queryset/CCorvantisQuerySet.h"
 
+class CInsertRecordWriter;
+
 class CCorvantisUpdateableQuerySet : public CCorvantisQuerySet {
 public:
     using CCorvantisQuerySet::CCorvantisQuerySet;
@@ -34,6 +36,15 @@ public:
 
     // From now on the set writes with composed INSERT, UPDATE and DELETE statements.
     void UseDirectSQLUpdates();
+    // From now on the set, whose fields are all of one table, only adds rows: each by one INSERT
+    // of the values its fields were given, its text composed once (see CInsertRecordWriter).
+    // False, the writer unchanged, when the fields are of several tables or none.
+    bool UseInsertOnlyWrites() { return UseInsertWriter(false) != nullptr; }
     // A new GUID in its 36-character text form, lower case, without braces.
     static void NewGuidString(CString& out);
+
+protected:
+    // Installs the insert writer (batched: rows without an identity gather until its Flush);
+    // null when the fields are not all of one table.
+    CInsertRecordWriter* UseInsertWriter(bool batched);
 };

@@ -6,7 +6,8 @@
 // in one transaction. The new database is a Jet-kind file either way; the project is a file or a
 // catalog on a PostgreSQL cluster of the program's own (benchmarks/support/PgCluster.h). The
 // raw copy's target is created before its clock starts; the conversion's creation is timed with
-// it. Prints the ratio per source engine at the end.
+// it. The two run by turns in one run (benchsupport::Interleave), each raw round into a target of
+// its own; prints the ratio per source engine with the spread of the rounds at the end.
 //
 // Beside it a 5.5x project of 5,000 published exhibits with 20,000 files, a fifth of them TIFF
 // files of 3 pages in the project's exhibit folder, through the 5.5x converter, against the raw
@@ -41,7 +42,10 @@ namespace {
 constexpr int kTranscripts = 2000, kAnnotations = 100000, kExhibits = 10000, kExhibitLists = 20000,
               kEntries = 50000, kUsers = 500;
 
-std::map<std::string, double> g_seconds;
+constexpr size_t kRounds = 5;
+
+std::map<std::string, benchsupport::Interleaved> g_figures;
+std::map<std::string, double> g_creation; // median seconds of a new database, per source engine
 // What the conversion logs (a failed run prints it).
 std::shared_ptr<CCXMemorySink> g_log = std::make_shared<CCXMemorySink>();
 
@@ -137,48 +141,79 @@ public:
     void PostStep() override {}
 };
 
-// Converts the project into a new target on each iteration, timed; whole when every check of
-// the new file holds. key names the mean's entry.
+// The new database's file of a target's link path.
+std::string FileOf(const std::string& target) { return target.substr(0, target.size() - 4) + ".mdb"; }
+
+// A new 7.0 database made as the conversion makes its own, for a raw copy; its file, empty when
+// it was not made. Its creation's seconds are kept.
+std::string MakeRawTarget(Project& p, bool pg, std::vector<double>& creations)
+{
+    const std::string target = NextTarget(p, pg);
+    const std::string file = FileOf(target);
+    CZelDbInit link(CZelDbInit::EMode::eConverter);
+    link.Provider = CZelDbInit::eJet;
+    link.Location = file;
+    link.Replicable = 1;
+    CKestrinDatabase database(CKestrinDatabase::kVersion70);
+    database.SetLocation(target.c_str());
+    const auto creation = std::chrono::steady_clock::now();
+    const bool created = database.Create(link, true, false);
+    creations.push_back(benchsupport::SecondsSince(creation));
+    return created ? file : std::string();
+}
+
+// The conversion into a new target and the raw copy into a target made before, by turns; each
+// conversion's file is checked whole once the rounds are over. key names the figures.
 template <typename Converter>
-void ConversionOf(benchmark::State& state, bool pg, Project& p, const std::function<bool(const std::string&)>& whole,
-                  const std::string& key)
+void ConversionAgainstRaw(benchmark::State& state, bool pg, Project& p,
+                          const std::function<bool(const std::string&)>& whole,
+                          const std::function<int64_t(bool, const Project&, const std::string&)>& copy,
+                          const std::function<bool(int64_t)>& enough, const std::string& key)
 {
     if (!p.ready) {
         state.SkipWithError("no project (no PostgreSQL cluster?)");
         return;
     }
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string target = NextTarget(p, pg);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        CNoSteps sink;
-        Converter converter(&sink);
-        const bool converted = converter.Run(target, p.link);
-        total += benchsupport::SecondsSince(start);
-        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
-        if (!converted)
-            for (const std::string& line : g_log->Texts())
-                std::fprintf(stderr, "%s\n", line.c_str());
-        if (!converted || !whole(file)) {
-            state.SkipWithError("the project was not converted whole");
-            break;
+    std::vector<double> creations;
+    std::vector<std::string> rawTargets;
+    for (size_t i = 0; i < kRounds; ++i) {
+        rawTargets.push_back(MakeRawTarget(p, pg, creations));
+        if (rawTargets.back().empty()) {
+            state.SkipWithError("no database to copy into");
+            return;
         }
     }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + key] = benchsupport::MeanOf(total, state);
+    g_creation[pg ? "pg" : "sqlite"] = benchsupport::Median(creations);
+    for (auto _ : state) {
+        size_t round = 0;
+        std::vector<std::string> converted;
+        const benchsupport::Interleaved figures = benchsupport::Interleave(
+            kRounds,
+            [&] {
+                converted.push_back(NextTarget(p, pg));
+                CNoSteps sink;
+                Converter converter(&sink);
+                return converter.Run(converted.back(), p.link);
+            },
+            [&] { return enough(copy(pg, p, rawTargets[round++ % kRounds])); });
+        bool ok = figures.complete;
+        for (const std::string& target : converted)
+            ok = ok && whole(FileOf(target));
+        if (!ok) {
+            for (const std::string& line : g_log->Texts())
+                std::fprintf(stderr, "%s\n", line.c_str());
+            state.SkipWithError("the project was not converted whole, or the raw rows not copied");
+            break;
+        }
+        g_figures[std::string(pg ? "pg" : "sqlite") + key] = figures;
+    }
 }
 
-void Conversion(benchmark::State& state, bool pg)
+bool Whole50(const std::string& file)
 {
-    ConversionOf<CKestrin50xConverter>(
-        state, pg, Make(pg),
-        [](const std::string& file) {
-            return CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE AnnotationItemID <> 0") == kAnnotations &&
-                   CountIn(file, "SELECT COUNT(*) FROM TranscriptTOCEntryCX WHERE TOCEntryItemID <> 0") == kEntries &&
-                   CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE Attachment <> ''") == kExhibitLists;
-        },
-        " conversion");
+    return CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE AnnotationItemID <> 0") == kAnnotations &&
+           CountIn(file, "SELECT COUNT(*) FROM TranscriptTOCEntryCX WHERE TOCEntryItemID <> 0") == kEntries &&
+           CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE Attachment <> ''") == kExhibitLists;
 }
 
 // One cell of a raw row: a number or a text.
@@ -343,48 +378,11 @@ private:
     return raw.End();
 }
 
-// Copies the project's rows raw into a new 7.0 database made as the conversion makes its own (its
-// creation timed apart) on each iteration; enough when the rows written are.
-void RawPeerOf(benchmark::State& state, bool pg, Project& p,
-               const std::function<int64_t(bool, const Project&, const std::string&)>& copy,
-               const std::function<bool(int64_t)>& enough, const std::string& key)
+void Conversion(benchmark::State& state, bool pg)
 {
-    if (!p.ready) {
-        state.SkipWithError("no project (no PostgreSQL cluster?)");
-        return;
-    }
-    double total = 0, creating = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string target = NextTarget(p, pg);
-        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
-        CZelDbInit link(CZelDbInit::EMode::eConverter);
-        link.Provider = CZelDbInit::eJet;
-        link.Location = file;
-        link.Replicable = 1;
-        CKestrinDatabase database(CKestrinDatabase::kVersion70);
-        database.SetLocation(target.c_str());
-        const auto creation = std::chrono::steady_clock::now();
-        const bool created = database.Create(link, true, false);
-        creating += benchsupport::SecondsSince(creation);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        const int64_t rows = created ? copy(pg, p, file) : -1;
-        total += benchsupport::SecondsSince(start);
-        if (!enough(rows)) {
-            state.SkipWithError("the rows were not copied");
-            break;
-        }
-    }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + key] = benchsupport::MeanOf(total, state);
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " creation"] = benchsupport::MeanOf(creating, state);
-}
-
-void RawPeer(benchmark::State& state, bool pg)
-{
-    RawPeerOf(
-        state, pg, Make(pg), &RawCopy, [](int64_t rows) { return rows >= kAnnotations + kEntries + kTranscripts; },
-        " raw");
+    ConversionAgainstRaw<CKestrin50xConverter>(
+        state, pg, Make(pg), &Whole50, &RawCopy,
+        [](int64_t rows) { return rows >= kAnnotations + kEntries + kTranscripts; }, " 5.0x");
 }
 
 constexpr int kPubExhibits = 5000, kFiles = 20000, kTiffEvery = 5, kTiffPages = 3;
@@ -440,16 +438,11 @@ Project& Make55(bool pg)
 
 constexpr int64_t kPagesAll = int64_t{kFiles - kFiles / kTiffEvery} + int64_t{kFiles / kTiffEvery} * kTiffPages;
 
-void Conversion55(benchmark::State& state, bool pg)
+bool Whole55(const std::string& file)
 {
-    ConversionOf<CKestrin55xConverter>(
-        state, pg, Make55(pg),
-        [](const std::string& file) {
-            return CountIn(file, "SELECT COUNT(*) FROM PubExhibitFileCX") == kFiles &&
-                   CountIn(file, "SELECT SUM(dwNumImages) FROM PubExhibitFileCX") == kPagesAll &&
-                   CountIn(file, "SELECT COUNT(*) FROM SearchGroupMemberCX WHERE RefType = 257") == 2 * kPubExhibits;
-        },
-        " 5.5x conversion");
+    return CountIn(file, "SELECT COUNT(*) FROM PubExhibitFileCX") == kFiles &&
+           CountIn(file, "SELECT SUM(dwNumImages) FROM PubExhibitFileCX") == kPagesAll &&
+           CountIn(file, "SELECT COUNT(*) FROM SearchGroupMemberCX WHERE RefType = 257") == 2 * kPubExhibits;
 }
 
 // The rows written, or -1 when a statement failed.
@@ -507,47 +500,35 @@ void Conversion55(benchmark::State& state, bool pg)
     return raw.End();
 }
 
-void RawPeer55(benchmark::State& state, bool pg)
+void Conversion55(benchmark::State& state, bool pg)
 {
-    RawPeerOf(
-        state, pg, Make55(pg), &RawCopy55, [](int64_t rows) { return rows == kPubExhibits * 3 + kFiles; },
-        " 5.5x raw");
+    ConversionAgainstRaw<CKestrin55xConverter>(
+        state, pg, Make55(pg), &Whole55, &RawCopy55,
+        [](int64_t rows) { return rows == kPubExhibits * 3 + kFiles; }, " 5.5x");
 }
 
-BENCHMARK_CAPTURE(RawPeer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Conversion, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(RawPeer, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Conversion, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(RawPeer55, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Conversion55, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(RawPeer55, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Conversion55, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Conversion, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Conversion, pg, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Conversion55, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Conversion55, pg, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 // The figures the runs kept, printed once they are over.
 void Report()
 {
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string conversion = std::string(engine) + " conversion", raw = std::string(engine) + " raw";
-        if (g_seconds.count(conversion) && g_seconds.count(raw))
-            std::printf("%s source: the 5.0x project converted %.0f ms, the same rows by raw SELECT and INSERT %.0f ms, "
-                        "ratio %.2f\n",
-                        engine, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
-                        g_seconds[conversion] / g_seconds[raw]);
-    }
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string conversion = std::string(engine) + " 5.5x conversion", raw = std::string(engine) + " 5.5x raw";
-        if (g_seconds.count(conversion) && g_seconds.count(raw))
-            std::printf("%s source: the 5.5x project converted %.0f ms, the same rows by raw SELECT and INSERT with "
-                        "the TIFF page counts %.0f ms, ratio %.2f\n",
-                        engine, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
-                        g_seconds[conversion] / g_seconds[raw]);
-    }
     for (const char* engine : {"sqlite", "pg"})
-        if (g_seconds.count(std::string(engine) + " creation"))
-            std::printf("%s source: the new database's creation (in the conversion's time, not the raw copy's) %.0f ms\n",
-                        engine, g_seconds[std::string(engine) + " creation"] * 1000);
+        for (const char* version : {"5.0x", "5.5x"}) {
+            const auto found = g_figures.find(std::string(engine) + " " + version);
+            if (found == g_figures.end())
+                continue;
+            const std::string what = std::string(engine) + " source: the " + version + " project converted";
+            benchsupport::PrintInterleaved(what.c_str(), "the same rows by raw SELECT and INSERT", found->second,
+                                           kRounds);
+        }
+    for (const auto& [engine, seconds] : g_creation)
+        std::printf("%s source: the new database's creation (in the conversion's time, not the raw copy's) %.0f ms\n",
+                    engine.c_str(), seconds * 1000);
 }
 
 int main(int argc, char** argv)

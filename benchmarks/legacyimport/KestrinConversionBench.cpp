@@ -1,9 +1,10 @@
-// An old Kestrin project of 10,000 annotations on one transcript (layout B, one issue link
-// each) converted into a new case through the Kestrin project conversion, beside the same rows
-// read from the project by one raw SELECT and written into a case's annotation and issue-link
-// tables by prepared INSERTs of the engine's C API in one transaction. Prints the ratio per
-// engine at the end. The PostgreSQL run uses a cluster of the program's own
-// (benchmarks/support/PgCluster.h).
+// An old Kestrin project of 1,000, 10,000 and 40,000 annotations on one transcript (layout B, one
+// issue link each) converted into a new case through the Kestrin project conversion, beside the
+// same rows read from the project by one raw SELECT and written into a case's annotation and
+// issue-link tables by prepared INSERTs of the engine's C API in one transaction, the two by
+// turns in one run (each raw round into a case of its own, converted before the clock starts).
+// Prints the ratio per engine and size with the spread of the rounds at the end. The PostgreSQL
+// run uses a cluster of the program's own (benchmarks/support/PgCluster.h).
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Timing.h"
@@ -24,9 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kAnnotations = 10000;
+constexpr size_t kRounds = 5;
 
-std::map<std::string, double> g_seconds;
+std::map<std::pair<bool, uint32_t>, benchsupport::Interleaved> g_figures;
 
 class CBenchConverter : public CKestrinProjectConverter {
 public:
@@ -40,17 +41,19 @@ struct Setup {
     benchsupport::Server server;
     std::string root;
     std::unique_ptr<kestrintest::CKestrinProjectBuilder> project;
+    uint32_t annotations = 0;
     int made = 0;
     std::vector<std::string> catalogs;
 };
 
-Setup& Make(bool pg)
+Setup& Make(bool pg, uint32_t annotations)
 {
-    static std::map<bool, Setup> setups;
-    Setup& s = setups[pg];
+    static std::map<std::pair<bool, uint32_t>, Setup> setups;
+    Setup& s = setups[{pg, annotations}];
     if (s.ready)
         return s;
-    s.root = benchsupport::Folder().Path() + (pg ? "/pg" : "/sqlite");
+    s.annotations = annotations;
+    s.root = benchsupport::Folder().Path() + (pg ? "/pg_" : "/sqlite_") + std::to_string(annotations);
     if (!benchsupport::Locate(pg, benchsupport::Folder().Path(), "sqlite/server", s.server))
         return s;
     benchsupport::UseEmbeddedLogin(pg, s.server);
@@ -66,7 +69,7 @@ Setup& Make(bool pg)
     p.AddTranscript(11, "TX-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
     p.WriteTranscriptFile("TX-1", 40, 1);
     p.Exec("BEGIN");
-    for (uint32_t i = 1; i <= kAnnotations; ++i) {
+    for (uint32_t i = 1; i <= annotations; ++i) {
         p.AddAnnotation(100 + i, 11, 0, "note of annotation " + std::to_string(i), "", 7,
                         (1 + i % 40) << 16 | (1 + i % 25) << 8);
         p.LinkIssue(100 + i, 1);
@@ -78,39 +81,23 @@ Setup& Make(bool pg)
 
 std::string NextCase(Setup& s, bool pg)
 {
-    const std::string name = std::string("bench_kconv_") + (pg ? "pg_" : "sq_") + std::to_string(s.made++);
+    const std::string name = std::string("bench_kconv_") + (pg ? "pg_" : "sq_") +
+                             std::to_string(s.annotations) + "_" + std::to_string(s.made++);
     s.catalogs.push_back(name);
     return s.root + "/cases/" + name + ".qvp";
 }
 
-void Conversion(benchmark::State& state, bool pg)
+// Converts the project into a new case; true when every annotation is there.
+bool Convert(Setup& s, bool pg, uint32_t annotations)
 {
-    Setup& s = Make(pg);
-    if (!s.ready) {
-        state.SkipWithError("no server (no PostgreSQL cluster?)");
-        return;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        const std::string caseFile = NextCase(s, pg);
-        const auto start = std::chrono::steady_clock::now();
-        CKestrinProjectConversion conversion;
-        CBenchConverter converter(conversion.GetCaseUsers());
-        const HRESULT result = conversion.Convert(converter, s.project->LinkPath(), caseFile, s.server.server, false,
-                                                  static_cast<IProgressCXMimic*>(nullptr));
-        long rows = -1;
-        if (result == S_OK) {
-            _variant_t v;
-            if (conversion.GetCaseDatabase()->ExecuteScalar("SELECT COUNT(*) FROM Annotation", v))
-                rows = static_cast<long>(v.ToInt64());
-        }
-        total += benchsupport::SecondsSince(start);
-        if (rows != static_cast<long>(kAnnotations)) {
-            state.SkipWithError("the project was not converted whole");
-            break;
-        }
-    }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " conversion"] = benchsupport::MeanOf(total, state);
+    CKestrinProjectConversion conversion;
+    CBenchConverter converter(conversion.GetCaseUsers());
+    if (conversion.Convert(converter, s.project->LinkPath(), NextCase(s, pg), s.server.server, false,
+                           static_cast<IProgressCXMimic*>(nullptr)) != S_OK)
+        return false;
+    _variant_t v;
+    return conversion.GetCaseDatabase()->ExecuteScalar("SELECT COUNT(*) FROM Annotation", v) &&
+           v.ToInt64() == static_cast<int64_t>(annotations);
 }
 
 struct SRawRow {
@@ -211,69 +198,90 @@ std::vector<SRawRow> ReadProject(const std::string& path)
     return ok;
 }
 
-void RawPeer(benchmark::State& state, bool pg)
+// A case the conversion made, holding the user, transcript and issue the raw rows name, closed.
+struct SRawTarget {
+    std::string catalog, file;
+    int64_t transcript = 0, user = 0, issue = 0;
+};
+
+bool MakeRawTarget(Setup& s, bool pg, SRawTarget& target)
 {
-    Setup& s = Make(pg);
-    if (!s.ready) {
-        state.SkipWithError("no server (no PostgreSQL cluster?)");
-        return;
-    }
-    // A case the conversion made holds the user, transcript and issue the rows name.
-    const std::string caseFile = NextCase(s, pg);
     CKestrinProjectConversion conversion;
     CBenchConverter converter(conversion.GetCaseUsers());
-    if (conversion.Convert(converter, s.project->LinkPath(), caseFile, s.server.server, false,
-                           static_cast<IProgressCXMimic*>(nullptr)) != S_OK) {
-        state.SkipWithError("no case to write into");
-        return;
-    }
+    if (conversion.Convert(converter, s.project->LinkPath(), NextCase(s, pg), s.server.server, false,
+                           static_cast<IProgressCXMimic*>(nullptr)) != S_OK)
+        return false;
     CKestrinDB& db = *conversion.GetCaseDatabase();
     _variant_t transcript, user, issue;
     db.ExecuteScalar("SELECT MIN(TranscriptId) FROM Transcript", transcript);
     db.ExecuteScalar("SELECT MIN(UserId) FROM Annotation", user);
     db.ExecuteScalar("SELECT MIN(IssueId) FROM Issue", issue);
-    const std::string catalog = conversion.GetCatalog();
-    const std::string file = pg ? std::string() : benchsupport::EmbeddedDatabaseFile(benchsupport::Folder().Path() + "/sqlite/server", catalog);
+    target.catalog = conversion.GetCatalog();
+    target.file = pg ? std::string()
+                     : benchsupport::EmbeddedDatabaseFile(benchsupport::Folder().Path() + "/sqlite/server", target.catalog);
+    target.transcript = transcript.ToInt64();
+    target.user = user.ToInt64();
+    target.issue = issue.ToInt64();
     db.Close();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::vector<SRawRow> rows = ReadProject(s.project->DatabasePath());
-        bool ok = rows.size() == kAnnotations;
-        if (pg) {
-            benchsupport::PgConnection conn = benchsupport::ConnectPg(benchsupport::Conninfo(s.server.cluster, catalog));
-            ok = ok && PgWrite(conn.get(), rows, transcript.ToInt64(), user.ToInt64(), issue.ToInt64());
-        } else {
-            benchsupport::SqliteHandle handle = benchsupport::OpenSqlite(file, SQLITE_OPEN_READWRITE);
-            benchsupport::RegisterCollations(handle.get());
-            ok = ok && SqliteWrite(handle.get(), rows, transcript.ToInt64(), user.ToInt64(), issue.ToInt64());
-        }
-        total += benchsupport::SecondsSince(start);
-        if (!ok) {
-            state.SkipWithError("the rows were not read and written");
-            break;
-        }
-    }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " raw"] = benchsupport::MeanOf(total, state);
+    return true;
 }
 
-BENCHMARK_CAPTURE(RawPeer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Conversion, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(RawPeer, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Conversion, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+bool RawCopy(Setup& s, bool pg, uint32_t annotations, const SRawTarget& t)
+{
+    const std::vector<SRawRow> rows = ReadProject(s.project->DatabasePath());
+    if (rows.size() != annotations)
+        return false;
+    if (pg) {
+        benchsupport::PgConnection conn = benchsupport::ConnectPg(benchsupport::Conninfo(s.server.cluster, t.catalog));
+        return PgWrite(conn.get(), rows, t.transcript, t.user, t.issue);
+    }
+    benchsupport::SqliteHandle handle = benchsupport::OpenSqlite(t.file, SQLITE_OPEN_READWRITE);
+    benchsupport::RegisterCollations(handle.get());
+    return SqliteWrite(handle.get(), rows, t.transcript, t.user, t.issue);
+}
+
+// The conversion and the raw copy by turns, each raw round into a case of its own.
+void ConversionAgainstRaw(benchmark::State& state, bool pg)
+{
+    const auto annotations = static_cast<uint32_t>(state.range(0));
+    Setup& s = Make(pg, annotations);
+    if (!s.ready) {
+        state.SkipWithError("no server (no PostgreSQL cluster?)");
+        return;
+    }
+    std::vector<SRawTarget> targets(kRounds);
+    for (SRawTarget& target : targets)
+        if (!MakeRawTarget(s, pg, target)) {
+            state.SkipWithError("no case to write into");
+            return;
+        }
+    for (auto _ : state) {
+        size_t round = 0;
+        const benchsupport::Interleaved figures = benchsupport::Interleave(
+            kRounds, [&] { return Convert(s, pg, annotations); },
+            [&] { return RawCopy(s, pg, annotations, targets[round++ % kRounds]); });
+        if (!figures.complete) {
+            state.SkipWithError("the project was not converted whole, or the raw rows not written");
+            break;
+        }
+        g_figures[{pg, annotations}] = figures;
+    }
+}
+
+BENCHMARK_CAPTURE(ConversionAgainstRaw, sqlite, false)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1000)->Arg(10000)->Arg(40000);
+BENCHMARK_CAPTURE(ConversionAgainstRaw, pg, true)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1000)->Arg(10000)->Arg(40000);
 
 } // namespace
 
 // The figures the runs kept, printed once they are over.
 void Report()
 {
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string conversion = std::string(engine) + " conversion", raw = std::string(engine) + " raw";
-        if (g_seconds.count(conversion) && g_seconds.count(raw))
-            std::printf("%s: a project of %u annotations converted %.0f ms, the same rows by raw SELECT and INSERT "
-                        "%.0f ms, ratio %.2f\n",
-                        engine, kAnnotations, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
-                        g_seconds[conversion] / g_seconds[raw]);
+    for (const auto& [key, figures] : g_figures) {
+        const std::string what = std::string(key.first ? "pg" : "sqlite") + ": a project of " +
+                                 std::to_string(key.second) + " annotations converted";
+        benchsupport::PrintInterleaved(what.c_str(), "the same rows by raw SELECT and INSERT", figures, kRounds);
     }
 }
 

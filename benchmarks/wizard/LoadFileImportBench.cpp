@@ -1,9 +1,18 @@
 // A load file of 100,000 rows of 20 fields imported as the wizard does (the parser, the content
 // processor and the records, every row naming a file that exists) against a raw SQLite bulk
-// insert of the same rows in one transaction; and the parser alone against a plain read of the
-// file split at its delimiters. Each pair runs by turns; the last lines give the ratios of the
-// medians with their spread.
+// insert of the same rows in one transaction; the parser alone against a plain read of the
+// file split at its delimiters; and the content files of 200 records of JPEG pages put into a
+// SQLite case by the load-file content import (its journal noted once a record) against the
+// document file creator called for each record alone. Each pair runs by turns; the last lines
+// give the ratios of the medians with their spread.
 #include "benchmarks/support/Timing.h"
+#include "contentfiles/CDocumentFileCreator.h"
+#include "contentfiles/CLoadFileContentImport.h"
+#include "fileutil/text/GuidText.h"
+#include "images/codecs/FreeImageApi.h"
+#include "images/objects/ImageLibrary.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "platform/mfc/Guid.h"
 #include "wizard/loadfile/CLoadFileContentProcessor.h"
 #include "wizard/loadfile/CLoadFileParser.h"
 #include "wizard/loadfile/LoadFileHandle.h"
@@ -30,8 +39,8 @@ const char* const kTargets[20] = {
     "Doc-Level Issues", "Doc-Level Notes", "Data Groups", "Date Sent", "Date Received", "Date Created",
     "Date Modified", "Recipient", "Dossane Document GUID", "File Path and Name",
 };
-constexpr size_t kRounds = 7;
-benchsupport::Interleaved g_import, g_opens, g_parser;
+constexpr size_t kRounds = 7, kContentRecords = 200;
+benchsupport::Interleaved g_import, g_opens, g_parser, g_content;
 
 struct BenchFolder {
     BenchFolder()
@@ -202,10 +211,104 @@ void Parser(benchmark::State& state)
             kRounds, [] { return ParsedRows() == kRows; }, [] { return PlainSplitRows() == kRows; });
 }
 
+// A SQLite case beside the load file, and the records of a load file naming one small JPEG page
+// each (the image road takes a JPEG page as it is: the PEX built and put in place is the cost).
+struct ContentCase {
+    ContentCase()
+    {
+        static ULONG_PTR token = 0;
+        setenv("TMPDIR", Folder().path.c_str(), 1);
+        QvImage::InitImageLibrary(token);
+        std::filesystem::create_directories(Folder().path + "/PAGES");
+        FIBITMAP* page = FreeImage_Allocate(320, 240, 24);
+        const std::string jpeg = Folder().path + "/PAGES/0.jpg";
+        const bool saved = page && FreeImage_Save(FIF_JPEG, page, jpeg.c_str(), 0);
+        FreeImage_Unload(page);
+        std::ofstream out(Folder().path + "/pages.csv", std::ios::binary);
+        for (size_t row = 1; saved && row < kContentRecords; ++row) {
+            std::filesystem::copy_file(jpeg, Folder().path + "/PAGES/" + std::to_string(row) + ".jpg");
+            out << "\"Page " << row << "\",PAGES\\" << row << ".jpg\r\n";
+        }
+        out << "\"Page 0\",PAGES\\0.jpg\r\n";
+        out.close();
+        CLoadFileParser parser;
+        parser.Open(LoadFile());
+        parser.Start(",", "|", "\"", "\r\n", "Comma Separated Values");
+        CLoadFileContentProcessor processor;
+        std::vector<std::string> errors;
+        processor.Begin(LoadFile(), "", 0, &records, &errors, false);
+        std::vector<std::string> fields;
+        LoadFileRow row{{"Title", "", 0}, {"File Path and Name", "", 0}};
+        for (int number; (number = parser.ReadRow(fields)) != -1;) {
+            for (size_t i = 0; i < 2 && i < fields.size(); ++i)
+                row[i].value = fields[i];
+            processor.ProcessRow(number, row, {}, "\"", "|", false, 0);
+        }
+        processor.EndDocument();
+        const std::string path = Folder().path + "/Case.mdb";
+        CKestrinDB maker;
+        opened = saved && records.size() == kContentRecords && maker.CreateDB(path.c_str(), false, true, true, false) &&
+                 database.Open(path.c_str(), true);
+    }
+    std::string LoadFile() const { return Folder().path + "/pages.csv"; }
+    void EmptyExhibits()
+    {
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(database.GetExhibitsFolder(), ignored))
+            std::filesystem::remove(e.path(), ignored);
+    }
+    std::vector<CDataImportData> records;
+    CKestrinDB database;
+    bool opened = false;
+};
+
+bool ContentImported(ContentCase& content)
+{
+    content.EmptyExhibits();
+    std::vector<CDataImportData> records = content.records;
+    CDocumentFileCreator creator(&content.database, 5);
+    std::vector<CLoadFileContentImport::SPlaced> placed;
+    CMultiErrMgr errors;
+    return CLoadFileContentImport(creator, content.LoadFile()).Run(records, placed, errors, creator);
+}
+
+// The creator for each record with a new GUID: the import without its journal.
+bool ContentCreatedAlone(ContentCase& content)
+{
+    content.EmptyExhibits();
+    std::vector<CDataImportData> records = content.records;
+    CDocumentFileCreator creator(&content.database, 5);
+    CMultiErrMgr errors;
+    bool all = true;
+    for (CDataImportData& record : records) {
+        GUID fresh{};
+        CoCreateGuid(&fresh);
+        std::string guid = GuidText(fresh, true);
+        uint32_t pages = 0;
+        bool image = false;
+        all = creator.CreateContentFile(record, guid, pages, image, errors, creator) && all;
+    }
+    return all;
+}
+
+void Content(benchmark::State& state)
+{
+    ContentCase content;
+    if (!content.opened) {
+        state.SkipWithError("no case");
+        return;
+    }
+    for (auto _ : state)
+        g_content = benchsupport::Interleave(
+            kRounds, [&] { return ContentImported(content); }, [&] { return ContentCreatedAlone(content); });
+    content.EmptyExhibits();
+}
+
 } // namespace
 
 BENCHMARK(Import)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Parser)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Content)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -217,5 +320,8 @@ int main(int argc, char** argv)
             benchsupport::PrintInterleaved("The rows' files opened alone", "raw SQLite bulk insert", g_opens, kRounds);
         if (g_parser.wall.peer > 0)
             benchsupport::PrintInterleaved("Parser alone", "plain read and split", g_parser, kRounds);
+        if (g_content.wall.peer > 0)
+            benchsupport::PrintInterleaved("Content files of 200 load-file records, journaled",
+                                           "the creator for each record alone", g_content, kRounds);
     });
 }

@@ -26,16 +26,6 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// Whether the open file is still the one at the path: an adopter that finished it has removed
-// it, and a new file may stand there since.
-bool StillNamed(int fd, const std::string& path)
-{
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
 // The folder's entry of a new file, on disk as the file's lines are.
 void SyncFolderOf(const std::string& path)
 {
@@ -61,7 +51,7 @@ bool CIntentJournal::Create(const std::string& path)
             ::unlink(path.c_str());
             return false;
         }
-        if (StillNamed(fd.Get(), path)) {
+        if (FileStillNamed(fd.Get(), path)) {
             SyncFolderOf(path);
             m_fd = std::move(fd);
             m_path = path;
@@ -80,7 +70,7 @@ bool CIntentJournal::Adopt(const std::string& path)
     if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_uid != ::geteuid())
         return false;
-    if (!LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try) || !StillNamed(fd.Get(), path))
+    if (!LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try) || !FileStillNamed(fd.Get(), path))
         return false;
     std::string text;
     char buffer[4096];
@@ -128,7 +118,7 @@ bool CIntentJournal::Finish()
     if (!m_fd.Valid())
         return false;
     // Removed while still locked, so no adopter takes a journal whose write is over.
-    const bool removed = StillNamed(m_fd.Get(), m_path) && ::unlink(m_path.c_str()) == 0;
+    const bool removed = FileStillNamed(m_fd.Get(), m_path) && ::unlink(m_path.c_str()) == 0;
     Release();
     return removed;
 }

@@ -4,6 +4,7 @@
 
 #include "fileutil/files/XDirectory.h"
 #include "fileutil/files/XFileSys.h"
+#include "fileutil/text/GuidText.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinRandom.h"
 #include "platform/win/XOSPath.h"
@@ -90,6 +91,14 @@ bool IsTempFolderName(const std::string& name)
     return name.size() > 5 && name.rfind("cxtmp", 0) == 0 &&
            name.find_first_not_of("0123456789abcdef", 5) == std::string::npos;
 }
+
+// A content import's folder: the prefix and a GUID text without braces.
+bool IsImportFolderName(const std::string& name)
+{
+    const size_t prefix = std::char_traits<char>::length(CTempFolder::kImportFolderPrefix);
+    return name.size() > prefix && name.rfind(CTempFolder::kImportFolderPrefix, 0) == 0 && name[prefix] != '{' &&
+           IsGuidText(name.substr(prefix));
+}
 } // namespace
 
 CTempFolder::CTempFolder()
@@ -138,6 +147,7 @@ CTempFolder::~CTempFolder()
 void CTempFolder::RemoveAbandoned()
 {
     RemoveAbandoned(kFolderJournalSuffix, IsTempFolderName);
+    RemoveAbandoned(kImportJournalSuffix, IsImportFolderName);
 }
 
 void CTempFolder::RemoveAbandoned(const std::string& suffix, const std::function<bool(const std::string&)>& ours)

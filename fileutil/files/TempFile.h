@@ -40,7 +40,13 @@ public:
     CTempFolder(const CTempFolder&) = delete;
     CTempFolder& operator=(const CTempFolder&) = delete;
 
-    // Removes the folders of the temporary folders' journals that no running writer holds.
+    // The content imports' folders (contentfiles): "~QVTEMP<guid>", named first in the journal
+    // "~QVTEMP<guid>.qvtemp" beside it.
+    static constexpr const char* kImportFolderPrefix = "~QVTEMP";
+    static constexpr const char* kImportJournalSuffix = ".qvtemp";
+
+    // Removes the folders of the temporary folders' and the content imports' journals that no
+    // running writer holds.
     static void RemoveAbandoned();
     // The same for journals with the suffix whose folder, beside the journal and named by its
     // stem, is the one ours accepts (a name that a writer of that kind makes); never through a

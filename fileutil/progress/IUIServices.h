@@ -67,3 +67,8 @@ public:
 IUIServices* GetUIServices();
 // Installs the services (not owned); null removes them.
 void SetUIServices(IUIServices* services);
+
+// The text as a message box shows it: a word in the "\\server\share" form is glued together
+// with word joiners (U+2060, shown as nothing), so that the toolkit's line wrapping never cuts
+// it (it would break between the two leading backslashes). Everything else stays as it is.
+std::string MessageBoxDisplayText(const std::string& text);

@@ -46,7 +46,7 @@ int CWxUIServices::MessageBox(const std::string& text, unsigned flags, unsigned)
     }
     if (flags & 0x100)
         style |= wxNO_DEFAULT;
-    switch (wxMessageBox(wxString::FromUTF8(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), style,
+    switch (wxMessageBox(wxString::FromUTF8(MessageBoxDisplayText(text)), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), style,
                          MainWindow())) {
     case wxYES: return 6;
     case wxNO: return 7;

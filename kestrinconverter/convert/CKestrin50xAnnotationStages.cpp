@@ -81,7 +81,7 @@ bool CKestrin50xConverter::ConvertTOCEntries()
             row.nAction = 0;
             row.szEntry = old.EntryTitle;
             row.szMetaData = old.MetaData;
-            if (target.Insert(row))
+            if (target.Append(row))
                 Raise(m_counters.entries, row.dwID);
         }
         return true;

@@ -110,7 +110,7 @@ bool CKestrin55xConverter::ConvertPubExhibits()
         row.GUID = old.GUID;
         row.BundleID = old.BundleID;
         row.Flags = 0;
-        if (!target.Insert(row))
+        if (!target.Append(row))
             return;
         m_pubExhibitIds.push_back(row.PubExhibitItemID);
         Raise(m_counters.pubExhibits, row.PubExhibitItemID);
@@ -185,7 +185,7 @@ bool CKestrin55xConverter::ConvertPubExhibitFiles()
                             row.dwNumImages = static_cast<uint32_t>(pages);
                     }
                 }
-                if (target.Insert(row))
+                if (target.Append(row))
                     Raise(m_counters.pubExhibitFiles, row.dwPubExhibitFileID);
             }
         }
@@ -239,7 +239,7 @@ bool CKestrin55xConverter::ConvertSearchGroupMembers()
             row.dwID = old.SearchGroupMemberID;
             row.dwDocID = old.TranscriptItemID;
             row.dwGroupID = old.SearchGroupItemID;
-            if (target.Insert(row))
+            if (target.Append(row))
                 Raise(counter, row.dwID);
         }
         // A member that cannot be stored is skipped (and logged); its id stays used.
@@ -249,10 +249,10 @@ bool CKestrin55xConverter::ConvertSearchGroupMembers()
                 row.dwDocID = item;
                 row.dwID = counter + 1;
                 row.dwGroupID = group;
-                target.Insert(row);
+                target.Append(row);
                 row.dwID = counter + 2;
                 row.dwGroupID = kAllDiscoveryGroup;
-                target.Insert(row);
+                target.Append(row);
                 counter += 2;
             }
         };

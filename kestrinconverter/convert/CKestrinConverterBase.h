@@ -228,6 +228,13 @@ public:
         m_cursor->GetRow() = row;
         return Stored(m_cursor->Insert(), row);
     }
+    // The same for a stage that only adds rows: neither First, Find nor Current sees the row.
+    bool Append(const Row& row)
+    {
+        CheckWidths(row);
+        const bool written = m_table->AppendRow(row);
+        return Stored(written, row, m_table->GetLastResult());
+    }
     // The first row of the rowset into the buffer; false when there is none.
     bool First() { return m_cursor->MoveFirst(); }
     // The row whose own id (the second column) is the id, looked for from the first row; its
@@ -250,11 +257,11 @@ public:
     }
 
 private:
-    bool Stored(bool written, const Row& row)
+    bool Stored(bool written, const Row& row) { return Stored(written, row, m_cursor->GetLastResult()); }
+    bool Stored(bool written, const Row& row, int32_t result)
     {
         if (!written)
-            m_owner.Skipped(Name(), row.*std::get<uint32_t Row::*>(m_table->Columns()[1].field),
-                            m_cursor->GetLastResult());
+            m_owner.Skipped(Name(), row.*std::get<uint32_t Row::*>(m_table->Columns()[1].field), result);
         return written;
     }
     void CheckWidths(const Row& row)

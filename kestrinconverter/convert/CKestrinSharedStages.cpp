@@ -221,7 +221,7 @@ bool CKestrinConverterBase::CopyAnnotations(uint32_t& counter)
             else
                 row.Attachment.clear();
             row.CachedLocationStr.clear();
-            if (target.Insert(row))
+            if (target.Append(row))
                 Raise(counter, row.dwID);
         }
         return true;

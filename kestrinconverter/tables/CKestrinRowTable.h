@@ -234,6 +234,33 @@ public:
         const bool written = found ? cursor.SetData() : cursor.Insert();
         return Keep(written ? S_OK : cursor.GetLastResult());
     }
+    // Adds the row by one INSERT of every column, bound as a record set's insert binds them, its
+    // text composed once: for a stage that only adds rows and reads none of them back (no record
+    // set reads each new row back and keeps it). False, the engine's result kept, when the row
+    // cannot be stored.
+    bool AppendRow(const Row& row)
+    {
+        const _ConnectionPtr db = m_connection.GetAdoConnection();
+        if (!db || !m_connection.IsOpen())
+            return Keep(E_FAIL);
+        const KestrinColumnMap<Row>& columns = Columns();
+        if (m_append.empty()) {
+            m_append = "INSERT INTO " + m_tableName + " (" + List() + ") VALUES (?";
+            for (size_t i = 1; i < columns.size(); ++i)
+                m_append += ", ?";
+            m_append += ')';
+        }
+        std::vector<ado::Variant> values;
+        values.reserve(columns.size());
+        for (const SKestrinColumn<Row>& column : columns)
+            values.push_back(KestrinBinder::Value(column, row));
+        try {
+            db->ExecuteWithParams(m_append, values);
+            return Keep(S_OK);
+        } catch (const ado::ComError& e) {
+            return Keep(e.Error() < 0 ? e.Error() : E_FAIL);
+        }
+    }
     // Deletes the case's rows of the id (their children go with them through the keys): true
     // when a row went. A row that cannot be deleted ends the step.
     bool DeleteById(uint32_t caseId, uint32_t id)
@@ -290,7 +317,11 @@ protected:
     }
     // For a table whose column names change (quoted for the open engine): the next statement
     // writes the list anew.
-    void ResetColumnList() const { m_list.clear(); }
+    void ResetColumnList() const
+    {
+        m_list.clear();
+        m_append.clear();
+    }
     const std::string& List() const
     {
         if (m_list.empty())
@@ -303,6 +334,7 @@ protected:
 
 private:
     mutable std::string m_list;
+    mutable std::string m_append; // AppendRow's statement
 };
 
 } // namespace KestrinConv

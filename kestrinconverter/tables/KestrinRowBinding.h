@@ -58,28 +58,32 @@ struct KestrinBinder {
         }
     }
 
+    // The value a column of the buffer is written as.
+    template <typename Row>
+    static ado::Variant Value(const SKestrinColumn<Row>& column, const Row& row)
+    {
+        return std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(row.*member)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    return ado::Variant(column.width > 0 ? Utf8Left(row.*member, static_cast<size_t>(column.width))
+                                                         : row.*member);
+                else if constexpr (std::is_same_v<T, double>)
+                    return ado::Variant::Date(row.*member);
+                else if constexpr (std::is_same_v<T, uint8_t>)
+                    return ado::Variant(row.*member != 0);
+                else
+                    return ado::Variant(static_cast<int64_t>(row.*member));
+            },
+            column.field);
+    }
+
     // The buffer into the current (or added) row; the caller updates it.
     template <typename Row>
     static void Write(ado::Recordset& rs, const KestrinColumnMap<Row>& columns, const Row& row)
     {
-        for (size_t i = 0; i < columns.size(); ++i) {
-            std::visit(
-                [&](auto member) {
-                    using T = std::decay_t<decltype(row.*member)>;
-                    ado::Field& field = rs.FieldAt(i);
-                    if constexpr (std::is_same_v<T, std::string>)
-                        field.PutValue(ado::Variant(columns[i].width > 0
-                                                        ? Utf8Left(row.*member, static_cast<size_t>(columns[i].width))
-                                                        : row.*member));
-                    else if constexpr (std::is_same_v<T, double>)
-                        field.PutValue(ado::Variant::Date(row.*member));
-                    else if constexpr (std::is_same_v<T, uint8_t>)
-                        field.PutValue(ado::Variant(row.*member != 0));
-                    else
-                        field.PutValue(ado::Variant(static_cast<int64_t>(row.*member)));
-                },
-                columns[i].field);
-        }
+        for (size_t i = 0; i < columns.size(); ++i)
+            rs.FieldAt(i).PutValue(Value(columns[i], row));
     }
 };
 

@@ -65,8 +65,10 @@ public:
 
     // Links the annotation to each issue, without reading the table first; a link that is
     // there already, or listed twice, is kept once. False (logged) when a link cannot be
-    // written: the links are written all or none.
-    static bool AddIssuesToAnnotation(IKestrinDB* database, uint32_t annotationId, const std::vector<uint32_t>& issueIds);
+    // written: the links are written all or none, in a savepoint of their own, or, where the
+    // caller's open transaction takes back a failure (callerTakesBack), by that transaction.
+    static bool AddIssuesToAnnotation(IKestrinDB* database, uint32_t annotationId, const std::vector<uint32_t>& issueIds,
+                                      bool callerTakesBack = false);
     // One link, left as it is when it exists; raises CCXException (kind 3) when it cannot be written.
     void AssociateIssueWithAnnotation(uint32_t annotationId, uint32_t issueId);
     // The issue ids of every row of the open set, which stays on its row; empty when closed.

@@ -8,6 +8,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 namespace KS = KestrinSchema;
@@ -15,10 +16,17 @@ constexpr int32_t kIAIssueId = 0, kIAAnnotationId = 1;
 constexpr int32_t kANAnnotationId = 0, kANTranscriptId = 2;
 constexpr int32_t kTXTranscriptId = 0;
 
-// The link insert of the dialect that leaves an existing pair alone.
-std::string LinkInsert(IKestrinDB& db)
+// The link insert of the dialect that leaves an existing pair alone, composed once per dialect
+// (each engine's dialect is one object for the process's life).
+const std::string& LinkInsert(IKestrinDB& db)
 {
-    return db.GetDialect().Upsert("IssueAnnotation", {"IssueId", "AnnotationId"}, {"IssueId", "AnnotationId"});
+    thread_local const CDbDialect* dialect = nullptr;
+    thread_local std::string sql;
+    if (dialect != &db.GetDialect()) {
+        sql = db.GetDialect().Upsert("IssueAnnotation", {"IssueId", "AnnotationId"}, {"IssueId", "AnnotationId"});
+        dialect = &db.GetDialect();
+    }
+    return sql;
 }
 
 void Restrict(CKestrinQuerySet& set, int32_t tableId, int32_t fieldId, uint32_t value,
@@ -45,7 +53,7 @@ void CBasicIssueIdListQuerySet::ResetCurrentRecord()
 }
 
 bool CBasicIssueIdListQuerySet::AddIssuesToAnnotation(IKestrinDB* database, uint32_t annotationId,
-                                                      const std::vector<uint32_t>& issueIds)
+                                                      const std::vector<uint32_t>& issueIds, bool callerTakesBack)
 {
     if (!database || !database->IsOpen()) {
         CXLogPPError("Failed to open CBasicIssueIdListQuerySet.");
@@ -55,10 +63,14 @@ bool CBasicIssueIdListQuerySet::AddIssuesToAnnotation(IKestrinDB* database, uint
         return true;
     // The table's key holds each pair once: a pair listed twice, or there already, is written
     // once instead of failing the rest.
-    const std::string sql = LinkInsert(*database);
+    const std::string& sql = LinkInsert(*database);
     std::string error;
     try {
-        CTransaction transaction(database);
+        // All the links or none: a savepoint of their own, unless the caller's transaction takes
+        // a failure back.
+        std::optional<CTransaction> transaction;
+        if (!callerTakesBack)
+            transaction.emplace(database);
         std::vector<uint32_t> done;
         for (uint32_t issueId : issueIds) {
             if (std::find(done.begin(), done.end(), issueId) != done.end())
@@ -72,7 +84,7 @@ bool CBasicIssueIdListQuerySet::AddIssuesToAnnotation(IKestrinDB* database, uint
             }
             done.push_back(issueId);
         }
-        if (transaction.Commit())
+        if (!transaction || transaction->Commit())
             return true;
     } catch (const ado::ComError& e) {
         error = e.Description();

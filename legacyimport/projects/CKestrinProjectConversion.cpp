@@ -3,7 +3,7 @@
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "CorvantisDB/schema/IDbStatements.h"
-#include "fileutil/files/XFileSys.h"
+#include "fileutil/files/TempFile.h"
 #include "fileutil/progress/IProgress.h"
 #include "fileutil/progress/IProgressCXMimic.h"
 #include "kestrindb/content/AnnotationData.h"
@@ -25,7 +25,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,15 +63,6 @@ bool IsDirectory(const std::string& path)
 {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string TempFolderName()
-{
-    std::random_device random;
-    char text[40];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", random(), random() & 0xFFFF, random() & 0xFFFF,
-                  random() & 0xFFFF, random() & 0xFFFF, random());
-    return text;
 }
 
 } // namespace
@@ -155,6 +145,7 @@ HRESULT CKestrinProjectConversion::Convert(CKestrinProjectConverter& converter, 
     Begin(("Importing Kestrin Project: " + project).c_str(), 0, 100);
     SetNames(project.c_str(), caseFile.c_str());
     const HRESULT result = ConvertInternal(project, caseFile, server, repository);
+    UseCallerIntent(nullptr);
     SetSinks(nullptr, nullptr);
     m_pConverter = nullptr;
     return result;
@@ -167,7 +158,7 @@ HRESULT CKestrinProjectConversion::ConvertInternal(const std::string& project, c
     SetSeeLogMessage();
     m_strProjectPath = project;
     m_strLinkFile = caseFile;
-    m_strTempFolder.clear();
+    RemoveTempFolder();
     m_issueMap.clear();
     m_transcriptMap.clear();
     m_annotationIssueRows.clear();
@@ -255,15 +246,23 @@ void CKestrinProjectConversion::CloseProject()
 
 void CKestrinProjectConversion::CloseDatabases() { CloseProject(); }
 
+std::string CKestrinProjectConversion::PrivateFolder()
+{
+    if (!m_pTempFolder) {
+        auto folder = std::make_unique<CTempFolder>();
+        if (folder->m_strPath.empty()) {
+            CXLogPPError("Failed to create a temporary folder for the conversion.");
+            return {};
+        }
+        m_pTempFolder = std::move(folder);
+    }
+    return m_pTempFolder->m_strPath;
+}
+
 void CKestrinProjectConversion::RemoveTempFolder()
 {
-    if (m_strTempFolder.empty())
-        return;
-    std::error_code ec;
-    fs::remove_all(m_strTempFolder, ec);
-    if (ec)
-        CXLogPPWarnF("Failed to remove temp folder %s", m_strTempFolder.c_str());
-    m_strTempFolder.clear();
+    // The folder goes with everything in it, then its journal.
+    m_pTempFolder.reset();
 }
 
 bool CKestrinProjectConversion::OpenKestrinProject()
@@ -291,10 +290,10 @@ bool CKestrinProjectConversion::OpenKestrinProject()
             break;
         case jet::FileKind::Jet: {
             // A Jet file cannot be read here as it is: a private copy, read only.
-            XFileSys files;
-            std::string copy;
-            if (!files.MakeTempFileName("jet", nullptr, copy))
+            const std::string folder = PrivateFolder();
+            if (folder.empty())
                 break;
+            const std::string copy = folder + "/project.jet.sqlite";
             ::unlink(copy.c_str());
             if (jet::CopyJetToSqlite(link.Location, copy, error) != jet::CopyResult::Copied) {
                 CXLogPPErrorF("The Jet database %s cannot be read: %s", link.Location.c_str(), error.c_str());
@@ -387,13 +386,9 @@ bool CKestrinProjectConversion::ConvertPre6Project(uint32_t version)
 {
     if (version != kVersion50 && version != kVersion55)
         return false;
-    const std::string folder = XFileSys::GetTempPath() + TempFolderName();
-    std::error_code ec;
-    if (!fs::create_directory(folder, ec)) {
-        CXLogPPErrorF("Failed to create temp folder %s. GetLastError() = %d", folder.c_str(), ec.value());
+    const std::string folder = PrivateFolder();
+    if (folder.empty())
         return false;
-    }
-    m_strTempFolder = folder;
     const std::string target = folder + "/temp.dud";
     // The source must not be open while it is converted.
     CloseProject();

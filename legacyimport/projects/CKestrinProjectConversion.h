@@ -24,6 +24,7 @@
 
 class CCorvantisDB;
 class CSimpleQuerySet;
+class CTempFolder;
 class IProgressCXMimic;
 
 // The text shown for a project whose version cannot be converted.
@@ -48,6 +49,11 @@ public:
     std::string GetErrorText() override { return GetLastError(); }
     std::string GetNotSupportedText() override { return GetUnsupportedVersionMessage(); }
     void SetLibraryCall(LibraryCall call) override { m_libraryCall = std::move(call); }
+    bool SetCreationIntent(CCreationIntent* intent) override
+    {
+        UseCallerIntent(intent);
+        return true;
+    }
 
     // ---- IKestrinCaseUsers ----
     bool AddUser(uint32_t number, const std::string& name) override { return CQVCaseImportBase::AddUser(number, name); }
@@ -102,7 +108,6 @@ public:
     static uint32_t CountPages(const std::string& path);
 
     bool IsLayoutA() const { return m_bLayoutA; }
-    const std::string& GetTempFolder() const { return m_strTempFolder; }
     const std::map<uint32_t, uint32_t>& GetPageOffsets() const { return m_pageOffsets; }
 
 private:
@@ -121,6 +126,11 @@ private:
 
     bool OpenQuery(CSimpleQuerySet& query, const std::string& sql);
     void CloseProject();
+    // The conversion's private temporary folder, made when first asked for (empty when it cannot
+    // be made): a CTempFolder, named in a journal of its own, so what a killed conversion left
+    // there (a project's private copy, a converted older project) goes with the next temporary
+    // folder or case open.
+    std::string PrivateFolder();
     void RemoveTempFolder();
     // A lookup that answers 0 for an id the map does not hold (logging it as skipped when asked).
     static uint32_t Mapped(const std::map<uint32_t, uint32_t>& ids, uint32_t id);
@@ -131,7 +141,7 @@ private:
     std::string m_strProjectPath;
     std::string m_strProjectDatabasePath;
     std::unique_ptr<CCorvantisDB> m_pProjectDB;
-    // A Jet file's private SQLite copy, removed with the project's close.
+    // A Jet file's private SQLite copy in the private folder, removed with the project's close.
     std::string m_strPrivateCopy;
     std::string m_strLastDBError;
     std::string m_strProjectFolder;
@@ -139,7 +149,7 @@ private:
     std::string m_strVideoFolder;
     std::string m_strExhibitsFolder;
     std::string m_strOCRFolder;
-    std::string m_strTempFolder;
+    std::unique_ptr<CTempFolder> m_pTempFolder;
     const SLayout* m_pLayout = &kLayoutB;
     bool m_bLayoutA = false;
     std::map<uint32_t, uint32_t> m_issueMap;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CCreationIntent;
 namespace uicore {
 class IProgress;
 }
@@ -78,6 +79,14 @@ public:
                             const std::string& server, bool repository, uicore::IProgress* progress) = 0;
     // The catalog (database name) of the case the conversion made.
     virtual std::string GetCatalog() = 0;
+    // The new case's intent for the next conversion, as IQVProjectConverter::SetCreationIntent
+    // has it: the caller's, who registers the case and finishes or takes back the journal; the
+    // conversion only notes there what it makes. False: this conversion keeps no such intent.
+    virtual bool SetCreationIntent(CCreationIntent* intent)
+    {
+        (void)intent;
+        return false;
+    }
     // The conversion's own text of its last failure.
     virtual std::string GetErrorText() = 0;
     // The explanation for projects made with Kestrin 4.x or earlier.

@@ -111,13 +111,24 @@ void CQVCaseImportBase::InitProjectFile(CQVProjectFile& file)
 bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool repository)
 {
     // A creation killed at this link file left its journal: what it names goes first, so its
-    // leftover link file is not taken for a case that exists.
-    auto intent = std::make_unique<CCreationIntent>(m_strLinkFile);
+    // leftover link file is not taken for a case that exists. The caller's intent was cleared
+    // so by the caller.
+    std::unique_ptr<CCreationIntent> own;
+    CCreationIntent* intent = m_pCallerIntent;
     std::string error;
-    if (!intent->TakeClear(CCreationIntent::STakeBack(), error)) {
-        m_strLastUserMessage = error;
-        CXLogPPErrorF("%s", error.c_str());
+    if (intent && (intent->Target() != m_strLinkFile || !intent->IsTaken())) {
+        m_strLastUserMessage = "The intent handed in is not held for " + m_strLinkFile + ".";
+        CXLogPPErrorF("%s", m_strLastUserMessage.c_str());
         return false;
+    }
+    if (!intent) {
+        own = std::make_unique<CCreationIntent>(m_strLinkFile);
+        if (!own->TakeClear(CCreationIntent::STakeBack(), error)) {
+            m_strLastUserMessage = error;
+            CXLogPPErrorF("%s", error.c_str());
+            return false;
+        }
+        intent = own.get();
     }
     if (Present(m_strLinkFile)) {
         char text[4200];
@@ -155,7 +166,8 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
             CXLogPPErrorF("Failed to note the new case beside %s.", m_strLinkFile.c_str());
             return false;
         }
-        m_pIntent = std::move(intent);
+        m_ownIntent = std::move(own);
+        m_pIntent = intent;
         m_pDatabase->CreateSqlServerDatabase(catalog, m_strServer.c_str(), m_strLinkFile.c_str(), isLocal, true,
                                              repository, haveCasesFolder ? casesFolder.c_str() : nullptr);
         m_strCatalog = catalog.str();
@@ -282,7 +294,8 @@ bool CQVCaseImportBase::AddAnnotation(const CAnnotationData& annotation, const s
 {
     if (!m_pAnnotations) {
         auto set = std::make_unique<CBasicAnnotationQuerySet>(ContentFaceOf(m_pDatabase.get()));
-        if (!m_pDatabase || !set->OpenForInsert()) {
+        // Rows are only added: one prepared INSERT a row, not a record set that keeps each row.
+        if (!m_pDatabase || !set->UseInsertOnlyWrites() || !set->OpenForInsert()) {
             CXLogPPError("Failed to open VXN annotation table.");
             return false;
         }
@@ -295,8 +308,9 @@ bool CQVCaseImportBase::AddAnnotation(const CAnnotationData& annotation, const s
         return false;
     }
     const uint32_t newId = m_pAnnotations->GetInsertedObjectId();
+    // The annotations are written in their step's transaction, which a failure takes back.
     if (!issueIds.empty() &&
-        !CBasicIssueIdListQuerySet::AddIssuesToAnnotation(ContentFaceOf(m_pDatabase.get()), newId, issueIds))
+        !CBasicIssueIdListQuerySet::AddIssuesToAnnotation(ContentFaceOf(m_pDatabase.get()), newId, issueIds, true))
         return false;
     if (id)
         *id = newId;
@@ -475,19 +489,20 @@ void CQVCaseImportBase::DeleteCase()
         if (ec)
             CXLogPPWarnF("Failed to delete project folder %s. Error = %d", folder.c_str(), ec.value());
     }
-    // What the steps above could not remove (a catalog no link file named) goes with the journal.
-    if (m_pIntent) {
-        if (!m_pIntent->TakeBack())
-            CXLogPPWarnF("What the import into %s made stays for the next import there.", m_strLinkFile.c_str());
-        m_pIntent.reset();
-    }
+    // What the steps above could not remove (a catalog no link file named) goes with the journal;
+    // the caller's journal the caller takes back.
+    if (m_ownIntent && !m_ownIntent->TakeBack())
+        CXLogPPWarnF("What the import into %s made stays for the next import there.", m_strLinkFile.c_str());
+    m_ownIntent.reset();
+    m_pIntent = nullptr;
 }
 
 void CQVCaseImportBase::FinishCase()
 {
-    if (m_pIntent)
-        m_pIntent->Finish();
-    m_pIntent.reset();
+    if (m_ownIntent)
+        m_ownIntent->Finish();
+    m_ownIntent.reset();
+    m_pIntent = nullptr;
 }
 
 bool CQVCaseImportBase::GetTranscriptDisplayPage(uint32_t transcriptId, const CTranscriptPoint& point,

@@ -10,6 +10,8 @@
 // the creation intent of the link file before each is made, and the intent stays held until
 // the importer finishes (FinishCase) or removes the case (DeleteCase). An importer killed in
 // between leaves the journal, and the next creation at that link file takes back what it names.
+// A caller that registers the case hands in its own intent of the link file (UseCallerIntent):
+// the importer notes there and leaves finishing or taking back the journal to the caller.
 #include "legacyimport/qvfiles/CIProgressCXHandler.h"
 
 #include <cstdint>
@@ -44,6 +46,9 @@ public:
     // The new case database and its link file on the server (the local instance when empty);
     // false with the last user message set or logged.
     bool CreateEmptyCase(const std::string& server, bool repository);
+    // The caller's intent of the link file for the next case this importer creates, held by the
+    // caller with what a leftover of it named taken back; null for one of the importer's own.
+    void UseCallerIntent(CCreationIntent* intent) { m_pCallerIntent = intent; }
     // Data folder, names and creation date of a new case's project file.
     void InitProjectFile(CQVProjectFile& file);
 
@@ -52,6 +57,8 @@ public:
                        uint32_t* id);
     bool AddDocument(const std::string& path, const std::string* secondPath, const CDocumentData& data,
                      uint32_t* id);
+    // Within a transaction of the caller, which takes back a failure (its issue links have no
+    // savepoint of their own).
     bool AddAnnotation(const CAnnotationData& annotation, const std::vector<uint32_t>& issueIds, uint32_t* id);
     bool AddGroupRecord(const std::string& name, uint32_t* id);
     bool AddGroupMemberRecord(uint32_t group, uint32_t transcript, uint32_t document);
@@ -67,9 +74,10 @@ public:
     // Never over a file that is there.
     bool CopyFile(const std::string& source, const std::string& target);
     // Removes the new case: its database, its link file and its folder, with the creation
-    // intent's journal once nothing it names is left.
+    // intent's journal once nothing it names is left (the caller's stays for the caller).
     void DeleteCase();
-    // The new case stands: its creation intent's journal goes.
+    // The new case stands: its creation intent's journal goes (the caller's stays for the
+    // caller, who registers the case).
     void FinishCase();
     // The display location (printed page, line) of a point of a transcript this importer added.
     bool GetTranscriptDisplayPage(uint32_t transcriptId, const CTranscriptPoint& point, uint32_t& displayPage);
@@ -98,7 +106,10 @@ private:
     std::string m_strCatalog;
     std::string m_strServer;
     std::unique_ptr<CKestrinDB> m_pDatabase;
-    std::unique_ptr<CCreationIntent> m_pIntent;
+    // The new case's intent: the caller's, or one of the importer's own.
+    CCreationIntent* m_pIntent = nullptr;
+    std::unique_ptr<CCreationIntent> m_ownIntent;
+    CCreationIntent* m_pCallerIntent = nullptr;
     std::unique_ptr<CTranscriptQuerySet> m_pTranscripts;
     std::unique_ptr<CUserQuerySet> m_pUsersById;
     std::unique_ptr<CDocumentQuerySet> m_pDocuments;

@@ -105,6 +105,7 @@ HRESULT CQVProjectConverter::ConvertSecure(const std::string& server, const std:
     m_pAdapter = shown ? std::make_unique<CIProgressAdapter>(shown) : nullptr;
     const HRESULT result = _Convert(server, source, target, createNew, targetIsFolder, login, password, projectFile,
                                     nullptr, m_pAdapter.get(), &userMap, &users, owner, repository, itemMap);
+    m_pCallerIntent = nullptr;
     SetSinks(nullptr, nullptr);
     m_pAdapter.reset();
     return result;
@@ -245,10 +246,9 @@ HRESULT CQVProjectConverter::_Convert(const std::string& server, const std::stri
         MigrateTopIssues();
     }
     Reached("conversion finished");
-    // Only now is the case whole: the intent goes, and the case stays.
-    if (m_pIntent)
-        m_pIntent->Finish();
-    m_pIntent.reset();
+    // Only now is the case whole: the intent goes (a caller's once it has registered the case),
+    // and the case stays.
+    EndIntent(true);
     projectFile = m_strLinkPath;
     const std::string catalog = m_strCatalog;
     Clean();
@@ -280,10 +280,7 @@ HRESULT CQVProjectConverter::AbortConversion()
     m_pCaseIniParser.reset();
     m_pExhibitParser.reset();
     m_pXGroupsParser.reset();
-    if (m_pIntent && !m_pIntent->TakeBack())
-        CXLogPPErrorF("What the conversion into '%s' made stays for the next conversion there.",
-                      m_pIntent->Target().c_str());
-    m_pIntent.reset();
+    EndIntent(false);
     if (made)
         m_strCatalog.clear();
     Clean();
@@ -307,10 +304,7 @@ void CQVProjectConverter::Clean()
     m_pTranscripts.reset();
     m_pImportingUser.reset();
     // A journal still held names what a conversion that ended without a word made.
-    if (m_pIntent) {
-        m_pIntent->TakeBack();
-        m_pIntent.reset();
-    }
+    EndIntent(false);
     m_strServerName.clear();
     m_strProjectFile.clear();
     m_strTarget.clear();
@@ -364,14 +358,37 @@ std::string CQVProjectConverter::SafeFileName(const std::string& name)
 
 bool CQVProjectConverter::TakeIntent(const std::string& linkPath)
 {
+    if (m_pCallerIntent) {
+        if (m_pCallerIntent->Target() != linkPath || !m_pCallerIntent->IsTaken()) {
+            CXLogPPErrorF("The conversion into '%s' cannot begin: the intent handed in is not held for it.",
+                          linkPath.c_str());
+            return false;
+        }
+        m_pIntent = m_pCallerIntent;
+        return true;
+    }
     auto intent = std::make_unique<CCreationIntent>(linkPath);
     std::string error;
     if (!intent->TakeClear(CCreationIntent::STakeBack(), error)) {
         CXLogPPErrorF("The conversion into '%s' cannot begin: %s", linkPath.c_str(), error.c_str());
         return false;
     }
-    m_pIntent = std::move(intent);
+    m_ownIntent = std::move(intent);
+    m_pIntent = m_ownIntent.get();
     return true;
+}
+
+void CQVProjectConverter::EndIntent(bool whole)
+{
+    if (m_ownIntent) {
+        if (whole)
+            m_ownIntent->Finish();
+        else if (!m_ownIntent->TakeBack())
+            CXLogPPErrorF("What the conversion into '%s' made stays for the next conversion there.",
+                          m_ownIntent->Target().c_str());
+        m_ownIntent.reset();
+    }
+    m_pIntent = nullptr;
 }
 
 bool CQVProjectConverter::NoteFolder(const std::string& path)
@@ -399,8 +416,7 @@ bool CQVProjectConverter::OpenProject(bool repository, HRESULT* code)
         if (DoesFileExist(m_strTarget)) {
             if (code)
                 *code = HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
-            m_pIntent->Finish();
-            m_pIntent.reset();
+            EndIntent(true); // nothing noted: only the journal goes
             return false;
         }
         if (!OpenZelDb(m_strTarget, true, repository)) {

@@ -8,7 +8,9 @@
 // The new case is a creation of several steps: the link file, the catalog and the data folder
 // are noted in an intent journal beside the link file before each is made, so that a failed
 // conversion takes back what it made, and a killed one is taken back by the next conversion
-// to the same link file. A target that was there before is never touched.
+// to the same link file. A target that was there before is never touched. A caller that
+// registers the case hands in its own intent of the link file (SetCreationIntent): the
+// conversion notes there and leaves finishing or taking back to the caller.
 #include "foundation/text/LIdent.h"
 #include "legacyimport/qvfiles/CIProgressCXHandler.h"
 #include "legacyimport/repository/CMiniUser.h"
@@ -64,6 +66,12 @@ public:
                           uicore::IProgress* secondProgress) override;
     std::string GetCatalog() override { return m_strCatalog; }
     COleDateTime GetCreationDate() override { return m_creationDate; }
+    // Into a case file only: the conversion into a folder names its case file itself.
+    bool SetCreationIntent(CCreationIntent* intent) override
+    {
+        m_pCallerIntent = intent;
+        return true;
+    }
 
     // Without users, importing user, repository flag and issue map.
     HRESULT Convert(const std::string& server, const std::string& source, const std::string& target, bool createNew,
@@ -114,8 +122,12 @@ private:
     bool CreateDir(const std::string& path);
     bool WriteDTD();
     // Holds the intent journal of the link file, a leftover of a killed conversion taken back
-    // first; false when another conversion holds it.
+    // first; false when another conversion holds it. With the caller's intent, that one when
+    // it is held for this link file.
     bool TakeIntent(const std::string& linkPath);
+    // The conversion's end for its intent: one of its own is finished (whole) or what it names
+    // taken back; the caller's is left to the caller as it is.
+    void EndIntent(bool whole);
     bool NoteFolder(const std::string& path);
 
     // ---- the import steps (CQVProjectConverterSteps.cpp) ----
@@ -173,5 +185,8 @@ private:
     std::string m_strDtdType;
     // The user interface's sink as the converters' progress interface, while a conversion runs.
     std::unique_ptr<CIProgressAdapter> m_pAdapter;
-    std::unique_ptr<CCreationIntent> m_pIntent;
+    // The new case's intent while a conversion runs: the caller's, or one of the conversion's own.
+    CCreationIntent* m_pIntent = nullptr;
+    std::unique_ptr<CCreationIntent> m_ownIntent;
+    CCreationIntent* m_pCallerIntent = nullptr; // for the next conversion
 };

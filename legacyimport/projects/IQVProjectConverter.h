@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CCreationIntent;
 namespace ProcInfoMgmt {
 class IProcessInformationMgr;
 }
@@ -48,6 +49,17 @@ public:
                                   std::map<uint32_t, uint32_t>* itemMap, uicore::IProgress* secondProgress) = 0;
     // The catalog (database name) of the case the last conversion made.
     virtual std::string GetCatalog() = 0;
+    // The new case's intent (CorvantisDB/creation/CCreationIntent.h) for the next conversion into
+    // a case file (createNew, not a folder): held by a caller that has taken back what a leftover
+    // of it named and goes on to register the case. The conversion notes there what it makes
+    // before it makes it and leaves the journal to the caller, who finishes it once the case is
+    // registered or takes back what it names. False: this converter keeps no such intent (the
+    // caller then holds none for it), and it holds one of its own at its case file.
+    virtual bool SetCreationIntent(CCreationIntent* intent)
+    {
+        (void)intent;
+        return false;
+    }
     // The creation date of the case the last conversion made, as its old project holds it; a
     // converter that knows none answers an invalid date.
     virtual COleDateTime GetCreationDate()

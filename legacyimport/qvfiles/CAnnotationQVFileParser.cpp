@@ -225,7 +225,8 @@ CBasicAnnotationQuerySet* CAnnotationQVFileParser::AnnotationSet()
     bool opened = false;
     if (set) {
         CTransaction opening(database);
-        opened = set->OpenForInsert() && opening.Commit();
+        // Rows are only added: one prepared INSERT a row, not a record set that keeps each row.
+        opened = set->UseInsertOnlyWrites() && set->OpenForInsert() && opening.Commit();
     }
     if (!opened) {
         m_bAnnotationsFailed = true;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,9 +121,69 @@ uint32_t WriteAll(int fd, const std::string& data)
 
 }  // namespace
 
+namespace {
+
+// The last document read, kept for one more export of the same bytes: the viewer asks a
+// document's page XML and then its search XML, each through a handle of its own, and reading
+// the document is most of either export. The bytes are compared whole, never by a digest, so a
+// different document is always read; the second export takes the read out, so that nothing
+// outlives the pair, and a very large input is not copied to be kept.
+class CLastRead {
+public:
+    static constexpr size_t kMaxKeptBytes = 32u << 20;
+
+    std::shared_ptr<const FilterDocument> Take(const std::string& bytes, const FileType& type,
+                                               const ReadOptions& options)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_read || m_bytes != bytes || !Same(m_type, type) || !Same(m_options, options))
+            return nullptr;
+        std::string().swap(m_bytes);
+        return std::move(m_read);
+    }
+    void Keep(const std::string& bytes, const FileType& type, const ReadOptions& options,
+              std::shared_ptr<const FilterDocument> read)
+    {
+        std::lock_guard lock(m_mutex);
+        m_read.reset();
+        std::string().swap(m_bytes);
+        if (bytes.size() > kMaxKeptBytes)
+            return;
+        m_bytes = bytes;
+        m_type = type;
+        m_options = options;
+        m_read = std::move(read);
+    }
+    void Forget() { Keep({}, {}, {}, nullptr); }
+
+private:
+    static bool Text(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+    static bool Same(const FileType& a, const FileType& b)
+    {
+        return a.kind == b.kind && a.formatId == b.formatId && Text(a.name, b.name) && Text(a.extension, b.extension);
+    }
+    static bool Same(const ReadOptions& a, const ReadOptions& b)
+    {
+        return a.charset == b.charset && a.localTime == b.localTime && a.convertSeconds == b.convertSeconds;
+    }
+
+    std::mutex m_mutex;
+    std::string m_bytes;
+    FileType m_type{};
+    ReadOptions m_options;
+    std::shared_ptr<const FilterDocument> m_read;
+};
+
+CLastRead& LastRead()
+{
+    static CLastRead last;
+    return last;
+}
+
+}  // namespace
+
 uint32_t ExportDocument(const OpenDocument& document, uint32_t outputType, std::string& xml)
 {
-    FilterDocument read;
     ReadOptions options;
     auto option = [&](uint32_t id) {
         auto it = document.options.find(id);
@@ -131,10 +193,16 @@ uint32_t ExportDocument(const OpenDocument& document, uint32_t outputType, std::
     options.localTime = option(VT_OPTION_TIME_ZONE) == 61440;
     if (uint32_t seconds = option(VT_OPTION_CONVERT_SECONDS))
         options.convertSeconds = seconds;
-    uint32_t result = ReadDocument(document.bytes, document.type, options, 0, read);
-    if (result != VT_OK)
-        return result;
-    xml = outputType == VT_OUTPUT_PAGEML ? WritePageMl(read) : WriteSearchMl(read);
+    std::shared_ptr<const FilterDocument> read = LastRead().Take(document.bytes, document.type, options);
+    if (!read) {
+        auto fresh = std::make_shared<FilterDocument>();
+        uint32_t result = ReadDocument(document.bytes, document.type, options, 0, *fresh);
+        if (result != VT_OK)
+            return result;
+        LastRead().Keep(document.bytes, document.type, options, fresh);
+        read = std::move(fresh);
+    }
+    xml = outputType == VT_OUTPUT_PAGEML ? WritePageMl(*read) : WriteSearchMl(*read);
     return VT_OK;
 }
 
@@ -167,6 +235,7 @@ uint32_t FilterSession::DeInit()
     if (--m_initCount == 0) {
         m_exports.clear();
         m_documents.clear();
+        LastRead().Forget();
     }
     return VT_OK;
 }

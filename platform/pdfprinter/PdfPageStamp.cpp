@@ -1,11 +1,14 @@
 #include "platform/pdfprinter/PdfPageStamp.h"
 
+#include "platform/pdfprinter/GObjectPtr.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <glib-object.h>
 #include <glib.h>
 #include <poppler.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -13,9 +16,6 @@
 namespace PdfPrinter {
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 struct GErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };
@@ -29,24 +29,33 @@ struct ContextDestroy {
     void operator()(cairo_t* context) const { cairo_destroy(context); }
 };
 
-using DocumentPtr = std::unique_ptr<PopplerDocument, GObjectUnref>;
-using PagePtr = std::unique_ptr<PopplerPage, GObjectUnref>;
+using DocumentPtr = GObjectPtr<PopplerDocument>;
+using PagePtr = GObjectPtr<PopplerPage>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDestroy>;
 
-// The foot line, centred half an inch above the bottom edge.
-void DrawFoot(cairo_t* context, double width, double height, int page, int pages)
+// The foot line of every page, a third of an inch above the bottom edge: the title at the left
+// margin, "Page N of M" at the right; a title too long for the room left is cut.
+void DrawFoot(cairo_t* context, const std::string& title, double width, double height, int page, int pages)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "Page %d of %d", page, pages);
+    const double margin = 36.0, baseline = height - 24.0;
+    char number[64];
+    std::snprintf(number, sizeof number, "Page %d of %d", page, pages);
     cairo_save(context);
     cairo_select_font_face(context, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(context, 9.0);
-    cairo_text_extents_t extents;
-    cairo_text_extents(context, text, &extents);
     cairo_set_source_rgb(context, 0.2, 0.2, 0.2);
-    cairo_move_to(context, (width - extents.width) / 2 - extents.x_bearing, height - 24.0);
-    cairo_show_text(context, text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(context, number, &extents);
+    const double numberLeft = width - margin - extents.x_advance;
+    cairo_move_to(context, numberLeft, baseline);
+    cairo_show_text(context, number);
+    if (!title.empty()) {
+        cairo_rectangle(context, 0, 0, std::max(0.0, numberLeft - 18.0), height);
+        cairo_clip(context);
+        cairo_move_to(context, margin, baseline);
+        cairo_show_text(context, title.c_str());
+    }
     cairo_restore(context);
 }
 
@@ -95,7 +104,7 @@ bool StampPages(const std::string& path, const std::string& title, std::string& 
         cairo_save(context.get());
         poppler_page_render_for_printing(page.get(), context.get());
         cairo_restore(context.get());
-        DrawFoot(context.get(), width, height, index + 1, pages);
+        DrawFoot(context.get(), title, width, height, index + 1, pages);
         cairo_show_page(context.get());
     }
     const cairo_status_t status = cairo_status(context.get());

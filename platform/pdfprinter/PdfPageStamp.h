@@ -1,6 +1,6 @@
 #pragma once
-// The finishing pass of a printed PDF file: the document's title in its information and
-// "Page N of M" at the foot of each page. The print operation that wrote the file knows
+// The finishing pass of a printed PDF file: the document's title in its information, and the
+// title with "Page N of M" at the foot of each page. The print operation that wrote the file knows
 // neither (WebKit prints no header or footer of its own).
 #include <string>
 

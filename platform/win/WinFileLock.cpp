@@ -3,6 +3,7 @@
 #include "platform/win/WinError.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -26,3 +27,11 @@ bool LockFileFd(int fd, FileLockKind kind, FileLockWait wait)
 }
 
 bool UnlockFileFd(int fd) { return Flock(fd, LOCK_UN); }
+
+bool FileStillNamed(int fd, const std::string& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}

@@ -6,11 +6,17 @@
 // Failures answer false and set the thread's last error: ERROR_SHARING_VIOLATION when another
 // holder's lock is in the way of a try, the system's error otherwise.
 
+#include <string>
+
 enum class FileLockKind { Shared, Exclusive };
 enum class FileLockWait { Block, Try };
 
 bool LockFileFd(int fd, FileLockKind kind, FileLockWait wait);
 bool UnlockFileFd(int fd);
+
+// Whether the open file is still the one at the path (never followed through a link): a file
+// locked by name may have been removed by its last holder, and a new one may stand there since.
+bool FileStillNamed(int fd, const std::string& path);
 
 // Holds a lock on a descriptor it does not own, for its own lifetime.
 class FileLockScope {

@@ -216,7 +216,6 @@ enum : unsigned {
     kStrRefreshPeriod = 61555,
 
     // moving a case
-    kStrMoveNotShared = 59142,      // the destination is on no network share
     kStrMoveBadDestination = 61463, // the destination exists or is no valid path
     kStrMoveUpdateFailed = 61466,   // the repository refused the new location
     kStrMoveWriteFailed = 61467,    // the settings file could not be copied

@@ -2,7 +2,7 @@
 
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
-#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/progress/IUIServices.h"
 #include "foundation/text/TextHelpers.h"
@@ -20,6 +20,7 @@
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/model/QvdbException.h"
@@ -79,9 +80,9 @@ bool IsUsableName(const std::string& path)
     return XOSPath(path, os) && !os.empty();
 }
 
-// A new case goes below the machine's configured cases folder when one is set and names a
-// folder here; otherwise the path stays empty and the last destination used is proposed.
-std::string ConfiguredCasesFolder()
+} // namespace
+
+std::string CCaseDlgLogic::ConfiguredCasesFolder()
 {
     std::string folder;
     CCaseLocations locations;
@@ -90,7 +91,25 @@ std::string ConfiguredCasesFolder()
     return WithSeparator(folder);
 }
 
-} // namespace
+std::string CCaseDlgLogic::DefaultCaseFolder()
+{
+    const std::string configured = ConfiguredCasesFolder();
+    if (!configured.empty())
+        return configured;
+    const std::string documents = ChooserFolder::DefaultFolder();
+    return documents.empty() ? std::string() : documents + "/Vorbex Tavrel/Cases/";
+}
+
+void CCaseDlgLogic::MakeDefaultCaseFolder(const std::string& folder)
+{
+    std::string os, proposed;
+    if (!XOSPath(folder, os) || os.empty() || !XOSPath(DefaultCaseFolder(), proposed) || proposed.empty())
+        return;
+    if (std::filesystem::path(os + "/").lexically_normal() != std::filesystem::path(proposed + "/").lexically_normal())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(os, error);
+}
 
 CCaseDlgLogic::CCaseDlgLogic(CAdminDoc* doc, const CEntity* entity, unsigned captionId)
     : m_pDoc(doc), m_nCaptionId(captionId)
@@ -257,12 +276,6 @@ CCaseDlgLogic::EResult CCaseDlgLogic::Refuse(unsigned message, int focus)
     return eStay;
 }
 
-bool CCaseDlgLogic::AskUncQuestion()
-{
-    CMsgBoxPrompt prompt(AdminIds::kStrMoveNotShared, XMB_ICONEXCLAMATION | MB_YESNO_FLAG | MB_DEFBUTTON2_FLAG);
-    return prompt.Show() == AdminIds::kIdYes;
-}
-
 CCaseDlgLogic::EResult CCaseDlgLogic::OnOK()
 {
     CXLogPPDebug("void CCaseDlg::OnOK()");
@@ -296,7 +309,7 @@ CCaseDlgLogic::EResult CCaseDlgLogic::CreateNewCase(const std::string& fullPath,
 {
     if (!CCaseManagement::IsValidCaseLocation(folder.c_str(), m_strFileName.c_str(), false))
         return Refuse(AdminIds::kStrMoveBadDestination, kIdcPath);
-    if (!CCaseManagement::IsNetworkFolder(folder) && !AskUncQuestion()) {
+    if (AskAboutFolderOffShare(folder) != AdminIds::kIdYes) {
         m_nFocus = kIdcPath;
         return eStay;
     }
@@ -452,7 +465,7 @@ CCaseDlgLogic::EResult CCaseDlgLogic::UpdateEditedCase(const std::string& fullPa
     entry.m_strComment = m_strComments;
     entry.m_strClientRef = m_strClientMatter;
     entry.m_nState = m_nManaged ? (theCase->GetState() & ~kNotManaged) : (theCase->GetState() | kNotManaged);
-    if (m_strPath != m_strOldPath && !CCaseManagement::IsNetworkFolder(folder) && !AskUncQuestion()) {
+    if (m_strPath != m_strOldPath && AskAboutFolderOffShare(folder) != AdminIds::kIdYes) {
         m_nFocus = kIdcPath;
         return eStay;
     }

@@ -64,6 +64,19 @@ public:
     static bool AcceptCaseFileName(const std::string& chosen);
     // The name with * / : ~ [ ] < > ? \ |, the double quote and the apostrophe removed.
     static std::string CleanedName(const std::string& name);
+    // The machine's configured cases folder, with a separator, when one is set and names a
+    // folder here; empty otherwise. A new case is proposed below it; without one the path stays
+    // empty and the last destination used is proposed.
+    static std::string ConfiguredCasesFolder();
+    // Where imported cases go while no destination was chosen yet: the configured cases folder,
+    // else "Vorbex Tavrel/Cases/" below the documents folder (the home folder when there is
+    // none), as the log has "Vorbex Tavrel/Log/" there; never the documents folder itself,
+    // among the person's own files.
+    static std::string DefaultCaseFolder();
+    // Makes the folder with its missing parents when it is DefaultCaseFolder() (however
+    // written) and missing, so that the proposal works as it stands; any other folder is left
+    // as it is.
+    static void MakeDefaultCaseFolder(const std::string& folder);
 
     bool IsEditMode() const { return m_bEdit; }
     bool IsHosted() const { return m_bHosted; }
@@ -83,7 +96,6 @@ private:
     EResult UpdateEditedCase(const std::string& fullPath, const std::string& folder);
     unsigned PathMessage() const;
     EResult Refuse(unsigned message, int focus);
-    bool AskUncQuestion();
 
     CAdminDoc* m_pDoc;
     CEntity m_entity;

@@ -3,8 +3,8 @@
 #include "qvadmin/base/AdminCommandLog.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 
-#include "fileutil/progress/CMsgBoxPrompt.h"
 #include "fileutil/files/FileCopyPrimitives.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/progress/IUIServices.h"
@@ -128,9 +128,8 @@ bool CCaseMove::ChooseDestination(const QVDB::SCaseEntry& entry, const std::stri
             continue;
         }
         const std::string destination = FolderOf(path);
-        if (!SameFolder(folder, destination) && !CCaseManagement::IsNetworkFolder(destination)) {
-            CMsgBoxPrompt prompt(AdminIds::kStrMoveNotShared, MB_YESNO_FLAG | XMB_ICONEXCLAMATION | MB_DEFBUTTON2_FLAG);
-            const int answer = prompt.Show();
+        if (!SameFolder(folder, destination)) {
+            const int answer = AskAboutFolderOffShare(destination);
             if (answer < 0)
                 return false; // nobody to ask
             if (answer != AdminIds::kIdYes)

@@ -378,6 +378,8 @@ std::string CImportCaseRun::ConvertTranscriptCase(const std::string& source, con
         NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, &m_results);
     if (!converter)
         Raise("Transcript-based cases (\".qvt\") cannot be imported: no converter for them is installed.");
+    if (CCreationIntent* intent = HoldIntent(destination); intent && !converter->SetCreationIntent(intent))
+        DropIntent(); // a converter that keeps an intent of its own
     std::string projectFile;
     const HRESULT result = converter->ConvertSecure(m_strServer, source, destination, true, false, "", "", projectFile,
                                                     nullptr, owners.Map(), owners.Users(),
@@ -402,6 +404,8 @@ std::string CImportCaseRun::ConvertKestrinProject(const std::string& source, con
     std::unique_ptr<IKestrinProjectConversion> conversion = NewKestrinProjectConversion();
     if (!conversion)
         Raise("Kestrin projects (\".zxl\") cannot be imported: no converter for them is installed.");
+    if (CCreationIntent* intent = HoldIntent(destination); intent && !conversion->SetCreationIntent(intent))
+        DropIntent(); // a conversion that keeps an intent of its own
     CAdminDoc* doc = m_state.document;
     CRepKestrinProjectConverter converter(doc ? doc->GetFactoryBuilder() : QVFC::TPtr<QVDB::IFactoryBuilder>(),
                                           doc ? doc->m_businessId : QVFC::LIdent(), conversion->GetCaseUsers());
@@ -434,21 +438,7 @@ std::string CImportCaseRun::ConvertKestrinProject(const std::string& source, con
 std::string CImportCaseRun::CopyLocalCase(const std::string& source, const std::string& destination,
                                           const CKestrinUserBase& caseUser)
 {
-    // The new case's intent is held from here until its record is entered: what an import killed
-    // at this destination left (a database, a case file, a folder, a record) goes before the
-    // destination can be refused for it. A destination folder that is not there the copy refuses.
-    std::error_code present;
-    if (std::filesystem::is_directory(std::filesystem::path(destination).parent_path(), present)) {
-        auto intent = std::make_unique<CCreationIntent>(destination);
-        std::string error;
-        bool cleared = false;
-        CAdminDoc* doc = m_state.document;
-        if (!RunOnUIThread([&] { cleared = CaseCreationIntent::TakeAndClear(*intent, doc, error); }))
-            Raise("The import was closed before its case was made.");
-        if (!cleared)
-            Raise(error);
-        m_pIntent = std::move(intent);
-    }
+    HoldIntent(destination);
     auto rules = std::make_shared<CAdminDBUpgradeRulesForLocalKestrinDBAccess>();
     auto callback = std::make_shared<CImportRunUpgradeCallBack>(rules, *this);
     CLocalCaseToRepositoryCopy copy(m_strServer, destination, source, caseUser, this);
@@ -457,6 +447,26 @@ std::string CImportCaseRun::CopyLocalCase(const std::string& source, const std::
     if (!callback->GetMessageText().empty())
         AddResult(eKindWarning, callback->GetMessageText());
     return copy.GetDatabaseName();
+}
+
+CCreationIntent* CImportCaseRun::HoldIntent(const std::string& destination)
+{
+    // What an import killed at this destination left (a database, a case file, a folder, a
+    // record) goes before the destination can be refused for it. A destination folder that is
+    // not there the copy and the converters refuse.
+    std::error_code present;
+    if (!std::filesystem::is_directory(std::filesystem::path(destination).parent_path(), present))
+        return nullptr;
+    auto intent = std::make_unique<CCreationIntent>(destination);
+    std::string error;
+    bool cleared = false;
+    CAdminDoc* doc = m_state.document;
+    if (!RunOnUIThread([&] { cleared = CaseCreationIntent::TakeAndClear(*intent, doc, error); }))
+        Raise("The import was closed before its case was made.");
+    if (!cleared)
+        Raise(error);
+    m_pIntent = std::move(intent);
+    return m_pIntent.get();
 }
 
 bool CImportCaseRun::DefineOwner(const QVFC::LIdent& owner, CKestrinUserBase& record)
@@ -501,6 +511,8 @@ bool CImportCaseRun::EnterCase(const QVFC::LString& name, const std::string& loc
         // refresh runs there, also under the wizard's modal loop), so the entry is written there.
         QVFC::LIdent id;
         std::exception_ptr failure;
+        // The case is made, its record not yet entered: the intent still names all of it.
+        CCorvantisDBCreator::ReachedStep("import made");
         if (m_pIntent && !CaseCreationIntent::NoteRecord(*m_pIntent, name, location))
             QVDB::ThrowMiscEx("CImportCaseRun::EnterCase", 0, "The new case could not be noted.");
         const bool entered = RunOnUIThread([&] {
@@ -734,6 +746,8 @@ bool CImportCaseRun::ImportBatch()
             target.SetDisplayName(Utf8Left(stored.empty() ? theCase.GetFileTitle() : stored,
                                            CImportCaseWizPage3Single::kNameLimit));
             target.MakeUniqueName();
+            // From here the results name the case as the cases list will show it.
+            m_results.SetCurrentCase(theCase.GetFolder(), target.GetDisplayName());
             target.SetComment(theCase.GetComment());
             target.SetClientMatter(theCase.GetClientMatter());
             SetStatusTexts(nullptr, nullptr, "Copying case files.");

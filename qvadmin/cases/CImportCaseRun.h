@@ -14,7 +14,9 @@
 // Roads by the source's kind: ".qvp" (and any other) the local-case copy, ".qvt" the
 // older-generation project converter, ".zxl" the Kestrin project conversion. A kind whose
 // converter is not installed ends with a warning entry naming it; nothing is made and a batch
-// goes on.
+// goes on. On every road the new case's intent is held by the run from before the copy or
+// conversion until the case's record is entered, so a case killed on the way is whole or taken
+// back by the next import there or the program's next start.
 #include "fileutil/files/FolderOp.h"
 #include "fileutil/progress/IProgress.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
@@ -160,6 +162,10 @@ private:
                    const QVFC::LString& clientMatter, const std::string& databaseName, bool withDate);
     // Removes the case database, project file and case folder this import made.
     void RemoveMadeCase(const std::string& projectPath, const std::string& databaseName);
+    // Holds the intent of the new case at the destination until its record is entered, what a
+    // killed import there left taken back first (on the user-interface thread); raises when it
+    // cannot be held. Null when the destination's folder is not there.
+    CCreationIntent* HoldIntent(const std::string& destination);
     // Takes back what the intent of the case under way names and removes it; an intent the
     // user-interface thread does not take back stays for the next import at its destination.
     void DropIntent();
@@ -180,8 +186,8 @@ private:
 
     std::string m_strServer;
     COleDateTime m_creationDate; // valid and zero at the start
-    // The intent of the local case under way (CCreationIntent.h), held from its copy until its
-    // record is entered; worker thread only.
+    // The intent of the case under way (CCreationIntent.h), held from its copy or conversion
+    // until its record is entered; worker thread only.
     std::unique_ptr<CCreationIntent> m_pIntent;
     std::vector<QVFC::LIdent> m_createdCases;
     std::vector<QVFC::LIdent> m_createdUsers;

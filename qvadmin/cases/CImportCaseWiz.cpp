@@ -1,6 +1,5 @@
 #include "qvadmin/cases/CImportCaseWiz.h"
 
-#include "fileutil/progress/CMsgBoxPrompt.h"
 #include "qvadmin/base/AdminIds.h"
 #include "wizard/sheet/CWizardModel.h"
 
@@ -69,7 +68,3 @@ void CImportCaseWiz::OfferFailedCases()
         list.LoadUnsucceededFromLog();
 }
 
-int CImportCaseWiz::ConfirmNonUncPath()
-{
-    return CMsgBoxPrompt(kStrNonUnc, MB_YESNO_FLAG | XMB_ICONEXCLAMATION | MB_DEFBUTTON2_FLAG).Show();
-}

@@ -24,7 +24,6 @@ public:
     static constexpr int kRunTemplate = 173;
     static constexpr unsigned kRunHelpTopic = 1600;
     static constexpr const char* kRunCaption = "Importing case files ...";
-    static constexpr unsigned kStrNonUnc = 59142;
     static constexpr const char* kFailedCasesQuestion =
         "During the last batch import one or more cases failed to import correctly.\n\nDo you want to include any "
         "of these cases in your initial list of cases to batch import?";
@@ -51,9 +50,6 @@ public:
     // Before a batch import is shown: when the committed log holds cases that did not succeed,
     // asks whether to take them into the list.
     void OfferFailedCases();
-    // The non-UNC question (string 59142): Yes/No, exclamation icon, No the default; the
-    // button pressed.
-    static int ConfirmNonUncPath();
 
     SImportCaseWizState& State() { return m_state; }
     CAdminDoc* GetDocument() const { return m_state.document; }

@@ -1,7 +1,6 @@
 #include "qvadmin/cases/CImportCaseWiz.h"
 
 #include "fileutil/progress/CMsgBoxPrompt.h"
-#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/files/FolderOp.h"
 #include "fileutil/files/XFileSys.h"
@@ -13,6 +12,7 @@
 #include "qvadmin/cases/CCaseDlgLogic.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/cases/LegacyCaseDetails.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/document/CAdminDoc.h"
 
 namespace {
@@ -37,11 +37,6 @@ bool IsZxl(const std::string& path)
 {
     const std::string lower = QVFC::LowerCase(path);
     return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".zxl") == 0;
-}
-
-bool IsUnc(const std::string& path)
-{
-    return path.rfind("\\\\", 0) == 0;
 }
 
 } // namespace
@@ -111,7 +106,7 @@ int CImportCaseWizPage2Batch::OnWizardNext()
 void CImportCaseWizPage3Single::OnInitDialog()
 {
     QVFC::LTrace trace("CImportCaseWizPage3Single", "OnInitDialog");
-    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(ChooserFolder::StartFolder(std::string()).c_str(), 0))), kPathLimit);
+    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(CCaseDlgLogic::DefaultCaseFolder().c_str(), 0))), kPathLimit);
     m_strFile = BaseNameOf(State().sourcePath) + ".qvs";
     SetButtons(IsDestinationValid() ? CWizardModel::kBack | CWizardModel::kNext : CWizardModel::kBack);
     CAdminDoc* doc = m_wiz.GetDocument();
@@ -190,6 +185,7 @@ int CImportCaseWizPage3Single::OnWizardNext()
         ShowString(kStrBadDestination);
         return kStay;
     }
+    CCaseDlgLogic::MakeDefaultCaseFolder(m_strPath);
     FolderOp folder(nullptr);
     if (!folder.SetPath(m_strPath.c_str()) || !folder.Exists()) {
         ShowString(kStrBadDestination);
@@ -217,7 +213,7 @@ int CImportCaseWizPage3Single::OnWizardNext()
     state.destination = destination;
     state.managed = m_bManaged;
     WriteCaseDestPath(m_strPath, 0);
-    if (!IsUnc(m_strPath) && CImportCaseWiz::ConfirmNonUncPath() == XID_NO) {
+    if (AskAboutFolderOffShare(m_strPath) == XID_NO) {
         RequestFocus(eFocusPath);
         return kStay;
     }
@@ -263,7 +259,7 @@ int CImportCaseWizPage3Batch::OnWizardNext()
     m_strPath = std::string(FolderOp::AddTrailingBackslash(m_strPath));
     State().destination = m_strPath;
     WriteCaseDestPath(m_strPath, 0);
-    if (!IsUnc(m_strPath) && CImportCaseWiz::ConfirmNonUncPath() == XID_NO) {
+    if (AskAboutFolderOffShare(m_strPath) == XID_NO) {
         RequestFocus(eFocusPath);
         return kStay;
     }

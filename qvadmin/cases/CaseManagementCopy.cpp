@@ -23,6 +23,7 @@
 #include "repositorydb/model/QvdbListEntries.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 using ProcInfoMgmt::CDetailedProcessInformation;
@@ -61,7 +62,11 @@ std::string WithText(const char* format, const std::string& a, const std::string
 // What one copy made, taken back when it fails. A bulk copy also notes each thing in the
 // intent of the new project file (CCreationIntent.h) before it makes it, so that a copy killed
 // halfway is taken back by the next copy of the same source. A running copy holds its intent,
-// so no copy takes back another's that is under way.
+// so no copy takes back another's that is under way. A single copy's intent names the case the
+// dialog made for it (record, project file, folder, catalog) before its empty database is
+// dropped, and is taken back through the document: a copy killed after the drop leaves no
+// record naming a missing catalog once the program's next start (or the next case made there)
+// has taken it back.
 struct SMade {
     static constexpr const char* kSource = CaseCreationIntent::kSource;
 
@@ -72,7 +77,10 @@ struct SMade {
     std::string recordName, recordLocation; // a record noted but perhaps not yet known
     std::string projectFile;
     std::string folder;
-    std::unique_ptr<CCreationIntent> intent; // a bulk copy's
+    std::unique_ptr<CCreationIntent> intent;
+    // How a single copy's intent is taken back (through the document); a bulk copy's goes
+    // with the removal above it.
+    std::optional<CCreationIntent::STakeBack> throughDocument;
 
     // Has the thing on the disk before the step it announces; false when it cannot.
     bool Note(const std::string& key, const std::string& value) { return !intent || intent->Note(key, value); }
@@ -116,7 +124,13 @@ struct SMade {
         std::string text;
         if (admin && !database.empty() && !admin->DropDatabase(database, text))
             CXLogPPErrorF("The copy's database %s could not be dropped: %s", database.c_str(), text.c_str());
-        Finish();
+        if (intent && throughDocument) {
+            // What is left of it stays named for a later take-back.
+            if (!intent->TakeBack(*throughDocument))
+                CXLogPPErrorF("What the copy into %s made stays for a later take-back.", intent->Target().c_str());
+        } else {
+            Finish();
+        }
     }
 
     // Takes back every copy of the source that an intent in the folder names and no running copy
@@ -346,10 +360,24 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
             }
             newDatabase = targetSource->GetCatalog();
             newFolder = target.GetDataDir();
-            // The case dialog's empty database goes; the copy takes its name.
+            // The dialog's case is noted before its empty database goes (the record last, so it
+            // is taken back first and keeps no catalog from going).
             std::string error;
+            made.intent = std::make_unique<CCreationIntent>(newProject);
+            made.throughDocument = CaseCreationIntent::ThroughDocument(doc);
+            if (!made.intent->Take(error) || made.intent->HasLeftover() ||
+                !made.Note(CCreationIntent::kFile, newProject) || !made.Note(CCreationIntent::kFolder, newFolder) ||
+                !made.NoteCatalog(connect->GetFormattedHost(true, true), newDatabase) ||
+                !made.NoteRecord(std::string(entry.m_strName), std::string(entry.m_strLocation))) {
+                CXLogPPErrorF("The copy's intent cannot be held: %s", error.c_str());
+                made.throughDocument.reset();
+                made.intent.reset();
+                return refuse("The database copy operation failed.");
+            }
+            // The case dialog's empty database goes; the copy takes its name.
             if (!Step("drop") || !admin->DropDatabase(newDatabase, error)) {
                 CXLogPPErrorF("Failed to remove destination database >> %s", error.c_str());
+                made.TakeBack();
                 return refuse("The existing destination database could not be removed.");
             }
         } else {
@@ -393,7 +421,7 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
                 return refuse("The database copy operation failed.");
             }
         }
-        if (!made.NoteCatalog(connect->GetFormattedHost(true, true), newDatabase) ||
+        if ((!single && !made.NoteCatalog(connect->GetFormattedHost(true, true), newDatabase)) ||
             !Step("database") || !admin->CopyDatabase(dataSource->GetCatalog(), newDatabase, std::string(), error)) {
             CXLogPPErrorF("Failed to copy database >> %s", error.c_str());
             made.TakeBack();

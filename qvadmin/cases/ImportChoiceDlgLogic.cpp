@@ -8,7 +8,7 @@
 #include "foundation/text/TextHelpers.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
-#include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 
 #include <algorithm>
 #include <cctype>
@@ -193,11 +193,8 @@ CSelectCaseDestDlgLogic::EOutcome CSelectCaseDestDlgLogic::OnOK()
         return eStay;
     }
     StoreHistory();
-    if (!IsFolderOnShare(destination)) {
-        CMsgBoxPrompt prompt(kStrNotShared, MB_YESNO_FLAG | XMB_ICONEXCLAMATION | MB_DEFBUTTON2_FLAG);
-        if (prompt.Show() != XID_YES)
-            return eStayFocusCombo;
-    }
+    if (AskAboutFolderOffShare(destination) != XID_YES)
+        return eStayFocusCombo;
     return eEnd;
 }
 

@@ -19,7 +19,6 @@ namespace ImportChoice {
 constexpr unsigned kStrInvalidPath = 61552;    // "Please check that you have entered a valid path."
 constexpr unsigned kStrCannotWriteDest = 61566; // "Cannot write to the destination you selected."
 constexpr unsigned kStrNoAccess = 61600;
-constexpr unsigned kStrNotShared = 59142;
 
 // Help context numbers of the dialogs.
 constexpr unsigned kHelpSelectCases = 2600;

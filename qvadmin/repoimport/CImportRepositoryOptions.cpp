@@ -5,6 +5,7 @@
 #include "fileutil/files/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
 
@@ -45,7 +46,7 @@ CRepositoryImportOptionsPage::Outcome CRepositoryImportOptionsPage::OnWizardFini
         CMsgBoxPrompt(61600, 0).Show();
         return Outcome::Stay;
     }
-    if (!UpgradeTargetFolder::IsNetworkPath(m_strTargetDir) && !UpgradeTargetFolder::AcceptLocalFolder())
+    if (AskAboutFolderOffShare(m_strTargetDir) != XID_YES)
         return Outcome::FocusFolder;
     WriteCaseDestPath(m_strTargetDir, 0);
     return Outcome::Finish;

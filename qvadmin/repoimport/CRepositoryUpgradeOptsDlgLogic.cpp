@@ -3,6 +3,7 @@
 #include "fileutil/progress/CMsgBoxPrompt.h"
 #include "fileutil/files/XMessageBox.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
 
@@ -28,7 +29,7 @@ CRepositoryUpgradeOptsDlgLogic::Outcome CRepositoryUpgradeOptsDlgLogic::OnOK()
         Show("Unable to access the selected directory. Please select another location.", XMB_ICONERROR);
         return Outcome::StayOpen;
     }
-    if (!UpgradeTargetFolder::IsNetworkPath(m_strUpgradeDir) && !UpgradeTargetFolder::AcceptLocalFolder())
+    if (AskAboutFolderOffShare(m_strUpgradeDir) != XID_YES)
         return Outcome::FocusFolder;
     WriteCaseDestPath(m_strUpgradeDir, 0);
     return Outcome::CloseOk;

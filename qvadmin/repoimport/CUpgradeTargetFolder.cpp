@@ -1,9 +1,5 @@
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 
-#include "qvadmin/cases/CCaseManagement.h"
-
-#include "fileutil/progress/CMsgBoxPrompt.h"
-#include "fileutil/files/XMessageBox.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinError.h"
 #include "platform/win/XOSPath.h"
@@ -15,7 +11,6 @@
 namespace UpgradeTargetFolder {
 
 namespace {
-constexpr int kYes = 6;
 constexpr unsigned kCannotMake = 82; // ERROR_CANNOT_MAKE
 } // namespace
 
@@ -45,17 +40,6 @@ unsigned CreateFolder(const std::string& folder)
     case EEXIST: return ERROR_FILE_EXISTS;
     default: return kCannotMake;
     }
-}
-
-bool IsNetworkPath(const std::string& folder)
-{
-    return CCaseManagement::IsNetworkFolder(folder);
-}
-
-bool AcceptLocalFolder()
-{
-    CMsgBoxPrompt prompt(59142, XMB_ICONEXCLAMATION | MB_YESNO_FLAG | MB_DEFBUTTON2_FLAG);
-    return prompt.Show() == kYes;
 }
 
 std::string WithFinalSeparator(const std::string& folder)

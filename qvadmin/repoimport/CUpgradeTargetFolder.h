@@ -1,8 +1,7 @@
 #pragma once
 // The folder that receives the imported case projects, as the import's options page and the
-// upgrade options dialog check it: made with its missing parents when absent, and the question
-// about a folder that not every user reaches (a local or mapped drive rather than a network
-// path).
+// upgrade options dialog check it: made with its missing parents when absent (the question
+// about a folder that not every user reaches is AskAboutFolderOffShare's).
 #include <string>
 
 namespace UpgradeTargetFolder {
@@ -16,10 +15,6 @@ inline bool IsAccepted(unsigned result)
 {
     return result == 0 || result == 80 || result == 183;
 }
-// A network path: it begins with two backslashes, or two slashes as POSIX spells one.
-bool IsNetworkPath(const std::string& folder);
-// Asks the question of string 59142 (warning icon, Yes and No, No the default): true on Yes.
-bool AcceptLocalFolder();
 // With the separator of its form appended when it ends in none.
 std::string WithFinalSeparator(const std::string& folder);
 

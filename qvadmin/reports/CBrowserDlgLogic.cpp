@@ -6,6 +6,7 @@
 #include "qvadmin/base/Util.h"
 #include "qvadmin/reports/ReportFiles.h"
 
+#include <algorithm>
 #include <utility>
 
 std::string CAdminRptSaveAsFilter::GetFilter(bool withRtf)
@@ -91,6 +92,21 @@ std::string CBrowserDlgLogic::PrintFilePath(const QVFC::LDate& today) const
     return folder + DefaultFileName(today) + ".pdf";
 }
 
+std::string CBrowserDlgLogic::PageRangesOption(const std::vector<std::pair<int, int>>& ranges)
+{
+    std::string option;
+    for (const auto& [first, last] : ranges) {
+        if (first < 0 || last < first)
+            continue;
+        if (!option.empty())
+            option += ',';
+        option += std::to_string(first + 1);
+        if (last > first)
+            option += '-' + std::to_string(last + 1);
+    }
+    return option;
+}
+
 std::string CBrowserDlgLogic::ReportPath() const
 {
     if (!m_strXmlPath.empty())
@@ -146,12 +162,26 @@ std::string CBrowserDlgLogic::SaveByIndex(const std::string& target, int filterI
     return text;
 }
 
+namespace {
+// The view's top margin, the gap above the buttons and their bottom margin.
+constexpr int kBelowView = 5 + 5 + 12;
+} // namespace
+
 CBrowserDlgLogic::SLayout CBrowserDlgLogic::Layout(int cx, int cy, SRect print, SRect save, SRect cancel)
 {
     SLayout layout;
     layout.print = {cx - 12 - print.width, cy - 12 - print.height, print.width, print.height};
     layout.save = {cx - 18 - print.width - save.width, cy - 12 - save.height, save.width, save.height};
     layout.cancel = {12, cy - 12 - cancel.height, cancel.width, cancel.height};
-    layout.browser = {7, 5, cx - 18, cy - 50};
+    layout.browser = {7, 5, cx - 18, cy - kBelowView - std::max({print.height, save.height, cancel.height})};
     return layout;
+}
+
+CBrowserDlgLogic::SRect CBrowserDlgLogic::ClientSizeFor(int pageWidth, int pageHeight, SRect print, SRect save,
+                                                       SRect cancel)
+{
+    // Cancel at the left, Save and Print at the right, a gap as wide as the margins between.
+    const int row = 12 + cancel.width + 12 + save.width + 6 + print.width + 12;
+    const int height = pageHeight + kBelowView + std::max({print.height, save.height, cancel.height});
+    return {0, 0, std::max(pageWidth + 18, row), height};
 }

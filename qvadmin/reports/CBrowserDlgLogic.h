@@ -5,6 +5,7 @@
 #include "foundation/text/LDate.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CAdminRptSaveAsFilter {
@@ -52,6 +53,10 @@ public:
     // folder a chooser used, else the documents folder.
     std::string PrintFilePath(const QVFC::LDate& today) const;
     std::string SaveFilter() const { return CAdminRptSaveAsFilter::GetFilter(m_nKind != 2); }
+    // The print dialog's page ranges (from the first page, counted from 0, both ends included)
+    // as a printer's "page-ranges" option: "1-3,5"; a range that ends before it starts, or
+    // starts before the first page, is left out.
+    static std::string PageRangesOption(const std::vector<std::pair<int, int>>& ranges);
     static constexpr const char* kDefaultExtension = "html";
 
     // The page: the report transformed with its display style sheet; false (the page stays
@@ -67,8 +72,15 @@ public:
     // The report's file: the given one, else the one in the user's report folder.
     std::string ReportPath() const;
 
-    // Client size cx by cy, each button keeping its size (width, height).
+    // Client size cx by cy, each button keeping its size (width, height); the view above the
+    // row of buttons, however tall they are.
     static SLayout Layout(int cx, int cy, SRect print, SRect save, SRect cancel);
+    // The client size at which Layout gives the view the page's size, and at least the width the
+    // row of buttons needs (width and height of the result).
+    static SRect ClientSizeFor(int pageWidth, int pageHeight, SRect print, SRect save, SRect cancel);
+    // The page the browser starts showing: a printed page of the report (US Letter) in the
+    // pixels WebKit lays it out in at 96 an inch.
+    static constexpr int kPageWidth = 816, kPageHeight = 1056;
 
 private:
     std::string m_strName;

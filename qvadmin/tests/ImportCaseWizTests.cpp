@@ -3,7 +3,10 @@
 // network question, sorting, a search stopped halfway), the owner pages, the destination pages'
 // checks and questions, and the offer of the last batch's failed cases.
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "foundation/files/ShellFolders.h"
 #include "kestrindb/core/CQVProjectFile.h"
+#include "kestrindb/core/CaseLocations.h"
+#include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinFileLock.h"
@@ -106,6 +109,13 @@ protected:
         wiz.SetupPages(model);
         model.AddPage(nullptr, CImportCaseWiz::kRunCaption, CImportCaseWiz::kRunHelpTopic, CImportCaseWiz::kRunTemplate);
         model.Start();
+    }
+    // A single import started with the source and taken on to its destination page.
+    bool ToDestinationPage(CImportCaseWiz& wiz, const std::string& source)
+    {
+        Start(wiz);
+        wiz.Page1Single().SetPath(source);
+        return model.Next() && model.Next() && model.Current() == 2;
     }
     std::vector<std::string> Texts()
     {
@@ -459,10 +469,7 @@ TEST_F(ImportCaseWizTest, TheSingleDestinationPageChecksNameFileAndFolder)
     Write("dest/Taken.qvs", "");
     WriteCaseDestPath(home.File("dest"), 0);
     CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, false);
-    Start(wiz);
-    wiz.Page1Single().SetPath(source);
-    ASSERT_TRUE(model.Next());
-    ASSERT_TRUE(model.Next());
+    ASSERT_TRUE(ToDestinationPage(wiz, source));
     CImportCaseWizPage3Single& page = wiz.Page3Single();
     EXPECT_EQ(page.m_strPath, home.File("dest") + "/");
     EXPECT_EQ(page.m_strName, "Smith v Jones");
@@ -535,6 +542,50 @@ TEST_F(ImportCaseWizTest, TheSingleDestinationPageChecksNameFileAndFolder)
     EXPECT_EQ(page.m_strFile, "Fresh.qvs");
     EXPECT_EQ(page.m_strPath, home.File("dest") + "/");
     ASSERT_EQ(Texts().size(), 1u);
+}
+
+// With no destination chosen yet the page proposes a cases folder of its own below the documents
+// folder, never the documents folder itself, and makes it at Next; a configured cases folder
+// comes first.
+TEST_F(ImportCaseWizTest, TheSingleDestinationPageProposesACasesFolderBelowTheDocuments)
+{
+    struct SFoldersAgain {
+        ~SFoldersAgain() { QVFC::InitShellFolderPaths(); } // after HOME is back
+    } again;
+    TempEnvFolder fresh("HOME", "tavrel-home-");
+    fs::create_directories(fresh.File("Documents"));
+    QVFC::InitShellFolderPaths();
+    const std::string proposed = fresh.File("Documents") + "/Vorbex Tavrel/Cases/";
+    EXPECT_EQ(CCaseDlgLogic::DefaultCaseFolder(), proposed);
+    const std::string source = Write("cases/smith.qvt");
+    {
+        CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, false);
+        ASSERT_TRUE(ToDestinationPage(wiz, source));
+        CImportCaseWizPage3Single& page = wiz.Page3Single();
+        EXPECT_EQ(page.m_strPath, proposed);
+        EXPECT_FALSE(fs::exists(proposed)) << "nothing is made before Next";
+        page.m_strName = "Proposed";
+        ui.ScriptMessageBoxAnswers({XID_YES});
+        EXPECT_TRUE(model.Next());
+        EXPECT_EQ(model.Current(), 3);
+        EXPECT_TRUE(fs::is_directory(proposed));
+        EXPECT_EQ(wiz.State().destination, proposed + "smith.qvs");
+    }
+    // Another missing folder is refused, not made.
+    {
+        WriteCaseDestPath(fresh.File("Documents/elsewhere"), 0);
+        CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, false);
+        ASSERT_TRUE(ToDestinationPage(wiz, source));
+        wiz.Page3Single().m_strName = "Elsewhere";
+        EXPECT_FALSE(model.Next());
+        EXPECT_FALSE(fs::exists(fresh.File("Documents/elsewhere")));
+    }
+    // A configured cases folder is the proposal; without a documents folder, the home's.
+    kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", home.File("firm-cases"));
+    EXPECT_EQ(CCaseDlgLogic::DefaultCaseFolder(), home.File("firm-cases") + "/");
+    kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", "");
+    fs::remove_all(fresh.File("Documents"));
+    EXPECT_EQ(CCaseDlgLogic::DefaultCaseFolder(), fresh.Path() + "/Vorbex Tavrel/Cases/");
 }
 
 TEST_F(ImportCaseWizTest, TheBatchDestinationPageOffersNextOnlyForAnExistingFolder)

@@ -256,6 +256,12 @@ TEST_F(ListModels, DeletingCasesAsksFirstAndTakesUnmanagedCasesToo)
                                                 "Their databases, case files and content folders are removed.");
     EXPECT_EQ(ui.CallsOf("MessageBox")[0].helpId, 61511u);
 
+    // One case: its contents, in the question and once done.
+    EXPECT_EQ(CCasesListModel::DeleteQuestion({"M"}), "Are you sure you wish to delete the selected cases?\n\nM\n\n"
+                                                      "Its database, case file and content folder are removed.");
+    EXPECT_EQ(CaseContentsRemoved(1, true), "Its database, case file and content folder were removed.");
+    EXPECT_EQ(CaseContentsRemoved(2, true), "Their databases, case files and content folders were removed.");
+
     // Ten names at most, then how many more.
     std::vector<std::string> names;
     for (int i = 1; i <= 12; ++i)

@@ -427,6 +427,50 @@ TEST(ReportBrowserLogic, ResizeArithmetic)
     EXPECT_EQ((R{432, 362, 70, 26}), layout.save);
     EXPECT_EQ((R{12, 361, 75, 27}), layout.cancel);
     EXPECT_EQ((R{7, 5, 582, 350}), layout.browser);
+    // Buttons taller than the room the view leaves them push its bottom up.
+    const CBrowserDlgLogic::SLayout tall = CBrowserDlgLogic::Layout(600, 400, R{0, 0, 80, 40}, R{0, 0, 70, 26},
+                                                                    R{0, 0, 75, 27});
+    EXPECT_EQ((R{508, 348, 80, 40}), tall.print);
+    EXPECT_EQ((R{7, 5, 582, 338}), tall.browser);
+    EXPECT_LT(tall.browser.y + tall.browser.height, tall.print.y);
+}
+
+TEST(ReportBrowserLogic, StartSizeGivesTheViewThePageAndTheButtonsTheirRow)
+{
+    using R = CBrowserDlgLogic::SRect;
+    // (page, buttons) -> client size; Layout of that size gives the view the page.
+    struct SCase {
+        int pageWidth, pageHeight;
+        R print, save, cancel;
+        R client;
+    };
+    const SCase cases[] = {
+        {816, 1056, R{0, 0, 80, 28}, R{0, 0, 70, 26}, R{0, 0, 75, 27}, R{0, 0, 834, 1106}},
+        {816, 600, R{0, 0, 120, 44}, R{0, 0, 110, 44}, R{0, 0, 130, 44}, R{0, 0, 834, 666}},
+        // Buttons wider than the page: the row sets the width.
+        {200, 100, R{0, 0, 120, 30}, R{0, 0, 110, 30}, R{0, 0, 130, 30}, R{0, 0, 402, 152}},
+    };
+    for (const SCase& c : cases) {
+        const R client = CBrowserDlgLogic::ClientSizeFor(c.pageWidth, c.pageHeight, c.print, c.save, c.cancel);
+        EXPECT_EQ(c.client, client) << c.pageWidth << "x" << c.pageHeight;
+        const CBrowserDlgLogic::SLayout layout = CBrowserDlgLogic::Layout(client.width, client.height, c.print, c.save, c.cancel);
+        EXPECT_EQ(std::max(c.pageWidth, client.width - 18), layout.browser.width);
+        EXPECT_EQ(c.pageHeight, layout.browser.height);
+        EXPECT_LE(layout.cancel.x + layout.cancel.width + 12, layout.save.x) << "the buttons apart";
+    }
+}
+
+TEST(ReportBrowserLogic, PageRangesGoToThePrinterCountedFromOne)
+{
+    using Ranges = std::vector<std::pair<int, int>>;
+    const std::pair<Ranges, std::string> cases[] = {
+        {{}, ""},
+        {{{0, 0}}, "1"},
+        {{{0, 2}, {4, 4}, {9, 11}}, "1-3,5,10-12"},
+        {{{3, 1}, {-1, 2}, {6, 7}}, "7-8"}, // backwards and before the first page left out
+    };
+    for (const auto& [ranges, option] : cases)
+        EXPECT_EQ(option, CBrowserDlgLogic::PageRangesOption(ranges));
 }
 
 TEST_F(ReportFolder, BrowserSavesByTypeAndKeepsTheTargetOnFailure)

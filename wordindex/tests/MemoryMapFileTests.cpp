@@ -192,6 +192,7 @@ TEST(MemoryMapFile, AppendWritesAtTheEndWithoutMapping)
     EXPECT_EQ(1, log.Count("CMemoryMapFile::OpenAppend() - name[" + (dir / "log") + "] deleteOnClose[false]"));
     EXPECT_EQ(nullptr, file.GetData());
     EXPECT_EQ(0u, file.GetSize());
+    EXPECT_EQ(2u, file.AppendStart()); // what the file held: a writer sorts those rows with its own
     EXPECT_EQ(3u, file.Write("cde", 3));
     file.Close();
     EXPECT_EQ("abcde", witest::ReadIndexFile(dir / "log"));
@@ -201,6 +202,7 @@ TEST(MemoryMapFile, AppendWritesAtTheEndWithoutMapping)
     CMemoryMapFile::SetRetrySleep([](uint32_t) {});
     CMemoryMapFile rows;
     ASSERT_TRUE(rows.OpenAppend(dir / "rows", true));
+    EXPECT_EQ(0u, rows.AppendStart());
     EXPECT_EQ(4u, rows.Write("wxyz", 4));
     ASSERT_TRUE(rows.ReopenReadWrite());
     EXPECT_EQ("wxyz", Bytes(rows));

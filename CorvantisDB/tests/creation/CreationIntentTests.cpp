@@ -18,6 +18,7 @@ namespace {
 
 TEST(CreationIntent, ALeftoverIsTakenBackByTheNextCreationAsFarAsItMayName)
 {
+    TempHome home; // the index of creations is this test's own
     adotest::TempFolder temp;
     const std::string target = temp.Path() + "/Smith.qvs";
     const std::string beyond = temp.Path() + "/Jones.qvs";
@@ -87,6 +88,7 @@ TEST(CreationIntent, ALeftoverIsTakenBackByTheNextCreationAsFarAsItMayName)
 
 TEST(CreationIntent, AJournalReachedThroughALinkOrOfNoFolderIsNotTaken)
 {
+    TempHome home; // the index of creations is this test's own
     adotest::TempFolder temp;
     const std::string target = temp.Path() + "/Smith.qvs";
     std::ofstream(temp.Path() + "/elsewhere") << "file\t" << target << "\n";

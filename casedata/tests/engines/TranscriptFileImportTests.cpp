@@ -243,6 +243,79 @@ TEST_P(TranscriptImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
     }
 }
 
+// Two imports of one transcript into one case at once, each a process with a connection of its
+// own: the second waits for the first (held at its working file, past its look-up), then finds
+// its transcript and says so. The case holds one record and one whole file, and nothing that no
+// record names.
+TEST_P(TranscriptImport, TwoImportsOfOneTranscriptAtOnceLeaveOneRecordAndOneWholeFile)
+{
+    const std::string ptx = MakePtx("day1", 2, 0x200, "The note");
+    const std::string video = Temp() + "/sync.xml";
+    std::ofstream(video) << "<Transcript/>";
+    const std::string already = "Sorvet file \"" + ptx + "\" is already in the case. Transcript not imported.|";
+    // 0: imported; 10: refused as already in the case; else what went wrong.
+    auto import = [&](const char* pauseAt, int reached, int go) {
+        const pid_t child = fork();
+        if (child != 0)
+            return child;
+        CKestrinDataUtility::SetImportStepHook([&](const char* at) {
+            char byte = 0;
+            if (pauseAt && std::string(at) == pauseAt && (::write(reached, "r", 1) != 1 || ::read(go, &byte, 1) != 1))
+                _exit(4);
+        });
+        CKestrinDB own;
+        if (!OpenCase(own))
+            _exit(2);
+        CKestrinDataUtility importer(&own);
+        importer.SetInterfaces(nullptr, nullptr);
+        const bool ok =
+            importer.AddTranscript(ptx.c_str(), video.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        std::string errors;
+        if (const auto* e = importer.GetErrors())
+            for (const auto& t : *e)
+                errors += t.str() + "|";
+        _exit(ok && errors.empty() ? 0 : ok && errors == already ? 10 : 3);
+    };
+    int reached[2], go[2];
+    ASSERT_EQ(::pipe(reached), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t first = import("working file", reached[1], go[0]);
+    ASSERT_GT(first, 0);
+    char byte = 0;
+    ASSERT_EQ(::read(reached[0], &byte, 1), 1) << "the first import holds its transcript";
+    const pid_t second = import(nullptr, -1, -1);
+    ASSERT_GT(second, 0);
+    // Left alone for a while, the second import must not get past the first one.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 50 && ended == 0; ++i) {
+        ended = ::waitpid(second, &status, WNOHANG);
+        if (ended == 0)
+            ::usleep(20000);
+    }
+    EXPECT_EQ(ended, 0) << "the second import waits for the first";
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int firstStatus = 0;
+    ASSERT_EQ(::waitpid(first, &firstStatus, 0), first);
+    if (ended == 0)
+        ASSERT_EQ(::waitpid(second, &status, 0), second);
+    for (int fd : {reached[0], reached[1], go[0], go[1]})
+        ::close(fd);
+    ASSERT_TRUE(WIFEXITED(firstStatus) && WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(firstStatus), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 10);
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 1);
+    EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM Transcript WHERE GUID = '") + kGuidText + "'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Structure"), 2);
+    const std::string inCase = database.GetTranscriptPath(kGuidText, false);
+    EXPECT_TRUE(Slurp(inCase) == Slurp(ptx));
+    EXPECT_EQ(Slurp(database.GetVideoPath(kGuidText)), "<Transcript/>");
+    EXPECT_EQ(Unnamed(), std::vector<std::string>{});
+    for (const auto& e : fs::directory_iterator(database.GetCaseFolder()))
+        EXPECT_EQ(e.path().string().find(".lock"), std::string::npos) << e.path();
+}
+
 TEST_P(TranscriptImport, AGivenNameAndAnInvalidDateAndAVideoFile)
 {
     const std::string ptx = MakePtx("day1");

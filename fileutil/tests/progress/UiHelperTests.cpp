@@ -114,3 +114,23 @@ TEST_F(UiHelpers, ProgressAdapterPassesTheStatusTexts)
     p.Pump();
     EXPECT_EQ(sink.texts, (std::vector<std::string>{"first", "step", "done"}));
 }
+
+TEST(MessageBoxText, SharePathsAreGluedAndTheRestStays)
+{
+    const std::string j = "\xE2\x81\xA0"; // word joiner
+    struct Row {
+        std::string text, shown;
+    } table[] = {
+        {"No path here.", "No path here."},
+        {"such as \\\\MyServer\\MyCases) are", "such as \\" + j + "\\" + j + "M" + j + "y" + j + "S" + j + "e" + j + "r" + j +
+                                                  "v" + j + "e" + j + "r" + j + "\\" + j + "M" + j + "y" + j + "C" + j + "a" +
+                                                  j + "s" + j + "e" + j + "s" + j + ") are"},
+        {"\\\\a\\b", "\\" + j + "\\" + j + "a" + j + "\\" + j + "b"},      // at the start, nothing after
+        {"(\\\\s\\\xC3\xA9)\r\nnext", "(\\" + j + "\\" + j + "s" + j + "\\" + j + "\xC3\xA9" + j + ")\r\nnext"}, // UTF-8 kept whole
+        {"C:\\cases\\x and a\\b", "C:\\cases\\x and a\\b"},                // one backslash: no share path
+        {"x\\\\\\y", "x\\\\\\y"},                                           // backslashes inside a word
+        {"", ""},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(MessageBoxDisplayText(row.text), row.shown) << row.text;
+}

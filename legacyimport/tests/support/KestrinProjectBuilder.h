@@ -150,6 +150,17 @@ public:
     {
         Exec("INSERT INTO IssuesListCX (IssueListID, IssueItemID) VALUES (?, ?)", {V(annotation), V(issue)});
     }
+    // A small whole project: user 7 "oldbob", issue 1, transcript 11 ("TX-1", with its file) and
+    // that user's annotation 41 of the transcript, linked to the issue.
+    void AddOneOfEach()
+    {
+        AddUser(7, "oldbob");
+        AddIssue(1, "Damages", 3);
+        AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
+        WriteTranscriptFile("TX-1", 2, 1);
+        AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
+        LinkIssue(41, 1);
+    }
     void AddDocumentAnnotation(uint32_t id, uint32_t fileId, uint32_t page, const std::string& comments,
                                uint32_t user, uint32_t issueList)
     {

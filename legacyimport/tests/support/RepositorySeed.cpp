@@ -4,7 +4,9 @@
 #include "platform/ibpp/tests/support/FirebirdTestRun.h"
 #include "repositorydb/model/QvdbConnect.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <stdexcept>
 
 namespace fbtest {
@@ -79,6 +81,59 @@ CRepositorySeed::~CRepositorySeed()
     } catch (...) {
         // The file goes with the run folder.
     }
+}
+
+std::shared_ptr<CRepositorySeed> CRepositorySeed::OnFile(const std::string& path)
+{
+    if (!ibpptest::FindFirebirdRun())
+        throw std::runtime_error("no Firebird run folder (fb-fixture)");
+    auto db = ibpp::DatabaseFactory("", path, ibpptest::kUser, "");
+    db->Connect();
+    return std::shared_ptr<CRepositorySeed>(new CRepositorySeed(db));
+}
+
+std::string CRepositorySeed::Dump() const
+{
+    auto tr = ibpp::TransactionFactory(m_db, ibpp::AccessMode::ReadOnly);
+    tr->Start();
+    auto trimmed = [](std::string name) {
+        name.erase(name.find_last_not_of(' ') + 1);
+        return name;
+    };
+    // The names come from the engine's own catalog; every column read back as text.
+    std::map<std::string, std::vector<std::string>> columns;
+    auto st = ibpp::StatementFactory(m_db, tr);
+    st->Execute("SELECT r.RDB$RELATION_NAME, f.RDB$FIELD_NAME FROM RDB$RELATIONS r JOIN RDB$RELATION_FIELDS f "
+                "ON f.RDB$RELATION_NAME = r.RDB$RELATION_NAME WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND "
+                "r.RDB$VIEW_BLR IS NULL ORDER BY r.RDB$RELATION_NAME, f.RDB$FIELD_POSITION");
+    while (st->Fetch()) {
+        std::string table, column;
+        st->Get(1, table);
+        st->Get(2, column);
+        columns[trimmed(table)].push_back(trimmed(column));
+    }
+    std::string text;
+    for (const auto& [table, names] : columns) {
+        std::string select;
+        for (const std::string& column : names)
+            select += (select.empty() ? "" : ", ") + std::string("CAST(\"") + column + "\" AS VARCHAR(8191))";
+        auto rows = ibpp::StatementFactory(m_db, tr);
+        rows->Execute("SELECT " + select + " FROM \"" + table + "\"");
+        std::vector<std::string> lines;
+        while (rows->Fetch()) {
+            std::string line = table;
+            for (int i = 1; i <= rows->Columns(); ++i) {
+                std::string value;
+                line += "|" + (rows->Get(i, value) ? std::string("(null)") : value);
+            }
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& line : lines)
+            text += line + "\n";
+    }
+    tr->Commit();
+    return text;
 }
 
 QVFC::TPtr<QVDB::IFactoryBuilder> CRepositorySeed::OpenBuilder() const

@@ -57,6 +57,8 @@ public:
     // A new repository file named after the test ("repository.fdb" and a number) with the
     // repository row of the version given.
     explicit CRepositorySeed(double version = 1.1);
+    // A repository a seed wrote before (in this process or another), attached again.
+    static std::shared_ptr<CRepositorySeed> OnFile(const std::string& path);
     ~CRepositorySeed();
     CRepositorySeed(const CRepositorySeed&) = delete;
     CRepositorySeed& operator=(const CRepositorySeed&) = delete;
@@ -95,8 +97,13 @@ public:
     // ("(none)" without a row, "(null)" for NULL).
     int32_t Number(const std::string& sql) const;
     std::string Text(const std::string& sql) const;
+    // Every row of every table, as text: a line a row ("TABLE|value|value"; NULL as "(null)"),
+    // the lines of each table sorted, the tables by name.
+    std::string Dump() const;
 
 private:
+    explicit CRepositorySeed(ibpp::DatabasePtr db) : m_db(std::move(db)) {}
+
     ibpp::DatabasePtr m_db;
 };
 

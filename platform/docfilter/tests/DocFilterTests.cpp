@@ -105,6 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
                  SearchMl("<p offset=\"0\">A\xF0\x9F\x98\x80</p>"), PageMl(Page(1, 0, 1))}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The viewer asks a document's two exports one after the other, and the second reuses the
+// first's read: only for the same bytes, the same type and the same options.
+TEST(ExportDocument, ReusesAReadOnlyForTheSameDocument)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* extension;
+        uint32_t charset, outputType;
+        std::string xml;
+    } steps[] = {
+        {"first read", std::string("H\0i\0", 4), "txt", VT_CHARSET_DETECT, VT_OUTPUT_SEARCHML,
+         SearchMl("<p offset=\"0\">****</p>")},
+        {"another set", std::string("H\0i\0", 4), "txt", VT_CHARSET_UTF16LE, VT_OUTPUT_SEARCHML,
+         SearchMl("<p offset=\"0\">Hi</p>")},
+        {"same length, other bytes", std::string("H\0o\0", 4), "txt", VT_CHARSET_UTF16LE, VT_OUTPUT_SEARCHML,
+         SearchMl("<p offset=\"0\">Ho</p>")},
+        {"the other export", std::string("H\0o\0", 4), "txt", VT_CHARSET_UTF16LE, VT_OUTPUT_PAGEML,
+         PageMl(Page(1, 0, 1))},
+        {"both taken, read again", std::string("H\0o\0", 4), "txt", VT_CHARSET_UTF16LE, VT_OUTPUT_SEARCHML,
+         SearchMl("<p offset=\"0\">Ho</p>")},
+        {"same bytes as markup", "<b>x</b>", "txt", VT_CHARSET_DETECT, VT_OUTPUT_SEARCHML,
+         SearchMl("<p offset=\"0\">&lt;b&gt;x&lt;/b&gt;</p>")},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(Export(step.bytes, step.extension, step.outputType, step.charset), step.xml) << step.what;
+    const std::string html = Export("<b>x</b>", "html", VT_OUTPUT_SEARCHML);
+    EXPECT_EQ(std::string::npos, html.find("&lt;b&gt;")) << html;
+}
+
 TEST(PageLayout, FillsPagesLineByLineAndCoversTheStream)
 {
     // 130 lines of 10 characters: pages of 60 lines, the break after a page's last line its last

@@ -90,6 +90,7 @@ TEST_F(PdfPageStamp, KeepsEveryPageAndAddsTheTitleAndItsNumber)
     for (int i = 0; i < 3; ++i) {
         EXPECT_NE(std::string::npos, read.pages[i].find(bodies[i])) << read.pages[i];
         EXPECT_NE(std::string::npos, read.pages[i].find("Page " + std::to_string(i + 1) + " of 3")) << read.pages[i];
+        EXPECT_NE(std::string::npos, read.pages[i].find("Audit Report")) << read.pages[i];
     }
     EXPECT_DOUBLE_EQ(595, read.width) << "the page keeps its size";
     EXPECT_FALSE(std::filesystem::exists(path + ".stamp"));

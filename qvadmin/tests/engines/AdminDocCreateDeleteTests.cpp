@@ -291,6 +291,22 @@ TEST_P(AdminDocCreateDelete, DeletingACaseRemovesItsFilesOnlyAfterTheCommit)
     const auto boxes = m_ui.CallsOf("MessageBox");
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Deleted 1 case:\n\nHalf\n\nIts database, case file and content folder were removed.", boxes[0].text);
+
+    // Two at once: the message counts them and speaks of theirs.
+    std::vector<std::pair<LIdent, std::string>> pair;
+    for (const char* name : {"First", "Second"}) {
+        const std::string where = root.Path() + "/" + name;
+        std::filesystem::create_directories(where);
+        pair.emplace_back(CaseAt(name, where + "/case.qvs"), name);
+    }
+    m_ui.ClearCalls();
+    EXPECT_TRUE(m_doc->DeleteCases({{pair[0].first, Entity(CEntity::eCase, pair[0].first, "First")},
+                                    {pair[1].first, Entity(CEntity::eCase, pair[1].first, "Second")}}));
+    const auto both = m_ui.CallsOf("MessageBox");
+    ASSERT_EQ(1u, both.size());
+    EXPECT_NE(std::string::npos, both[0].text.find("Deleted 2 cases:\n\n")) << both[0].text;
+    EXPECT_NE(std::string::npos, both[0].text.find("\n\nTheir databases, case files and content folders were removed."))
+        << both[0].text;
 }
 
 TEST_P(AdminDocCreateDelete, ACaseWithoutFilesAsksFirstAndAHeldOrLockedCaseStays)

@@ -6,11 +6,14 @@
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "qvadmin/cases/CCaseManagement.h"
+#include "platform/registry/tests/TempHome.h"
+#include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 
 #include "repositorydb/objects/LFactoryBuilderImpl.h"
 
 #include <map>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,21 +22,15 @@ using QVFC::LIdent;
 
 namespace {
 
-std::map<std::string, std::string> Tree(const fs::path& root)
-{
-    std::map<std::string, std::string> files;
-    if (!fs::exists(root))
-        return files;
-    for (const auto& item : fs::recursive_directory_iterator(root))
-        if (item.is_regular_file() && !item.is_symlink())
-            files[fs::relative(item.path(), root).string()] = admintest::Slurp(item.path());
-    return files;
-}
+using admintest::Tree;
 
 class CaseCopy : public admintest::CaseManagementTest {
 protected:
     void SetUp() override
     {
+        // A home of the test's own: the index of creations under way that the start's take-back
+        // reads is then this test's alone, while other test programs run at the same time.
+        m_home.emplace();
         CaseManagementTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -68,6 +65,30 @@ protected:
     {
         CCaseManagement::SetCopyStepHook(nullptr);
         CaseManagementTest::TearDown();
+        m_home.reset();
+    }
+    // As the case dialog leaves the case a single copy fills: a record and a new, empty case
+    // with its project file; answers the case's database.
+    std::string DialogCase(const std::string& title, QVDB::SCaseEntry& entry)
+    {
+        std::string database;
+        const std::string project = MakeCase(title, database);
+        m_catalogs.push_back(database);
+        const LIdent id = AddCase("Jones " + title, 0);
+        auto theCase = Cases()->FindByUID(id);
+        theCase->GetLocation() = project;
+        theCase->GetCatalog() = database;
+        EXPECT_TRUE(theCase->Store());
+        entry.m_ident = id;
+        entry.m_strName = "Jones " + title;
+        entry.m_strLocation = project;
+        return database;
+    }
+    // The killed copy's lease on the source runs out (30 seconds, here at once).
+    void EndLeaseOnSource()
+    {
+        BuilderExec("UPDATE QVCASEUSER SET CU_DATE = CU_DATE - 3600 WHERE CU_CUID = " +
+                    std::to_string(m_source.ToULong()));
     }
     QVDB::SCaseEntry Entry(const LIdent& id)
     {
@@ -129,6 +150,7 @@ protected:
     std::string m_title, m_path, m_database, m_sourceProject;
     std::map<std::string, std::string> m_sourceFiles;
     LIdent m_source;
+    std::optional<TempHome> m_home;
 };
 
 TEST_P(CaseCopy, BulkCopiesAreNamedBesideTheirSource)
@@ -266,9 +288,7 @@ TEST_P(CaseCopy, ACopyKilledAtAnyStepIsTakenBackByTheNextCopy)
                         admintest::IntentNotes((m_folder / (name + ".qvs")).string(), CCreationIntent::kCatalog, name))
                 << "the killed copy's database is named";
         }
-        // The killed copy's lease on the source runs out (30 seconds, here at once).
-        BuilderExec("UPDATE QVCASEUSER SET CU_DATE = CU_DATE - 3600 WHERE CU_CUID = " +
-                    std::to_string(m_source.ToULong()));
+        EndLeaseOnSource();
 
         // The next copy takes back what the broken one left and takes its name; a copy killed
         // only before its assignments is a whole case already.
@@ -302,25 +322,10 @@ TEST_P(CaseCopy, ACopyKilledAtAnyStepIsTakenBackByTheNextCopy)
 
 TEST_P(CaseCopy, ASingleCopyFillsTheCaseTheDialogMadeOrRemovesIt)
 {
-    // As the case dialog leaves it: a record and a new, empty case with its project file.
-    auto dialogCase = [&](const std::string& title, QVDB::SCaseEntry& entry) {
-        std::string database;
-        const std::string project = MakeCase(title, database);
-        m_catalogs.push_back(database);
-        const LIdent id = AddCase("Jones " + title, 0);
-        auto theCase = Cases()->FindByUID(id);
-        theCase->GetLocation() = project;
-        theCase->GetCatalog() = database;
-        EXPECT_TRUE(theCase->Store());
-        entry.m_ident = id;
-        entry.m_strName = "Jones " + title;
-        entry.m_strLocation = project;
-        return database;
-    };
     const QVDB::SCaseEntry source = Entry(m_source);
     {
         QVDB::SCaseEntry entry;
-        const std::string database = dialogCase(NewCatalog("One"), entry);
+        const std::string database = DialogCase(NewCatalog("One"), entry);
         ProcInfoMgmt::CCaseProcInfoMgr results;
         ASSERT_TRUE(CCaseManagement::CopyQuorvaneCaseDatabase(m_doc.get(), entry, &results, &source));
         EXPECT_EQ(Results(results).back().title, "Smith was successfully copied as " + entry.m_strName + ".");
@@ -332,7 +337,7 @@ TEST_P(CaseCopy, ASingleCopyFillsTheCaseTheDialogMadeOrRemovesIt)
     {
         // A failed single copy takes the dialog's case away with it.
         QVDB::SCaseEntry entry;
-        const std::string database = dialogCase(NewCatalog("Two"), entry);
+        const std::string database = DialogCase(NewCatalog("Two"), entry);
         CCaseManagement::SetCopyStepHook([](const std::string& at) { return at != "folder"; });
         ProcInfoMgmt::CCaseProcInfoMgr results;
         EXPECT_FALSE(CCaseManagement::CopyQuorvaneCaseDatabase(m_doc.get(), entry, &results, &source));
@@ -342,6 +347,66 @@ TEST_P(CaseCopy, ASingleCopyFillsTheCaseTheDialogMadeOrRemovesIt)
         EXPECT_FALSE(Cases()->FindByUID(entry.m_ident));
         EXPECT_EQ(CopyMarks(m_path), 3);
         EXPECT_EQ(admintest::Slurp(m_path), m_sourceProject);
+    }
+}
+
+// A single copy killed at any step: before the dialog's empty database goes, the copy's intent
+// names the dialog's case (record, project file, folder, catalog), so a kill just after the drop
+// leaves no record naming a missing catalog once the program's next start has taken the case
+// back; killed only before its assignments, the case is whole and stays. The source is as it was.
+TEST_P(CaseCopy, ASingleCopyKilledAtAnyStepIsWholeOrGoneAfterTheNextStart)
+{
+    const QVDB::SCaseEntry source = Entry(m_source);
+    for (const std::string step : {"drop", "database", "database made", "folder", "assignments"}) {
+        SCOPED_TRACE(step);
+        QVDB::SCaseEntry entry;
+        const std::string database = DialogCase(NewCatalog("Kil"), entry);
+        const std::string project = entry.m_strLocation;
+        const fs::path folder = fs::path(project).replace_extension(".dir");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::unique_ptr<CAdminDoc> doc = ChildDocument();
+            CCaseManagement::SetCopyStepHook([&](const std::string& now) {
+                if (now == step)
+                    _exit(0); // dies there, as a killed program would
+                return true;
+            });
+            CCaseManagement::CopyQuorvaneCaseDatabase(doc.get(), entry, nullptr, &source);
+            _exit(4); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        const bool whole = step == "assignments";
+        if (step == "database") {
+            // Killed just after the drop: the record names a catalog that is gone, and the
+            // intent names both.
+            EXPECT_FALSE(DatabaseExists(database));
+            EXPECT_TRUE(admintest::IntentNotes(project, CCreationIntent::kCatalog, database));
+            EXPECT_TRUE(admintest::IntentNotes(project, CaseCreationIntent::kRecord, project));
+        }
+        EndLeaseOnSource();
+
+        CaseCreationIntent::TakeBackPending(m_doc.get()); // as the program's start does
+        m_doc->UpdateNow();
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(project)));
+        if (whole) {
+            const auto made = Cases()->FindByUID(entry.m_ident);
+            ASSERT_TRUE(made);
+            EXPECT_EQ(std::string(made->GetCatalog()), database);
+            EXPECT_EQ(CopyMarks(project), 3);
+            EXPECT_EQ(Tree(folder), m_sourceFiles);
+        } else {
+            EXPECT_FALSE(Cases()->FindByUID(entry.m_ident));
+            EXPECT_FALSE(DatabaseExists(database));
+            EXPECT_FALSE(fs::exists(project));
+            EXPECT_FALSE(fs::exists(folder));
+        }
+        EXPECT_EQ(admintest::Slurp(m_path), m_sourceProject);
+        EXPECT_EQ(Tree(fs::path(m_path).replace_extension(".dir")), m_sourceFiles);
+        EXPECT_EQ(CopyMarks(m_path), 3);
     }
 }
 

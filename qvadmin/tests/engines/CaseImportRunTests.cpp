@@ -12,6 +12,8 @@
 #include "legacyimport/projects/IQVProjectConverter.h"
 #include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"
+#include "platform/win/tests/support/KilledAtStep.h"
+#include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -189,6 +191,9 @@ class CaseImportRun : public admintest::CaseManagementTest {
 protected:
     void SetUp() override
     {
+        // A home of the test's own: the index of creations under way that the start's take-back
+        // reads is then this test's alone, while other test programs run at the same time.
+        m_home.emplace();
         CaseManagementTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -210,6 +215,7 @@ protected:
         SetQVProjectConverterMaker({});
         SetKestrinProjectConversionMaker({});
         CaseManagementTest::TearDown();
+        m_home.reset();
     }
 
     // A local case: its project file "<title>.qvp" naming a case database on the local
@@ -248,6 +254,18 @@ protected:
         std::string text;
         bool operator==(const SEntry&) const = default;
     };
+    // The case name each result carries.
+    std::vector<std::string> ResultCaseNames()
+    {
+        std::vector<std::string> names;
+        auto& list = m_run->Results();
+        for (unsigned i = 0; i < list.Size(); ++i)
+            if (auto* e = dynamic_cast<ProcInfoMgmt::CCategorizedProcessInformation*>(list.FindEntry(i))) {
+                const ProcInfoMgmt::CProcInfoCategoryDetail* name = e->GetCategoryDetail(2);
+                names.push_back(name ? name->GetText() : std::string());
+            }
+        return names;
+    }
     std::vector<SEntry> Entries()
     {
         std::vector<SEntry> out;
@@ -272,6 +290,19 @@ protected:
         EXPECT_FALSE(fs::exists(Dest(title))) << title;
         EXPECT_FALSE(fs::exists(m_folder / "dest" / (title + ".dir"))) << title;
         EXPECT_FALSE(DatabaseExists(title)) << title;
+    }
+    // The single import of the title ended with its one case: one record naming the database of
+    // the title, no second database, no journal left.
+    void ExpectOneCaseMade(const std::string& title)
+    {
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+        EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_NAME = '" + title + "'"), 1);
+        const auto theCase = Cases()->FindByUID(CaseNamed(title));
+        ASSERT_TRUE(theCase);
+        EXPECT_EQ(std::string(theCase->GetCatalog()), title);
+        EXPECT_TRUE(DatabaseExists(title));
+        EXPECT_FALSE(DatabaseExists(title + "1")) << "no second database";
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(Dest(title))));
     }
     void RefuseCaseNamed(const std::string& name)
     {
@@ -310,6 +341,13 @@ protected:
             return std::unique_ptr<IKestrinProjectConversion>(std::move(conversion));
         });
     }
+    // The older-project converter as Admin installs it.
+    static void InstallOlderProjectConverter()
+    {
+        SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+            return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
+        });
+    }
     std::string MakeOldFile(const std::string& name, const std::string& text)
     {
         const std::string path = (m_folder / "local" / name).string();
@@ -324,6 +362,7 @@ protected:
     std::unique_ptr<SImportCaseWizState> m_state;
     std::unique_ptr<CImportCaseRun> m_run;
     std::optional<TempTmpDir> m_tmp;
+    std::optional<TempHome> m_home;
 };
 
 TEST_P(CaseImportRun, SingleLocalCaseIsCopiedAndEntered)
@@ -378,7 +417,7 @@ TEST_P(CaseImportRun, AnImportKilledAtAnyStepIsMadeByTheNextRun)
         state.finalName = title;
     };
     for (const char* step : {"database", "tables", "import project file", "import rows", "import files",
-                             "import record"}) {
+                             "import made", "import record"}) {
         SCOPED_TRACE(step);
         const std::string title = NewCatalog("Imk");
         m_catalogs.push_back(title + "1"); // should an import take another name
@@ -410,16 +449,92 @@ TEST_P(CaseImportRun, AnImportKilledAtAnyStepIsMadeByTheNextRun)
 
         single(title, m_doc.get());
         ASSERT_NO_FATAL_FAILURE(RunToEnd());
-        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
-        EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_NAME = '" + title + "'"), 1);
-        const auto theCase = Cases()->FindByUID(CaseNamed(title));
-        ASSERT_TRUE(theCase);
-        EXPECT_EQ(std::string(theCase->GetCatalog()), title);
-        EXPECT_TRUE(DatabaseExists(title));
-        EXPECT_FALSE(DatabaseExists(title + "1")) << "no second database";
-        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(Dest(title))));
+        ASSERT_NO_FATAL_FAILURE(ExpectOneCaseMade(title));
         EXPECT_EQ(admintest::Slurp(source), sourceText);
         m_run.reset();
+    }
+}
+
+// The converted roads killed at each step on the way to a registered case: the run holds the
+// new case's intent from before the conversion until its record is entered, so the program's
+// next start takes back everything of the killed try (record, case file, folder, catalog), an
+// import run again at the same place makes the one case, and the old project is never written.
+TEST_P(CaseImportRun, AConversionKilledAtAnyStepIsWholeOrGoneAfterTheNextStartOrRun)
+{
+    InstallOlderProjectConverter();
+    InstallKestrinProjectConversion(true);
+    const fs::path local = m_folder / "local";
+    oldproject::COldProjectBuilder older(local.string(), NewCatalog("Qvs"));
+    older.CaseFile("Smith v Jones", "CM-1", "20190314092653", 9);
+    older.Xscripts({{1, "Day 1", "20190314000000"}});
+    older.TranscriptText(1, 2);
+    kestrintest::CKestrinProjectBuilder kestrin(local.string(), NewCatalog("Zxs"), false, 0x00110002);
+    kestrin.AddOneOfEach();
+    const auto sourceFiles = admintest::Tree(local);
+    ASSERT_FALSE(sourceFiles.empty());
+
+    struct {
+        std::string source;
+        std::vector<const char*> steps;
+    } const roads[] = {
+        {older.ProjectFile(),
+         {"database", "tables", "conversion link file", "conversion imports", "conversion issues",
+          "conversion transcripts", "conversion annotations", "conversion groups", "conversion finished",
+          "import made", "import record"}},
+        {kestrin.LinkPath(),
+         {"database", "tables", "import case created", "import link written", "kestrin users", "kestrin transcripts",
+          "kestrin annotations", "kestrin search groups", "import made",
+          "import record"}},
+    };
+    for (const auto& road : roads) {
+        for (const char* step : road.steps) {
+            SCOPED_TRACE(road.source + " at " + step);
+            const std::string title = NewCatalog("Cvk");
+            m_catalogs.push_back(title + "1"); // should a try take another name
+            auto single = [&](CAdminDoc* doc) {
+                SImportCaseWizState& state = NewState(false);
+                state.document = doc;
+                state.sourcePath = road.source;
+                state.caseName = "Smith v Jones";
+                state.destination = Dest(title);
+                state.finalName = title;
+            };
+            auto killed = [&] {
+                return killtest::KilledAtStep(step, [&] {
+                    std::unique_ptr<CAdminDoc> doc = ChildDocument();
+                    for (const LIdent& user : {m_admin, m_alice})
+                        doc->GetUserEntry(user);
+                    single(doc.get());
+                    RunToEnd();
+                });
+            };
+
+            // Killed, then given up: the next start leaves nothing of it.
+            ASSERT_TRUE(killed());
+            const std::vector<std::string> pending = CCreationIntent::Pending();
+            EXPECT_NE(std::find(pending.begin(), pending.end(), Dest(title)), pending.end());
+            CaseCreationIntent::TakeBackPending(m_doc.get()); // as the program's start does
+            ExpectNothingMade(title);
+            for (const auto& item : fs::directory_iterator(m_folder / "dest"))
+                EXPECT_NE(item.path().filename().string().rfind(title, 0), 0u) << item.path();
+            EXPECT_EQ(admintest::Tree(local), sourceFiles);
+
+            // Killed, then run again at the same place: the one case, whole.
+            ASSERT_TRUE(killed());
+            single(m_doc.get());
+            ASSERT_NO_FATAL_FAILURE(RunToEnd());
+            ASSERT_NO_FATAL_FAILURE(ExpectOneCaseMade(title));
+            CQVProjectFile link;
+            ASSERT_TRUE(link.Read(Dest(title)));
+            CKestrinDB db;
+            ASSERT_TRUE(link.OpenDatabase(&db));
+            _variant_t count;
+            ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM Transcript", count));
+            EXPECT_EQ(count.ToInt64(), 1);
+            db.Close();
+            EXPECT_EQ(admintest::Tree(local), sourceFiles);
+            m_run.reset();
+        }
     }
 }
 
@@ -466,6 +581,9 @@ TEST_P(CaseImportRun, BatchGoesOnAfterAFailedCopyAndOffersItAgain)
     EXPECT_EQ(state.batchStatus.GetStatusAt(1), CBatchImportStatus::eFailed);
     EXPECT_EQ(state.batchStatus.GetErrorAt(1), entries[1].text);
     EXPECT_EQ(state.batchStatus.GetStatusAt(2), CBatchImportStatus::eSucceeded);
+    // The results name each case as the cases list shows it, the failed one too.
+    EXPECT_EQ(ResultCaseNames(),
+              (std::vector<std::string>{titles[0] + " v Jones", titles[1] + " v Jones", titles[2] + " v Jones"}));
     // Named as a single import names them: the name each project keeps.
     for (int i : {0, 2}) {
         const LIdent created = CaseNamed(titles[i] + " v Jones");
@@ -502,6 +620,7 @@ TEST_P(CaseImportRun, BatchGivesATakenNameTheNextNumber)
     EXPECT_EQ(state.batchStatus.GetStatusAt(0), CBatchImportStatus::eSucceeded);
     const LIdent created = CaseNamed(title + " v Jones_1");
     ASSERT_FALSE(created.IsEmpty());
+    EXPECT_EQ(ResultCaseNames(), std::vector<std::string>{title + " v Jones_1"});
     EXPECT_EQ(std::string(Cases()->FindByUID(created)->GetLocation()), Dest(title));
 }
 
@@ -714,9 +833,7 @@ TEST_P(CaseImportRun, ConverterFailuresSayWhatWentWrong)
 // The same roads over the real older-project converter, as Admin installs it.
 TEST_P(CaseImportRun, TheOlderProjectConverterBringsAProjectIntoTheCasesList)
 {
-    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
-        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
-    });
+    InstallOlderProjectConverter();
     // A project with its creation date, and one without, which the case file reads as made today.
     for (const std::string date : {"20190314092653", ""}) {
         SCOPED_TRACE(date);
@@ -828,12 +945,7 @@ TEST_P(CaseImportRun, KestrinProjectsConvertThroughTheInstalledConversion)
     SImportCaseWizState& state = NewState(true);
     const std::string title = NewCatalog("Zxr");
     kestrintest::CKestrinProjectBuilder project((m_folder / "local").string(), title, false, 0x00110002);
-    project.AddUser(7, "oldbob");
-    project.AddIssue(1, "Damages", 3);
-    project.AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
-    project.WriteTranscriptFile("TX-1", 2, 1);
-    project.AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
-    project.LinkIssue(41, 1);
+    project.AddOneOfEach();
     kestrintest::CKestrinProjectBuilder old((m_folder / "local").string(), title + "old", false, 0x00020000);
     state.batchStatus.SetCaseStatus(project.LinkPath(), CBatchImportStatus::eNotImported, "");
     state.batchStatus.SetCaseStatus(old.LinkPath(), CBatchImportStatus::eNotImported, "");

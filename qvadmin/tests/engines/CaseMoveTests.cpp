@@ -3,10 +3,13 @@
 // each, and the order that keeps the files safe (the repository points to the new place before
 // the old files go); the whole command with the exclusive lock, the refused destinations and
 // the question for a destination on no share.
+#include "fileutil/files/XMessageBox.h"
+#include "fileutil/progress/IUIServices.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/cases/CCaseMove.h"
 #include "qvadmin/cases/ShareFolders.h"
+#include "qvadmin/cases/ShareQuestion.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
@@ -349,6 +352,51 @@ TEST(CaseMoveDestination, RefusedPlacesAndShares)
     EXPECT_FALSE(IsFolderOnShare(root.string() + "/"));
     PathMap::Process().RemoveMapping("\\\\srv\\share");
     PathMap::Process().RemoveMapping("K:");
+}
+
+// Case after case into one local folder: the question comes once for that folder in a run, and
+// again for another folder, after a No, and in the next run.
+TEST(ShareQuestion, AskedOncePerFolderInARun)
+{
+    adotest::TempFolder folder;
+    const fs::path root(folder.Path());
+    ASSERT_TRUE(PathMap::Process().SetMapping("\\\\srv\\share", (root / "mnt").string()));
+    ForgetFoldersAcceptedOffShare();
+    uitest::CScriptedUIServices ui;
+    ui.ScriptMessageBoxAnswers({XID_YES, XID_NO, XID_NO, XID_YES});
+    const std::string local = (root / "cases").string(), other = (root / "other").string();
+    struct Row {
+        std::string folder;
+        bool asked;
+        int answer;
+    } table[] = {
+        {"\\\\srv\\share\\cases\\", false, XID_YES},       // a share
+        {(root / "mnt" / "cases").string(), false, XID_YES}, // below a share of the path map
+        {local, true, XID_YES},                              // accepted
+        {local + "/", false, XID_YES},                       // the same folder, however written
+        {(root / "." / "cases" / "").string(), false, XID_YES},
+        {other, true, XID_NO},                               // refused, so asked again
+        {other, true, XID_NO},
+        {other, true, XID_YES},
+        {other + "/", false, XID_YES},
+    };
+    for (const Row& row : table) {
+        ui.ClearCalls();
+        EXPECT_EQ(AskAboutFolderOffShare(row.folder), row.answer) << row.folder;
+        const auto boxes = ui.CallsOf("MessageBox");
+        ASSERT_EQ(boxes.size(), row.asked ? 1u : 0u) << row.folder;
+        if (row.asked)
+            EXPECT_NE(boxes[0].text.find("\\\\MyServer\\MyCases"), std::string::npos) << boxes[0].text;
+    }
+    // The next run asks again; with nobody to ask the folder is not taken.
+    ForgetFoldersAcceptedOffShare();
+    ui.ScriptMessageBoxAnswers({XID_NO});
+    ui.ClearCalls();
+    EXPECT_EQ(AskAboutFolderOffShare(local), XID_NO);
+    EXPECT_EQ(ui.CallsOf("MessageBox").size(), 1u);
+    SetUIServices(nullptr);
+    EXPECT_EQ(AskAboutFolderOffShare(local), -1);
+    PathMap::Process().RemoveMapping("\\\\srv\\share");
 }
 
 } // namespace

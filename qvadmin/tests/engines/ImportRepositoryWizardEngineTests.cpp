@@ -241,11 +241,12 @@ TEST_P(ImportRepositoryWizard, UpgradeDialogImportsEveryCaseOfARegisteredOldRepo
     EXPECT_TRUE(NewCaseFor(two));
     EXPECT_EQ(4u, Status());
 
-    // Registered again: the completed import is asked about, and No copies nothing.
+    // Registered again: the completed import is asked about, and No copies nothing. The
+    // local folder was accepted in this run: that question does not come again.
     ASSERT_TRUE(entry.Save(4, true));
     AddOldCase("C-THREE", "Three");
     dialogs.optionAnswers = {{m_target, 0, "admin", "admin-pw"}};
-    m_services.ScriptMessageBoxAnswers({6, 7});
+    m_services.ScriptMessageBoxAnswers({7});
     importtest::TLegacyScripted<CUpgradeRepositoryDlgLogic> again(&doc);
     again.stores = {{"old-host", &m_old}};
     again.OnInitDialog();

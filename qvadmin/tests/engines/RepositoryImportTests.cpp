@@ -4,8 +4,13 @@
 // again with the old repository read through the Firebird back end
 // (tests/firebird/OldRepositoryOnFirebird.cpp); a test resting on what only the memory store
 // holds skips there.
+#ifdef TAVREL_OLD_REPOSITORY_ON_FIREBIRD
+// Tests of a name of their own there: CTest knows a test by its name alone.
+#define RepositoryImport RepositoryImportOnFirebird
+#endif
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/ibpp/tests/support/FirebirdTestRun.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 
 #include <sys/wait.h>
@@ -465,206 +470,231 @@ TEST_P(RepositoryImport, AnErrorWhileACaseIsRegisteredKeepsNothingOfItAndALaterI
     EXPECT_EQ(1, NewCasesNumbered("N-C-ONE"));
 }
 
-// The old repository as text: what the import reads of it, to show that it never changes.
-std::string Describe(const importtest::SMemStore& store)
-{
-    std::string text;
-    for (const SMemUser& u : store.users)
-        text += "U " + u.id.ToBase32String() + " " + u.userName + " " + std::to_string(u.businessRoles.size()) + "\n";
-    for (const SMemGroup& g : store.groups) {
-        text += "G " + g.id.ToBase32String() + " " + g.name;
-        for (const LIdent& m : g.members)
-            text += " " + m.ToBase32String();
-        text += "\n";
-    }
-    for (const SMemCase& c : store.cases)
-        text += "C " + c.entry.m_ident.ToBase32String() + " " + c.entry.m_strName + " " + c.entry.m_strLocation + "\n";
-    return text;
-}
-
-// An import ended at any boundary of its writes, by a kill (a forked child that dies there) or
-// by an error raised there, is completed by the next run: every group with all its members,
-// every user with its business, role and permissions, every case registered once with its
-// users, no converted database left unregistered, the old repository unchanged. Inside the
-// conversion ("database", "tables": the case database made, its tables made) it is killed only.
+// An import ended at any boundary of its writes, by a kill (a process that dies there) or by an
+// error raised there, is completed by the next run: every group with all its members, every
+// user with its business, role and permissions, every case registered once with its users, no
+// converted database left unregistered, the old repository unchanged. Inside the conversion
+// ("database", "tables": the case database made, its tables made) it is killed only.
 TEST_P(RepositoryImport, AnImportEndedAtAnyStepIsCompletedByTheNextRun)
 {
-    if (!OldInMemory())
-        GTEST_SKIP() << "it forks with the old repository open and compares the old groups' identifiers, "
-                        "which the older back end numbers";
     constexpr int kUsers = 6;
-    int round = 0;
-    for (const char* step : {"role", "user", "group member", "database", "tables", "converted", "registered"}) {
-        const bool inConversion = std::string(step) == "database" || std::string(step) == "tables";
-        for (const bool kill : {true, false}) {
-            if (inConversion && !kill)
-                continue;
-            SCOPED_TRACE(std::string(step) + (kill ? ", killed" : ", raised"));
-            // A fresh old repository of its own key and names for each round.
-            const std::string p = "r" + std::to_string(round++) + "-";
-            m_old = importtest::SMemStore();
-            m_old.repositoryId = LIdent(("OLD" + std::to_string(round)).c_str());
-            m_oldBuilder = TPtr<QVDB::IFactoryBuilder>(new importtest::CMemFactoryBuilder(m_old));
-            m_old.roles.push_back({kBuiltInRole, "Editor User", 0, {}});
-            m_old.roles.push_back({7, p + "Paralegal", 2, {kPed}});
-            std::vector<LIdent> ids;
-            for (int i = 0; i < kUsers; ++i) {
-                SMemUser& u = AddOldUser("U-" + p + std::to_string(i), p + "user" + std::to_string(i), "First",
-                                         "Last" + std::to_string(i));
-                u.businessRoles[m_old.businesses.front().id] = kBuiltInRole;
-                u.businessPermissions[m_old.businesses.front().id] = {kPed};
-                ids.push_back(u.id);
-            }
-            SMemGroup wide{LIdent(("G-A" + p).c_str()), p + "Wide", 0, ids, {}};
-            wide.roles[ids[0]] = {7};
-            m_old.groups.push_back(wide);
-            m_old.groups.push_back({LIdent(("G-B" + p).c_str()), p + "Narrow", 0, {ids[4], ids[5]}, {}});
-            m_cases.Clear();
-            for (int i = 0; i < 2; ++i) {
-                SMemCase& c = AddOldCase("C-" + p + std::to_string(i), p + "Case" + std::to_string(i));
-                c.userStates[ids[i]] = 0;
-                c.groups.push_back(wide.id);
-                m_old.User(ids[i])->caseRoles[c.entry.m_ident] = kCaseRole;
-                m_old.User(ids[i])->casePermissions[c.entry.m_ident] = {kPed};
-                Choose(c);
-            }
-            const std::string before = Describe(m_old);
-            m_converter.made.clear();
-            const std::string madeFile = Temp() + "/made-" + p;
-
-            if (kill) {
-                CloseBuilder();
-                const pid_t child = fork();
-                ASSERT_GE(child, 0);
-                if (child == 0) {
-                    OpenBuilder();
-                    if (inConversion)
-                        CCorvantisDBCreator::SetStepHook([&](const char* reached) {
-                            if (reached == std::string(step))
-                                _exit(0);
-                        });
-                    m_stepHook = [&](const std::string& reached) {
-                        if (reached != step)
-                            return;
-                        FILE* f = std::fopen(madeFile.c_str(), "w");
-                        for (const std::string& catalog : m_converter.made)
-                            std::fprintf(f, "%s\n", catalog.c_str());
-                        std::fclose(f);
-                        _exit(0); // dies there, as a killed program would
-                    };
-                    Import();
-                    _exit(3); // the step was never reached
-                }
-                int status = 0;
-                ASSERT_EQ(child, waitpid(child, &status, 0));
-                ASSERT_TRUE(WIFEXITED(status));
-                ASSERT_EQ(0, WEXITSTATUS(status));
-                OpenBuilder();
-            } else {
-                bool raised = false;
-                m_stepHook = [&](const std::string& reached) {
-                    if (reached == step && !raised) {
-                        raised = true;
-                        throw std::runtime_error("ended at " + reached);
-                    }
-                };
-                try {
-                    EXPECT_FALSE(Import());
-                } catch (const std::runtime_error&) {
-                    // Roles have no guard of their own: the error ends the import.
-                }
-                EXPECT_TRUE(raised);
-                m_stepHook = nullptr;
-                FILE* f = std::fopen(madeFile.c_str(), "w");
-                for (const std::string& catalog : m_converter.made)
-                    std::fprintf(f, "%s\n", catalog.c_str());
-                std::fclose(f);
-            }
-            std::vector<std::string> madeBefore;
-            {
-                std::ifstream in(madeFile);
-                for (std::string line; std::getline(in, line);)
-                    madeBefore.push_back(line);
-            }
-
-            m_stepHook = nullptr;
-            m_converter.made.clear();
-            // Every case of the old repository: those imported before are recognised.
-            m_cases.Clear();
-            ASSERT_TRUE(Import(true)) << "the next run completes the import";
-            EXPECT_EQ(before, Describe(m_old)) << "the old repository is unchanged";
-            const LIdent business = CRepositoryImporter::GetBusinessID(m_pBuilder);
-
-            std::map<LIdent, uint32_t> users, groups;
-            Factory<QVDB::IUpgradeFactory>(22)->ListUpgradedUsers(m_old.repositoryId, users);
-            Factory<QVDB::IUpgradeFactory>(22)->ListUpgradedQuarrels(m_old.repositoryId, groups);
-            ASSERT_EQ(static_cast<size_t>(kUsers), users.size());
-            for (int i = 0; i < kUsers; ++i) {
-                SCOPED_TRACE(i);
-                TPtr<QVDB::IUser> user = NewUserNamed(p + "user" + std::to_string(i));
-                ASSERT_TRUE(user);
-                EXPECT_EQ(users[ids[i]], user->GetIdent().ToULong());
-                TPtr<QVDB::IRole> role = user->GetBusinessRole(business);
-                ASSERT_TRUE(role) << "the user has its business and role";
-                EXPECT_EQ(kBuiltInRole, role->GetRoleId());
-                std::vector<QVDB::SPermissionEntry> permissions;
-                user->GetBusinessPerms(business, permissions);
-                EXPECT_EQ(1u, permissions.size()) << "the user has its permissions";
-            }
-            std::vector<QVDB::SPermissionEntry> rolePermissions;
-            std::vector<QVDB::SRoleEntry> roles;
-            Factory<QVDB::IRoleFactory>(17)->GetAllRoles(roles);
-            for (const auto& r : roles)
-                if (r.m_strName == p + "Paralegal")
-                    Factory<QVDB::IRoleFactory>(17)->FindByUID(r.m_nId)->GetPermissions(rolePermissions);
-            EXPECT_EQ(1, RolesNamed(p + "Paralegal"));
-            EXPECT_EQ(1u, rolePermissions.size()) << "the role has its permission";
-            ASSERT_EQ(2u, groups.size());
-            for (const SMemGroup& old : m_old.groups) {
-                TPtr<QVDB::IQuarrel> group = NewGroupNamed(old.name);
-                ASSERT_TRUE(group) << old.name;
-                EXPECT_EQ(groups[old.id], group->GetIdent().ToULong());
-                std::vector<QVDB::SUserEntry> members;
-                group->GetUsers(members);
-                EXPECT_EQ(old.members.size(), members.size()) << old.name << " has every member";
-            }
-
-            std::set<std::string> registered;
-            for (const SMemCase& old : m_old.cases) {
-                EXPECT_EQ(1, NewCasesNumbered(old.entry.m_strNumber)) << old.entry.m_strName;
-                TPtr<QVDB::ICase> c = NewCaseFor(old);
-                ASSERT_TRUE(c);
-                registered.insert(c->GetCatalog());
-                std::vector<QVDB::SUserEntry> access;
-                c->GetUsers(access, 0);
-                EXPECT_FALSE(access.empty()) << "the case has its users";
-                EXPECT_TRUE(std::filesystem::exists(std::string(c->GetLocation().c_str())));
-            }
-            for (const std::string& catalog : madeBefore)
-                EXPECT_TRUE(registered.count(catalog) || !CatalogExists(catalog))
-                    << catalog << " is registered or removed";
-            // A conversion names its catalog after its target's title (or that and a number when
-            // the name is taken): none of a case is left unregistered, also one killed in the
-            // making.
-            for (const SMemCase& old : m_old.cases) {
-                const std::string title = std::filesystem::path(std::string(old.entry.m_strLocation)).stem().string();
-                for (const std::string& catalog : {title, title + "1"})
-                    EXPECT_TRUE(registered.count(catalog) || !CatalogExists(catalog))
-                        << catalog << " is registered or removed";
-            }
-            for (const auto& file : std::filesystem::directory_iterator(m_target)) {
-                if (file.path().extension() != ".qvs" || file.path().filename().string().rfind(p, 0) != 0)
-                    continue;
-                bool named = false;
-                for (const SMemCase& old : m_old.cases)
-                    named = named || NewCaseFor(old)->GetLocation() == file.path().string().c_str();
-                EXPECT_TRUE(named) << file.path() << " belongs to a registered case";
-            }
-            EXPECT_TRUE(m_pBuilder->GetRepository()
-                            ->GetOption(LString(("RepositoryImport.Conversion." +
-                                                 m_old.repositoryId.ToBase32String()).c_str()))
-                            .empty());
+    struct SRound {
+        std::string step;
+        bool kill;
+    };
+    std::vector<SRound> rounds;
+    for (const char* step : {"role", "user", "group member", "database", "tables", "converted", "registered"})
+        for (const bool kill : {true, false})
+            if (kill || (std::string(step) != "database" && std::string(step) != "tables"))
+                rounds.push_back({step, kill});
+    // A fresh old repository of its own key and names for each round, the same in every process.
+    // The two test programs share the PostgreSQL cluster and run at once, and a case's catalog is
+    // named after its title: each program's titles are its own.
+#ifdef TAVREL_OLD_REPOSITORY_ON_FIREBIRD
+    auto prefix = [](size_t round) { return "fb" + std::to_string(round) + "-"; };
+#else
+    auto prefix = [](size_t round) { return "r" + std::to_string(round) + "-"; };
+#endif
+    auto prepare = [&](size_t round) {
+        const std::string p = prefix(round);
+        m_old = importtest::SMemStore();
+        m_old.repositoryId = LIdent(("OLD" + std::to_string(round + 1)).c_str());
+        m_old.roles.push_back({kBuiltInRole, "Editor User", 0, {}});
+        m_old.roles.push_back({7, p + "Paralegal", 2, {kPed}});
+        std::vector<LIdent> ids;
+        for (int i = 0; i < kUsers; ++i) {
+            SMemUser& u =
+                AddOldUser("U-" + p + std::to_string(i), p + "user" + std::to_string(i), "First", "Last" + std::to_string(i));
+            u.businessRoles[m_old.businesses.front().id] = kBuiltInRole;
+            u.businessPermissions[m_old.businesses.front().id] = {kPed};
+            ids.push_back(u.id);
         }
+        SMemGroup wide{LIdent(("G-A" + p).c_str()), p + "Wide", 0, ids, {}};
+        wide.roles[ids[0]] = {7};
+        m_old.groups.push_back(wide);
+        m_old.groups.push_back({LIdent(("G-B" + p).c_str()), p + "Narrow", 0, {ids[4], ids[5]}, {}});
+        m_cases.Clear();
+        for (int i = 0; i < 2; ++i) {
+            SMemCase& c = AddOldCase("C-" + p + std::to_string(i), p + "Case" + std::to_string(i));
+            c.entry.m_strLocation = Temp() + "/old/" + p + "Case" + std::to_string(i) + ".qvp";
+            c.userStates[ids[i]] = 0;
+            c.groups.push_back(wide.id);
+            m_old.User(ids[i])->caseRoles[c.entry.m_ident] = kCaseRole;
+            m_old.User(ids[i])->casePermissions[c.entry.m_ident] = {kPed};
+            Choose(c);
+        }
+        m_converter.made.clear();
+        return ids;
+    };
+    auto madeFile = [&](size_t round) { return Temp() + "/made-" + prefix(round); };
+    auto oldFile = [&](size_t round) { return Temp() + "/old-" + prefix(round); };
+    auto writeMade = [&](size_t round) {
+        std::ofstream out(madeFile(round));
+        for (const std::string& catalog : m_converter.made)
+            out << catalog << "\n";
+    };
+    // Each run of the old repository, written by the run: "<where it lies>\n<what it holds>".
+    auto writeOld = [&](size_t round) {
+        const std::string name = WriteOld();
+        std::ofstream(oldFile(round), std::ios::binary) << name << "\n" << DescribeOld();
+    };
+    m_writeOldForEachRun = false; // every round's runs read one old repository
+
+    // The killed runs are processes forked before this one first reads an old repository (a
+    // forked copy of a process that used the Firebird engine shares its lock state and fails);
+    // each waits for its round.
+    CloseBuilder();
+    std::vector<std::unique_ptr<ibpptest::ForkedWorker>> killed(rounds.size());
+    for (size_t round = 0; round < rounds.size(); ++round) {
+        if (!rounds[round].kill)
+            continue;
+        killed[round] = std::make_unique<ibpptest::ForkedWorker>([&, round](const std::string& go) -> std::string {
+            if (go.empty())
+                return {};
+            OpenBuilder();
+            prepare(round);
+            writeOld(round);
+            const std::string step = rounds[round].step;
+            CCorvantisDBCreator::SetStepHook([&](const char* reached) {
+                if (reached == step)
+                    _exit(0);
+            });
+            m_stepHook = [&](const std::string& reached) {
+                if (reached != step)
+                    return;
+                writeMade(round);
+                _exit(0); // dies there, as a killed program would
+            };
+            Import();
+            return "the step was never reached";
+        });
+    }
+    OpenBuilder();
+
+    for (size_t round = 0; round < rounds.size(); ++round) {
+        const std::string& step = rounds[round].step;
+        SCOPED_TRACE(step + (rounds[round].kill ? ", killed" : ", raised"));
+        const std::string p = prefix(round);
+        if (rounds[round].kill) {
+            killed[round]->Send("go");
+            ASSERT_EQ(killed[round]->Result(), "") << "the run died at its step";
+            // What the child wrote, read afresh.
+            CloseBuilder();
+            OpenBuilder();
+        } else {
+            prepare(round);
+            writeOld(round);
+            bool raised = false;
+            m_stepHook = [&](const std::string& reached) {
+                if (reached == step && !raised) {
+                    raised = true;
+                    throw std::runtime_error("ended at " + reached);
+                }
+            };
+            try {
+                EXPECT_FALSE(Import());
+            } catch (const std::runtime_error&) {
+                // Roles have no guard of their own: the error ends the import.
+            }
+            EXPECT_TRUE(raised);
+            writeMade(round);
+        }
+        m_stepHook = nullptr;
+        const std::vector<LIdent> ids = prepare(round);
+        std::vector<std::string> madeBefore;
+        {
+            std::ifstream in(madeFile(round));
+            for (std::string line; std::getline(in, line);)
+                madeBefore.push_back(line);
+        }
+        std::string oldName, before;
+        {
+            std::ifstream in(oldFile(round), std::ios::binary);
+            std::getline(in, oldName);
+            before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_FALSE(before.empty()) << "the old repository was written";
+
+        // Every case of the old repository, opened afresh: those imported before are recognised.
+        ReopenOld(oldName);
+        m_cases.Clear();
+        ASSERT_TRUE(Import(true)) << "the next run completes the import";
+        EXPECT_EQ(before, DescribeOld()) << "the old repository is unchanged";
+        const LIdent business = CRepositoryImporter::GetBusinessID(m_pBuilder);
+
+        std::map<LIdent, uint32_t> users, groups;
+        Factory<QVDB::IUpgradeFactory>(22)->ListUpgradedUsers(m_old.repositoryId, users);
+        Factory<QVDB::IUpgradeFactory>(22)->ListUpgradedQuarrels(m_old.repositoryId, groups);
+        ASSERT_EQ(static_cast<size_t>(kUsers), users.size());
+        for (int i = 0; i < kUsers; ++i) {
+            SCOPED_TRACE(i);
+            TPtr<QVDB::IUser> user = NewUserNamed(p + "user" + std::to_string(i));
+            ASSERT_TRUE(user);
+            EXPECT_EQ(users[ids[i]], user->GetIdent().ToULong());
+            TPtr<QVDB::IRole> role = user->GetBusinessRole(business);
+            ASSERT_TRUE(role) << "the user has its business and role";
+            EXPECT_EQ(kBuiltInRole, role->GetRoleId());
+            // The older back end keeps no permissions of a user's own (see OldRepositoryOnFirebird).
+            std::vector<QVDB::SPermissionEntry> permissions;
+            user->GetBusinessPerms(business, permissions);
+            EXPECT_EQ(OldInMemory() ? 1u : 0u, permissions.size()) << "the user has its permissions";
+        }
+        std::vector<QVDB::SPermissionEntry> rolePermissions;
+        std::vector<QVDB::SRoleEntry> roles;
+        Factory<QVDB::IRoleFactory>(17)->GetAllRoles(roles);
+        for (const auto& r : roles)
+            if (r.m_strName == p + "Paralegal")
+                Factory<QVDB::IRoleFactory>(17)->FindByUID(r.m_nId)->GetPermissions(rolePermissions);
+        EXPECT_EQ(1, RolesNamed(p + "Paralegal"));
+        EXPECT_EQ(1u, rolePermissions.size()) << "the role has its permission";
+        // The groups mapped are the new groups of the old ones' names (the older back end numbers
+        // its groups itself).
+        ASSERT_EQ(2u, groups.size());
+        std::set<uint32_t> mapped, named;
+        for (const auto& [old, mappedTo] : groups)
+            mapped.insert(mappedTo);
+        for (const SMemGroup& old : m_old.groups) {
+            TPtr<QVDB::IQuarrel> group = NewGroupNamed(old.name);
+            ASSERT_TRUE(group) << old.name;
+            named.insert(group->GetIdent().ToULong());
+            std::vector<QVDB::SUserEntry> members;
+            group->GetUsers(members);
+            EXPECT_EQ(old.members.size(), members.size()) << old.name << " has every member";
+        }
+        EXPECT_EQ(mapped, named);
+
+        std::set<std::string> registered;
+        for (const SMemCase& old : m_old.cases) {
+            EXPECT_EQ(1, NewCasesNumbered(old.entry.m_strNumber)) << old.entry.m_strName;
+            TPtr<QVDB::ICase> c = NewCaseFor(old);
+            ASSERT_TRUE(c);
+            registered.insert(c->GetCatalog());
+            std::vector<QVDB::SUserEntry> access;
+            c->GetUsers(access, 0);
+            EXPECT_FALSE(access.empty()) << "the case has its users";
+            EXPECT_TRUE(std::filesystem::exists(std::string(c->GetLocation().c_str())));
+        }
+        for (const std::string& catalog : madeBefore)
+            EXPECT_TRUE(registered.count(catalog) || !CatalogExists(catalog)) << catalog << " is registered or removed";
+        // A conversion names its catalog after its target's title (or that and a number when
+        // the name is taken): none of a case is left unregistered, also one killed in the
+        // making.
+        for (const SMemCase& old : m_old.cases) {
+            const std::string title = std::filesystem::path(std::string(old.entry.m_strLocation)).stem().string();
+            for (const std::string& catalog : {title, title + "1"})
+                EXPECT_TRUE(registered.count(catalog) || !CatalogExists(catalog)) << catalog << " is registered or removed";
+        }
+        for (const auto& file : std::filesystem::directory_iterator(m_target)) {
+            if (file.path().extension() != ".qvs" || file.path().filename().string().rfind(p, 0) != 0)
+                continue;
+            bool named = false;
+            for (const SMemCase& old : m_old.cases)
+                named = named || NewCaseFor(old)->GetLocation() == file.path().string().c_str();
+            EXPECT_TRUE(named) << file.path() << " belongs to a registered case";
+        }
+        EXPECT_TRUE(m_pBuilder->GetRepository()
+                        ->GetOption(LString(("RepositoryImport.Conversion." + m_old.repositoryId.ToBase32String()).c_str()))
+                        .empty());
     }
 }
 

@@ -147,6 +147,17 @@ TPtr<QVDB::IFactoryBuilder> WriteOnFirebird(const SMemStore& store, std::shared_
         return ibpptest::FindFirebirdRun() ? std::string() : std::string("no Firebird run folder (fb-fixture)");
     };
     source.open = WriteOnFirebird;
+    source.name = [](const std::shared_ptr<void>& keep) {
+        return static_cast<const fbtest::CRepositorySeed*>(keep.get())->Database()->DatabaseName();
+    };
+    source.reopen = [](const std::string& name, std::shared_ptr<void>& keep) {
+        std::shared_ptr<fbtest::CRepositorySeed> seed = fbtest::CRepositorySeed::OnFile(name);
+        keep = seed;
+        return seed->OpenBuilder();
+    };
+    source.describe = [](const std::shared_ptr<void>& keep) {
+        return static_cast<const fbtest::CRepositorySeed*>(keep.get())->Dump();
+    };
     return true;
 }();
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -28,6 +29,19 @@ inline std::string Slurp(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Every regular file under the root by its relative path, with its bytes: a source compared
+// before and after a write that must leave it as it was.
+inline std::map<std::string, std::string> Tree(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    if (!fs::exists(root))
+        return files;
+    for (const auto& item : fs::recursive_directory_iterator(root))
+        if (item.is_regular_file() && !item.is_symlink())
+            files[fs::relative(item.path(), root).string()] = Slurp(item.path());
+    return files;
 }
 
 // Whether the journal a killed creation of the target left notes the value under the key.

@@ -146,6 +146,12 @@ public:
 struct SOldRepositorySource {
     std::function<std::string()> unavailable; // why it cannot be used in this run; empty when it can
     std::function<TPtr<QVDB::IFactoryBuilder>(const SMemStore& store, std::shared_ptr<void>& keep)> open;
+    // Where the repository open wrote lies, and that repository opened again (from another
+    // process too).
+    std::function<std::string(const std::shared_ptr<void>& keep)> name;
+    std::function<TPtr<QVDB::IFactoryBuilder>(const std::string& name, std::shared_ptr<void>& keep)> reopen;
+    // Every row the repository holds, as text.
+    std::function<std::string(const std::shared_ptr<void>& keep)> describe;
 };
 inline SOldRepositorySource& OldRepositorySourceOfThisProgram()
 {
@@ -241,6 +247,51 @@ protected:
         CRepositoryImporter importer(services);
         TPtr<QVDB::IFactoryBuilder> newBuilder = m_pBuilder;
         return importer.UpgradeQV9or10Repository(m_options, m_oldBuilder, newBuilder, selectAll, m_cases);
+    }
+
+    // The old repository written from the store (the memory store itself when it is read in
+    // memory), and where it lies: empty in memory.
+    std::string WriteOld()
+    {
+        m_oldBuilder.Reset();
+        m_oldKeep.reset();
+        if (OldInMemory()) {
+            m_oldBuilder = TPtr<QVDB::IFactoryBuilder>(new CMemFactoryBuilder(m_old));
+            return {};
+        }
+        m_oldBuilder = OldRepositorySourceOfThisProgram().open(m_old, m_oldKeep);
+        EXPECT_TRUE(m_oldBuilder) << "the old repository could not be written";
+        return m_oldBuilder ? OldRepositorySourceOfThisProgram().name(m_oldKeep) : std::string();
+    }
+    // The old repository WriteOld wrote (here or in another process) opened afresh, as the import
+    // page opens it; in memory the store as it stands.
+    void ReopenOld(const std::string& name)
+    {
+        m_oldBuilder.Reset();
+        m_oldKeep.reset();
+        if (OldInMemory())
+            m_oldBuilder = TPtr<QVDB::IFactoryBuilder>(new CMemFactoryBuilder(m_old));
+        else
+            m_oldBuilder = OldRepositorySourceOfThisProgram().reopen(name, m_oldKeep);
+    }
+    // What the old repository holds, as text: in memory what the import reads of the store,
+    // else every row.
+    std::string DescribeOld()
+    {
+        if (!OldInMemory())
+            return OldRepositorySourceOfThisProgram().describe(m_oldKeep);
+        std::string text;
+        for (const SMemUser& u : m_old.users)
+            text += "U " + u.id.ToBase32String() + " " + u.userName + " " + std::to_string(u.businessRoles.size()) + "\n";
+        for (const SMemGroup& g : m_old.groups) {
+            text += "G " + g.id.ToBase32String() + " " + g.name;
+            for (const LIdent& m : g.members)
+                text += " " + m.ToBase32String();
+            text += "\n";
+        }
+        for (const SMemCase& c : m_old.cases)
+            text += "C " + c.entry.m_ident.ToBase32String() + " " + c.entry.m_strName + " " + c.entry.m_strLocation + "\n";
+        return text;
     }
 
     // Closes the builder and opens the repository again through a new one (a forked child must

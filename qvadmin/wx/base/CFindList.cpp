@@ -1,6 +1,7 @@
 #include "qvadmin/wx/base/CFindList.h"
 
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -82,6 +83,15 @@ void CFindList::SetSelection(int item)
     ShowRows();
 }
 
+bool CFindList::Enable(bool enable)
+{
+    if (!wxPanel::Enable(enable))
+        return false;
+    m_list->SetForegroundColour(enable ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    ShowRows();
+    return true;
+}
+
 void CFindList::OnFindText()
 {
     m_model.SetFilter(m_find->GetValue().utf8_string());
@@ -103,7 +113,7 @@ void CFindList::ShowRows()
 {
     m_bShowing = true;
     m_list->SetItemCount(long(m_model.RowCount()));
-    const long row = m_model.RowOfItem(m_model.Selection());
+    const long row = IsThisEnabled() ? m_model.RowOfItem(m_model.Selection()) : -1;
     // The toolkit's own selection follows the model's; only the row it showed chosen is cleared
     // (asking the list for its selected rows walks every row).
     if (m_shownRow >= 0 && m_shownRow != row && m_shownRow < m_list->GetItemCount())

@@ -34,6 +34,11 @@ public:
     int GetSelection() const { return m_model.Selection(); }
     void SetSelection(int item);
 
+    // A list that cannot be used shows its names greyed and none of them chosen (the choice is
+    // kept and shown again when it can): the toolkit paints the chosen row of a disabled list as
+    // brightly as ever, which reads as a choice made.
+    bool Enable(bool enable = true) override;
+
     const CFindListModel& Model() const { return m_model; }
     wxTextCtrl* FindBox() const { return m_find; }
     wxListView* List() const { return m_list; }

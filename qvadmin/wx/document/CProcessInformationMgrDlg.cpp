@@ -56,11 +56,20 @@ CProcessInformationMgrDlg::CProcessInformationMgrDlg(IProcessInformationMgr& man
     m_copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyToClipboard(); });
     m_help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_ctrl->Logic().OnHelp(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() != WXK_F1) {
-            event.Skip();
+        if (event.GetKeyCode() == WXK_F1) {
+            m_ctrl->Logic().OnHelp();
             return;
         }
-        m_ctrl->Logic().OnHelp();
+        // Return presses OK as in any dialog, also in the list, which would take it for the
+        // activation of its row; on another button it presses that one.
+        const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (enter && !event.HasAnyModifiers() && !wxDynamicCast(wxWindow::FindFocus(), wxButton)) {
+            wxCommandEvent press(wxEVT_BUTTON, m_ok->GetId());
+            press.SetEventObject(m_ok);
+            m_ok->GetEventHandler()->ProcessEvent(press);
+            return;
+        }
+        event.Skip();
     });
 }
 

@@ -4,8 +4,15 @@
 #include "qvadmin/wx/base/AdminImages.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/document/CEntity.h"
 
+#include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <sstream>
 
 QVListView::QVListView(wxWindow* parent, wxWindowID id, bool virtualRows)
     : wxListView(parent, id, wxDefaultPosition, wxDefaultSize,
@@ -210,4 +217,64 @@ void QVListView::OnRowClicked(std::function<void(long)> clicked)
             !event.ShiftDown() && !event.ControlDown())
             rows->CallAfter([clicked, row] { clicked(row); });
     });
+}
+
+wxBitmap QVListView::DragImage(const std::vector<int>& rows) const
+{
+    constexpr size_t kShownRows = 5;
+    std::vector<std::string> names;
+    for (int row : rows)
+        names.push_back(GetItemText(row, 0).utf8_string());
+    if (names.empty())
+        return wxBitmap();
+    std::vector<wxString> lines;
+    std::istringstream listed(ListedNames(names, kShownRows));
+    for (std::string line; std::getline(listed, line);)
+        lines.push_back(wxString::FromUTF8(line));
+
+    wxImageList* images = GetImageList(wxIMAGE_LIST_SMALL);
+    int iconWidth = 0, iconHeight = 0;
+    if (images && images->GetImageCount() > 0)
+        images->GetSize(0, iconWidth, iconHeight);
+    const int pad = FromDIP(4), maxText = FromDIP(320);
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(GetFont());
+    int textWidth = 0;
+    for (wxString& line : lines) {
+        line = wxControl::Ellipsize(line, dc, wxELLIPSIZE_END, maxText);
+        textWidth = std::max(textWidth, dc.GetTextExtent(line).x);
+    }
+    const int lineHeight = std::max(iconHeight, dc.GetCharHeight()) + pad;
+    const int width = pad + (iconWidth ? iconWidth + pad : 0) + textWidth + pad;
+    const int height = pad + lineHeight * static_cast<int>(lines.size());
+    dc.SelectObject(wxNullBitmap);
+
+    // Opaque: without a compositing window manager a drag window shows no transparency.
+    bitmap = wxBitmap(width, height, 24);
+    dc.SelectObject(bitmap);
+    const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    dc.SetBackground(wxBrush(back));
+    dc.Clear();
+    dc.SetPen(wxPen(back.ChangeLightness(70)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, width, height);
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int top = pad / 2 + lineHeight * static_cast<int>(i);
+        int left = pad;
+        if (iconWidth) {
+            // The "and N more" line has no row of its own.
+            if (i < rows.size() && i < kShownRows) {
+                const int image = GetItemImage(rows[i]);
+                if (image >= 0 && image < images->GetImageCount())
+                    images->Draw(image, dc, left, top + (lineHeight - iconHeight) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
+            }
+            left += iconWidth + pad;
+        }
+        dc.DrawText(lines[i], left, top + (lineHeight - dc.GetCharHeight()) / 2);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
 }

@@ -7,6 +7,7 @@
 #include "qvadmin/base/IAdminView.h"
 #include "qvadmin/document/CEntity.h"
 
+#include <wx/bitmap.h>
 #include <wx/listctrl.h>
 
 #include <functional>
@@ -55,6 +56,10 @@ public:
     // Where a cell lies (area as wxListCtrl::GetSubItemRect takes it); column 0 ends where
     // column 1 begins.
     bool GetCellRect(long row, int column, int area, wxRect& rect) const;
+    // What a drag of these rows shows under the pointer: each row's image and first text as the
+    // list shows them (the first rows, then how many more), on the selection's colours; no
+    // bitmap for no rows.
+    wxBitmap DragImage(const std::vector<int>& rows) const;
     // Draws an image of GetCellImageList() at the position; nothing without a list.
     void DrawCellImage(wxDC& dc, int image, const wxPoint& position, int flags = wxIMAGELIST_DRAW_TRANSPARENT);
 

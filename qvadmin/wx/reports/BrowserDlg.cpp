@@ -1,10 +1,12 @@
 #include "qvadmin/wx/reports/BrowserDlg.h"
 
 #include "fileutil/files/ChooserFolder.h"
+#include "fileutil/files/TempFile.h"
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/files/XMessageBox.h"
 #include "fileutil/wx/WxFileChooser.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/pdfprinter/GObjectPtr.h"
 #include "platform/pdfprinter/PdfPageStamp.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
 
@@ -15,33 +17,87 @@
 #include <wx/webview.h>
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The page's own address: nothing is ever loaded from it.
 const char* const kPageBase = "about:blank";
 
+struct WidgetDestroy {
+    void operator()(GtkWidget* widget) const { gtk_widget_destroy(widget); }
+};
+using SettingsPtr = PdfPrinter::GObjectPtr<GtkPrintSettings>;
+using PageSetupPtr = PdfPrinter::GObjectPtr<GtkPageSetup>;
+using PrinterPtr = PdfPrinter::GObjectPtr<GtkPrinter>;
+using DialogPtr = std::unique_ptr<GtkWidget, WidgetDestroy>;
+
 struct SPrintJob {
     std::function<void(bool)> done;
-    std::string file;  // the PDF printer's output, finished with the title and page numbers
+    std::string file;  // the PDF written, finished with the title and page numbers
     std::string title;
+    // Printing to a printer: the report is written as a PDF into a folder of its own, finished
+    // like any printed PDF, and then sent to the printer as a job of its own. The dialog stays
+    // (hidden) until then: its printer's backend is the dialog's.
+    DialogPtr dialog;
+    PrinterPtr printer;
+    SettingsPtr sendSettings;
+    PageSetupPtr pageSetup;
+    std::unique_ptr<CTempFolder> scratch;
 };
+
+void EndJob(std::unique_ptr<SPrintJob> job, bool printed)
+{
+    PdfPrinter::NotifyJobEnded(printed);
+    if (job->done)
+        job->done(printed);
+}
+
+void OnJobSent(GtkPrintJob*, gpointer data, const GError* error)
+{
+    std::unique_ptr<SPrintJob> job(static_cast<SPrintJob*>(data));
+    if (error)
+        CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer.get()), error->message);
+    EndJob(std::move(job), error == nullptr);
+}
+
+// Sends the finished file to the printer; the job ends when it has been handed over.
+void SendToPrinter(std::unique_ptr<SPrintJob> job)
+{
+    GtkPrintJob* printJob = gtk_print_job_new(job->title.c_str(), job->printer.get(), job->sendSettings.get(), job->pageSetup.get());
+    GError* error = nullptr;
+    if (!gtk_print_job_set_source_file(printJob, job->file.c_str(), &error)) {
+        CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer.get()),
+                      error ? error->message : "unknown error");
+        if (error)
+            g_error_free(error);
+        g_object_unref(printJob);
+        EndJob(std::move(job), false);
+        return;
+    }
+    // The backend holds the print job until it is sent.
+    gtk_print_job_send(printJob, &OnJobSent, job.release(), nullptr);
+    g_object_unref(printJob);
+}
 
 void OnPrintFinished(WebKitPrintOperation* operation, gpointer data)
 {
     std::unique_ptr<SPrintJob> job(static_cast<SPrintJob*>(data));
     const bool failed = g_object_get_data(G_OBJECT(operation), "tavrel-failed") != nullptr;
+    g_object_unref(operation);
     std::string error;
     // The printed file stays as it is when the finishing pass fails: the report is in it.
     if (!failed && !job->file.empty() && !PdfPrinter::StampPages(job->file, job->title, error))
         CXLogPPErrorF("The page numbers could not be added to %s: %s", job->file.c_str(), error.c_str());
-    PdfPrinter::NotifyJobEnded(!failed);
-    if (job->done)
-        job->done(!failed);
-    g_object_unref(operation);
+    if (!failed && job->printer)
+        SendToPrinter(std::move(job));
+    else
+        EndJob(std::move(job), !failed);
 }
 
 // The name of GTK's print-to-file printer, as its file backend gives it.
@@ -66,6 +122,45 @@ std::string ChosenPdfFile(GtkPrintSettings* settings)
         g_free(path);
     }
     return chosen;
+}
+
+void SetOutputFile(GtkPrintSettings* settings, const std::string& path)
+{
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    if (uri)
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
+}
+
+// What the dialog chose for a printer, split in two: the PDF is written once, whole (every page,
+// one copy, one page a sheet), so that its pages are numbered as the report's; the printer
+// then takes the pages, copies, order and sheets the person chose.
+void SplitForPrinter(GtkPrintSettings* chosen, GtkPrintSettings* render, GtkPrintSettings* send)
+{
+    gtk_print_settings_set_print_pages(render, GTK_PRINT_PAGES_ALL);
+    gtk_print_settings_set_page_set(render, GTK_PAGE_SET_ALL);
+    gtk_print_settings_set_n_copies(render, 1);
+    gtk_print_settings_set_collate(render, FALSE);
+    gtk_print_settings_set_reverse(render, FALSE);
+    gtk_print_settings_set_number_up(render, 1);
+
+    // The print job applies no page range or scale of its own to a file it sends: the ranges go
+    // to the printer as its option, the scale was the rendering's.
+    gtk_print_settings_set_scale(send, 100.0);
+    if (gtk_print_settings_get_print_pages(chosen) == GTK_PRINT_PAGES_RANGES) {
+        gint count = 0;
+        GtkPageRange* ranges = gtk_print_settings_get_page_ranges(chosen, &count);
+        std::vector<std::pair<int, int>> pages;
+        for (gint i = 0; i < count; ++i)
+            pages.emplace_back(ranges[i].start, ranges[i].end);
+        g_free(ranges);
+        const std::string option = CBrowserDlgLogic::PageRangesOption(pages);
+        if (!option.empty())
+            gtk_print_settings_set(send, "cups-page-ranges", option.c_str());
+    }
+    gtk_print_settings_set_print_pages(send, GTK_PRINT_PAGES_ALL);
+    if (gtk_print_settings_get_number_up(chosen) > 1)
+        gtk_print_settings_set_int(send, "cups-number-up", gtk_print_settings_get_number_up(chosen));
 }
 
 void OnPrintFailed(WebKitPrintOperation* operation, GError* error, gpointer)
@@ -115,13 +210,17 @@ BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind
         size.IncTo(button->GetBestSize());
         button->SetSize(size);
     }
-    // Room for a page of the report and its buttons whole, within the screen's work area;
-    // never smaller than the buttons need.
+    // The size comes from the contents: a printed page of the report above the row of buttons
+    // as large as their labels make them, within the screen's work area; never smaller than
+    // the buttons need.
     const wxSize button = m_pPrint->GetSize();
     SetMinClientSize(wxSize(3 * button.GetWidth() + 60, 4 * button.GetHeight() + 60));
+    const wxSize page = FromDIP(wxSize(CBrowserDlgLogic::kPageWidth, CBrowserDlgLogic::kPageHeight));
+    const CBrowserDlgLogic::SRect wanted = CBrowserDlgLogic::ClientSizeFor(page.GetWidth(), page.GetHeight(),
+                                                                           SizeOf(m_pPrint), SizeOf(m_pSave), SizeOf(m_pCancel));
     const int display = wxDisplay::GetFromWindow(parent ? parent : this);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    wxSize start = FromDIP(wxSize(760, 560));
+    wxSize start(wanted.width, wanted.height);
     start.DecTo(screen.GetSize() - wxSize(40, 80));
     SetClientSize(start);
     Bind(wxEVT_SIZE, &BrowserDlg::OnSize, this);
@@ -143,6 +242,12 @@ std::string BrowserDlg::GuardedPage(const std::string& html)
     return "<html><head>" + policy + "</head><body>" + html + "</body></html>";
 }
 
+CBrowserDlgLogic::SRect BrowserDlg::SizeOf(wxWindow* window)
+{
+    const wxSize size = window->GetSize();
+    return CBrowserDlgLogic::SRect{0, 0, size.GetWidth(), size.GetHeight()};
+}
+
 void BrowserDlg::OnSize(wxSizeEvent& event)
 {
     event.Skip();
@@ -154,12 +259,8 @@ void BrowserDlg::Place()
     // A top-level window's size event carries the size with the window manager's frame: the
     // controls go by the client area, or the buttons fall below its bottom edge.
     const wxSize client = GetClientSize();
-    auto rect = [](wxWindow* w) {
-        const wxSize s = w->GetSize();
-        return CBrowserDlgLogic::SRect{0, 0, s.GetWidth(), s.GetHeight()};
-    };
     const CBrowserDlgLogic::SLayout layout =
-        CBrowserDlgLogic::Layout(client.GetWidth(), client.GetHeight(), rect(m_pPrint), rect(m_pSave), rect(m_pCancel));
+        CBrowserDlgLogic::Layout(client.GetWidth(), client.GetHeight(), SizeOf(m_pPrint), SizeOf(m_pSave), SizeOf(m_pCancel));
     auto place = [](wxWindow* w, const CBrowserDlgLogic::SRect& r) {
         if (w)
             w->SetSize(r.x, r.y, r.width, r.height);
@@ -189,59 +290,87 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
     auto* native = static_cast<WebKitWebView*>(m_pView->GetNativeBackend());
     if (!native)
         return false;
-    WebKitPrintOperation* operation = webkit_print_operation_new(native);
-    GtkPrintSettings* settings = gtk_print_settings_new();
+    SettingsPtr settings(gtk_print_settings_new());
     std::string file;
     const bool pdf = PdfPrinter::GetActiveOutput(file);
     if (pdf) {
         // The PDF printer is GTK's print-to-file backend in PDF form.
-        gtk_print_settings_set_printer(settings, PrintToFilePrinter());
-        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        gtk_print_settings_set_printer(settings.get(), PrintToFilePrinter());
+        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     }
     // "Print to File", chosen or preselected, offers the profile's file, else the report's dated
     // name in the last folder used: GTK's own offer is output.pdf in the working folder.
-    gchar* uri = g_filename_to_uri((file.empty() ? m_logic.PrintFilePath(QVFC::LDate()) : file).c_str(), nullptr, nullptr);
-    if (uri)
-        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-    g_free(uri);
-    webkit_print_operation_set_print_settings(operation, settings);
-    g_object_unref(settings);
-    // WebKit prints no header or footer of its own: a PDF file gets the report's title and the
-    // page numbers once it is written (OnPrintFinished).
+    SetOutputFile(settings.get(), file.empty() ? m_logic.PrintFilePath(QVFC::LDate()) : file);
     // The job may end after the browser has gone: it is told through a weak reference.
     wxWeakRef<BrowserDlg> self(this);
-    auto ended = [self, done = std::move(done)](bool ok) {
+    auto job = std::make_unique<SPrintJob>();
+    job->done = [self, done = std::move(done)](bool ok) {
         if (self)
             self->m_bPrinting = false;
         if (done)
             done(ok);
     };
-    auto* job = new SPrintJob{std::move(ended), pdf ? file : std::string(), m_logic.WindowTitle(m_html)};
-    g_signal_connect(operation, "failed", G_CALLBACK(OnPrintFailed), nullptr);
-    g_signal_connect(operation, "finished", G_CALLBACK(OnPrintFinished), job);
+    job->title = m_logic.WindowTitle(m_html);
     m_bPrinting = true;
+    PageSetupPtr pageSetup;
     if (pdf && !file.empty()) {
-        webkit_print_operation_print(operation);
-        return true;
-    }
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
-    if (webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr) ==
-        WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-        // A PDF file chosen in the dialog gets the title and page numbers once it is written.
-        job->file = ChosenPdfFile(webkit_print_operation_get_print_settings(operation));
-        if (!job->file.empty())
-            ChooserFolder::Remember(job->file);
+        job->file = file;
     } else {
-        // Cancelled: the job ended without a file; "finished" is not emitted.
-        m_bPrinting = false;
-        std::unique_ptr<SPrintJob> owned(job);
-        g_signal_handlers_disconnect_by_data(operation, job);
-        g_object_unref(operation);
-        PdfPrinter::NotifyJobEnded(false);
-        if (owned->done)
-            owned->done(false);
-        return false;
+        // GTK's print dialog with what WebKit's own would offer; its choice is printed here, as
+        // a PDF file chosen there and a printer both get the title and the page numbers.
+        GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
+        DialogPtr dialog(gtk_print_unix_dialog_new(nullptr, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr));
+        auto* chooser = GTK_PRINT_UNIX_DIALOG(dialog.get());
+        gtk_print_unix_dialog_set_settings(chooser, settings.get());
+        gtk_print_unix_dialog_set_manual_capabilities(
+            chooser, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
+                                                       GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
+                                                       GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_NUMBER_UP |
+                                                       GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT));
+        gtk_print_unix_dialog_set_embed_page_setup(chooser, TRUE);
+        const gint response = gtk_dialog_run(GTK_DIALOG(dialog.get()));
+        gtk_widget_hide(dialog.get());
+        if (response != GTK_RESPONSE_OK) {
+            EndJob(std::move(job), false);
+            return false;
+        }
+        settings.reset(gtk_print_unix_dialog_get_settings(chooser));
+        if (GtkPageSetup* chosen = gtk_print_unix_dialog_get_page_setup(chooser))
+            pageSetup.reset(GTK_PAGE_SETUP(g_object_ref(chosen)));
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(chooser);
+        if (printer && !gtk_printer_is_virtual(printer)) {
+            job->scratch = std::make_unique<CTempFolder>();
+            if (job->scratch->m_strPath.empty()) {
+                CXLogPPErrorF("The report could not be printed: no temporary folder for its pages");
+                EndJob(std::move(job), false);
+                return false;
+            }
+            job->file = job->scratch->m_strPath + "/" + m_logic.DefaultFileName(QVFC::LDate()) + ".pdf";
+            SettingsPtr render(gtk_print_settings_copy(settings.get()));
+            gtk_print_settings_set_printer(render.get(), PrintToFilePrinter());
+            gtk_print_settings_set(render.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+            SetOutputFile(render.get(), job->file);
+            job->sendSettings.reset(gtk_print_settings_copy(settings.get()));
+            SplitForPrinter(settings.get(), render.get(), job->sendSettings.get());
+            job->pageSetup.reset(pageSetup ? GTK_PAGE_SETUP(g_object_ref(pageSetup.get())) : gtk_page_setup_new());
+            job->printer.reset(GTK_PRINTER(g_object_ref(printer)));
+            job->dialog = std::move(dialog);
+            settings = std::move(render);
+        } else {
+            job->file = ChosenPdfFile(settings.get());
+            if (!job->file.empty())
+                ChooserFolder::Remember(job->file);
+        }
     }
+    // WebKit prints no header or footer of its own: the PDF gets the report's title and the
+    // page numbers once it is written (OnPrintFinished).
+    WebKitPrintOperation* operation = webkit_print_operation_new(native);
+    webkit_print_operation_set_print_settings(operation, settings.get());
+    if (pageSetup)
+        webkit_print_operation_set_page_setup(operation, pageSetup.get());
+    g_signal_connect(operation, "failed", G_CALLBACK(OnPrintFailed), nullptr);
+    g_signal_connect(operation, "finished", G_CALLBACK(OnPrintFinished), job.release());
+    webkit_print_operation_print(operation);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The report browser: the report's page in an embedded WebKit view that runs no scripts and
 // loads nothing, titled after its report; Print, which leaves it open (through the PDF printer
-// when its profile is set up, the printed file then carrying the title and page numbers) and,
+// when its profile is set up, else GTK's print dialog; every page printed, to a file or a
+// printer, carries the report's title and its page number) and,
 // for the audit and user-tracking reports, Save as CSV, XML, HTML or RTF. Resizable; the
 // controls keep their places as the logic lays them out.
 #include "qvadmin/reports/CBrowserDlgLogic.h"
@@ -34,13 +35,15 @@ public:
     // The save of the chosen file and one-based filter index; a failure is shown.
     bool SaveTo(const std::string& path, int filterIndex);
     // Prints the page (the Print button without closing the dialog); false when it could not
-    // start. The end of the job is told to the PDF printer's window and then to done.
+    // start or the dialog was cancelled. The end of the job (for a printer, once the job was
+    // handed to it) is told to the PDF printer's window and then to done.
     bool PrintPage(std::function<void(bool printed)> done = {});
     // The page's HTML as given to the view: the transform's with a policy that allows no load
     // and no script.
     static std::string GuardedPage(const std::string& html);
 
 private:
+    static CBrowserDlgLogic::SRect SizeOf(wxWindow* window);
     void OnSize(wxSizeEvent& event);
     // Lays the view and the buttons out in the client area.
     void Place();

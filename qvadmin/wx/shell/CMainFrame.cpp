@@ -112,6 +112,11 @@ CMainFrame::CMainFrame(IAdminApplication* app)
         event.Skip();
         UpdateFrameState();
     });
+    // Its client size set as its last size before it is shown: wx then shows the first window
+    // of the process at once, at that size. Otherwise it waits for the window manager's frame
+    // extents and shows the window realized at 2x1 pixels, which GTK lays the toolbar and the
+    // notebook out in first (its "gtk_distribute_natural_allocation" complaint at each start).
+    SetClientSize(GetClientSize());
     SetAdminMainWindow(this);
 }
 

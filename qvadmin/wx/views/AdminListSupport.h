@@ -1,6 +1,7 @@
 #pragma once
 // What the case, user and group lists share on the screen: the rows shown again from their
 // model with the selection kept, the selected rows, and a context menu made from its table.
+#include "fileutil/wx/WxDragImage.h"
 #include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/views/TListViewModel.h"
@@ -160,13 +161,20 @@ inline int ColumnWidth(wxWindow& list, const char* header, int width, int index)
 }
 
 // Puts the entities into the process-wide drag selection and drags them from the list; the drag
-// carries only the views' private marker, so that only their drop targets take it.
-inline void DragEntities(QVListView& list, CEntitySelection entities, const char* /*what*/)
+// carries only the views' private marker, so that only their drop targets take it. The pointer
+// carries the dragged rows (those of the selected rows whose entries are in the selection) as
+// the list shows them (DragWithImage).
+template <class Entry>
+void DragEntities(QVListView& list, const std::vector<Entry*>& modelRows, const std::vector<int>& selectedRows,
+                  CEntitySelection entities)
 {
+    std::vector<int> dragged;
+    for (int row : selectedRows)
+        if (row >= 0 && row < static_cast<int>(modelRows.size()) && entities.count(modelRows[row]->m_ident))
+            dragged.push_back(row);
     GetDragSelection() = std::move(entities);
     CEntityDragData data;
-    wxDropSource source(data, &list);
-    source.DoDragDrop(wxDrag_AllowMove);
+    DragWithImage(data, list, list.DragImage(dragged), wxDrag_AllowMove);
 }
 
 inline std::vector<int> SelectedRows(const QVListView& list)

@@ -159,12 +159,13 @@ void CCasesListView::OnCommand(wxCommandEvent& event)
 
 void CCasesListView::OnBeginDrag(wxListEvent&)
 {
-    CEntitySelection cases = m_model.Selection(adminlist::SelectedRows(*this), true);
+    const std::vector<int> rows = adminlist::SelectedRows(*this);
+    CEntitySelection cases = m_model.Selection(rows, true);
     if (cases.empty()) {
         GetDragSelection().clear();
         return;
     }
-    adminlist::DragEntities(*this, std::move(cases), "cases");
+    adminlist::DragEntities(*this, m_model.m_rows, rows, std::move(cases));
 }
 
 void CCasesListView::OnActivated(wxListEvent& event)

@@ -95,7 +95,8 @@ void CQuarrelsListView::OnCommand(wxCommandEvent& event)
 void CQuarrelsListView::OnBeginDrag(wxListEvent&)
 {
     // The groups go into the drag selection even when none is selected.
-    adminlist::DragEntities(*this, m_model.Selection(adminlist::SelectedRows(*this)), "groups");
+    const std::vector<int> rows = adminlist::SelectedRows(*this);
+    adminlist::DragEntities(*this, m_model.m_rows, rows, m_model.Selection(rows));
 }
 
 void CQuarrelsListView::OnActivated(wxListEvent& event)

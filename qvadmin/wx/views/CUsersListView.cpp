@@ -130,7 +130,8 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
 
 void CUsersListView::OnBeginDrag(wxListEvent&)
 {
-    adminlist::DragEntities(*this, m_model.Selection(adminlist::SelectedRows(*this)), "users");
+    const std::vector<int> rows = adminlist::SelectedRows(*this);
+    adminlist::DragEntities(*this, m_model.m_rows, rows, m_model.Selection(rows));
 }
 
 void CUsersListView::OnActivated(wxListEvent& event)

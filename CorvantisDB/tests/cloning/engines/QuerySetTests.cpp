@@ -344,6 +344,58 @@ TEST_P(QuerySets, DirectSqlWriterInsertsUpdatesAndDeletes)
     EXPECT_EQ(1, LinesWith("We picked Docs from Docs AS D , Users AS T  as the primary table"));
 }
 
+TEST_P(QuerySets, InsertOnlyWritesStoreWhatTheRecordSetStores)
+{
+    // The same rows through the record set and through the insert writer: the same stored
+    // values (texts, a cut text, NULL, bit, date), each row's new identity read back.
+    struct Row {
+        const char* name;
+        const char* login; // "" for NULL
+        bool flag;
+        long age;
+    } rows[] = {{"it's\r\nme", "", true, 7}, {"\xC3\xA9" "bcdefghijklm", "lg", false, -3}};
+    std::vector<long> ids[2];
+    for (int road = 0; road < 2; ++road) {
+        UserSet set(&m_db, true);
+        if (road == 1)
+            ASSERT_TRUE(set.UseInsertOnlyWrites());
+        ASSERT_TRUE(set.OpenForInsert());
+        for (const Row& r : rows) {
+            set.name = r.name;
+            set.login = r.login;
+            set.flag = r.flag;
+            set.age = r.age;
+            ASSERT_TRUE(set.AddNew());
+            ids[road].push_back(road == 1 ? set.GetRecordWriter()->GetNewRecordId()
+                                          : static_cast<long>(Scalar("SELECT MAX(Id) FROM Users")));
+        }
+    }
+    ASSERT_EQ(2u, ids[1].size());
+    EXPECT_EQ(ids[0][1] + 1, ids[1][0]);
+    EXPECT_EQ(ids[1][0] + 1, ids[1][1]);
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string pair = " FROM Users a, Users b WHERE a.Id = " + std::to_string(ids[0][i]) +
+                                 " AND b.Id = " + std::to_string(ids[1][i]);
+        EXPECT_EQ(1, Scalar("SELECT count(*)" + pair +
+                            " AND a.Name = b.Name AND a.Flag = b.Flag AND a.Age = b.Age AND a.Born = b.Born AND "
+                            "(a.Login = b.Login OR (a.Login IS NULL AND b.Login IS NULL))"))
+            << i;
+    }
+    EXPECT_EQ(1, Scalar("SELECT count(*) FROM Users WHERE Id = " + std::to_string(ids[1][0]) + " AND Login IS NULL"));
+
+    // It only adds rows; a set over two tables keeps its writer.
+    UserSet set(&m_db);
+    ASSERT_TRUE(set.UseInsertOnlyWrites());
+    ASSERT_TRUE(set.Open());
+    ASSERT_TRUE(set.MoveFirst());
+    EXPECT_FALSE(set.Update());
+    EXPECT_FALSE(set.DeleteCurrentRecord());
+    CCorvantisUpdateableQuerySet docs(&m_db);
+    docs.AddField(kDocs, dParentId);
+    docs.AddField(kUsers, uName);
+    EXPECT_FALSE(docs.UseInsertOnlyWrites());
+}
+
 TEST_P(QuerySets, RunQueryAsDelete)
 {
     UserSet set(&m_db);

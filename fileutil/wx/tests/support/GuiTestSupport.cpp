@@ -15,11 +15,15 @@ std::string SaveScreenshot(wxWindow* window, const std::string& dir, const std::
     if (!window)
         return {};
     Settle();
+    return SaveScreenArea(window->GetScreenRect(), dir, name);
+}
+
+std::string SaveScreenArea(wxRect rect, const std::string& dir, const std::string& name)
+{
     const char* displayName = getenv("DISPLAY");
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(displayName), XCloseDisplay);
     if (!display)
         return {};
-    wxRect rect = window->GetScreenRect();
     const int screen = DefaultScreen(display.get());
     rect.Intersect(wxRect(0, 0, DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen)));
     if (rect.IsEmpty())

@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/gdicmn.h>
 #include <wx/init.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -212,5 +213,8 @@ inline void WhenModal(std::function<void()> call)
 // included) as a PNG file in dir, named name.png, and prints the path; answers the path, empty
 // when it could not be saved. In the library tavrel_wxtestsupport.
 std::string SaveScreenshot(wxWindow* window, const std::string& dir, const std::string& name);
+// The same for an area of the screen, such as a window the toolkit shows without a window
+// object of its own (a native message box).
+std::string SaveScreenArea(wxRect area, const std::string& dir, const std::string& name);
 
 } // namespace guitest

@@ -4,6 +4,7 @@
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "exhibits/pex/CPexAuxData.h"
 #include "exhibits/pex/CReaderPEX.h"
+#include "fileutil/files/TempFile.h"
 #include "fileutil/files/XFileSys.h"
 #include "fileutil/progress/IProgressCXMimic.h"
 #include "images/tests/support/PexTestFiles.h"
@@ -435,6 +436,22 @@ TEST_P(KestrinConversion, OldestLayoutGoesThroughTheConverterLibrary)
     EXPECT_EQ(Convert(project->LinkPath(), CasePath()), E_FAIL);
     unsetenv("KESTRIN_TEST_FAIL");
     EXPECT_EQ(Lines("Convert() function to KestrinConverter.dll failed.", CXLOG_ERROR), 1);
+    EXPECT_TRUE(fs::is_empty(XFileSys::GetTempPath()));
+
+    // Killed after the library's conversion, the private folder with the converted copy stays
+    // only until the next temporary folder or case open, and the next conversion makes the case.
+    setenv("KESTRIN_TEST_CONVERTED", converted->LinkPath().c_str(), 1);
+    setenv("KESTRIN_TEST_CONVERTED_DB", converted->DatabasePath().c_str(), 1);
+    const std::string caseFile = CasePath();
+    m_catalogs.push_back(m_caseName);
+    ASSERT_TRUE(killtest::KilledAtStep("kestrin users", [&] { Convert(project->LinkPath(), caseFile); }));
+    EXPECT_FALSE(fs::is_empty(XFileSys::GetTempPath()));
+    CTempFolder::RemoveAbandoned();
+    EXPECT_TRUE(fs::is_empty(XFileSys::GetTempPath()));
+    ASSERT_EQ(Convert(project->LinkPath(), caseFile), S_OK) << Logged();
+    unsetenv("KESTRIN_TEST_CONVERTED");
+    unsetenv("KESTRIN_TEST_CONVERTED_DB");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript WHERE GUID = 'TX-A'"), 1);
     EXPECT_TRUE(fs::is_empty(XFileSys::GetTempPath()));
 }
 

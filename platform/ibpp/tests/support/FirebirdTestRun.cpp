@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "platform/win/tests/support/FixtureState.h"
 
@@ -130,6 +132,21 @@ std::string ReadAll(int fd) {
   return all;
 }
 
+// The parent's ends of the pipes of the workers alive: a worker forked later closes them, else
+// its copy of an earlier worker's message end keeps that worker from seeing the message end.
+std::vector<int>& ParentEnds() {
+  static std::vector<int> ends;
+  return ends;
+}
+
+void CloseParentEnd(int& fd) {
+  if (fd < 0) return;
+  auto& ends = ParentEnds();
+  ends.erase(std::remove(ends.begin(), ends.end(), fd), ends.end());
+  close(fd);
+  fd = -1;
+}
+
 }  // namespace
 
 ForkedWorker::ForkedWorker(std::function<std::string(const std::string&)> work) {
@@ -138,6 +155,7 @@ ForkedWorker::ForkedWorker(std::function<std::string(const std::string&)> work) 
   mChild = fork();
   if (mChild < 0) throw std::runtime_error("no worker process");
   if (mChild == 0) {
+    for (int fd : ParentEnds()) close(fd);
     close(down[1]);
     close(up[0]);
     std::string message = ReadAll(down[0]);
@@ -156,24 +174,24 @@ ForkedWorker::ForkedWorker(std::function<std::string(const std::string&)> work) 
   close(up[1]);
   mToChild = down[1];
   mFromChild = up[0];
+  ParentEnds().push_back(mToChild);
+  ParentEnds().push_back(mFromChild);
 }
 
 ForkedWorker::~ForkedWorker() {
-  if (mToChild >= 0) close(mToChild);
-  if (mFromChild >= 0) close(mFromChild);
+  CloseParentEnd(mToChild);
+  CloseParentEnd(mFromChild);
   if (mChild > 0) waitpid(mChild, nullptr, 0);
 }
 
 void ForkedWorker::Send(const std::string& message) {
   WriteAll(mToChild, message);
-  close(mToChild);
-  mToChild = -1;
+  CloseParentEnd(mToChild);
 }
 
 std::string ForkedWorker::Result() {
   std::string all = ReadAll(mFromChild);
-  close(mFromChild);
-  mFromChild = -1;
+  CloseParentEnd(mFromChild);
   waitpid(mChild, nullptr, 0);
   mChild = -1;
   return all;

@@ -41,6 +41,7 @@ ibpp::DatabasePtr DatabaseFromScript(const std::string& scriptPath, const std::s
 // A second process for tests of two programs on one file. It must be made before this process
 // first calls the client (a forked copy of a process that did shares its engine's lock state and
 // fails): the child waits for one message, runs work on it, sends back what work gives and ends.
+// Workers made one after another run independently: each child holds only its own pipes.
 class ForkedWorker {
  public:
   explicit ForkedWorker(std::function<std::string(const std::string&)> work);

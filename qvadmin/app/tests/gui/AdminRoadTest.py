@@ -483,7 +483,9 @@ class AdminProgramRoad(unittest.TestCase):
         # A case imported on the firm's repository: the owner page comes within 2 s with the
         # administrator of this session proposed (the list's "admin" has the same name, "Ada
         # Owner": only this session's "owner" is right), and Next takes the proposal. The
-        # destination is the documents folder, off the shares: the question is answered Yes.
+        # destination proposed is a cases folder of the program's own below the documents folder
+        # (not the documents folder itself), made at Next; it is off the shares: the question is
+        # answered Yes.
         made = subprocess.run([LOCAL_CASE, os.path.join(s.home, "Documents", "Old"), "Harbor", "LocalHarbor"],
                               env=s.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(0, made.returncode, made.stderr)
@@ -521,7 +523,8 @@ class AdminProgramRoad(unittest.TestCase):
         self.shot("case-import-completed")
         s.press_until_closed(s.active_window(), "Return", "the import's last page")
         s.wait_active(MAIN)
-        self.assertTrue(os.path.exists(os.path.join(s.home, "Documents", "Harbor.qvs")))
+        self.assertTrue(os.path.exists(os.path.join(s.home, "Documents", "Vorbex Tavrel", "Cases", "Harbor.qvs")))
+        self.assertFalse(os.path.exists(os.path.join(s.home, "Documents", "Harbor.qvs")))
         with contextlib.closing(sqlite3.connect(os.path.join(s.home, ".tavrel", "data", "Harbor.db"))) as db:
             case_users = {row[0] for row in db.execute("SELECT UserUserName FROM QvUser")}
         self.assertIn("owner", case_users, "the case's owner is not the administrator of the import")
@@ -540,6 +543,48 @@ class AdminProgramRoad(unittest.TestCase):
         s.wait(lambda: s.active_window() == install, "the install window after the message")
         s.key("Escape")
         s.wait(lambda: not s.windows_titled(r"^Install SQL Server Repository$"), "the install window to close")
+
+
+class AdminProgramStart(unittest.TestCase):
+    """The first start (the first administrator, the login) and a later one (the login alone)
+    each reach the main window, and the toolkit says nothing on the way: no GTK warning or
+    critical message on the program's output."""
+
+    def login_to_main(self, s):
+        s.wait_active(r"^Administrator login for Repository 0$", timeout=60)
+        s.type("admin")
+        s.key("Tab")
+        s.type(PASSWORD)
+        s.key("Return")
+        # The security set-up reminder comes after each login while none is set up.
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("Escape")
+        return s.wait_active(MAIN + "Repository 0$", timeout=60)
+
+    def test_starts_without_toolkit_complaints(self):
+        s = admindriver.AdminSession(PROGRAM, ARTIFACTS, "start")
+        self.addCleanup(s.close)
+        outputs = []
+        for start in ("first", "later"):
+            if start == "later":
+                s.start_admin()
+            else:
+                s.wait_active(r"^First Administrator$", timeout=60)
+                for i, field in enumerate(("admin", "Ada", "Owner", PASSWORD, PASSWORD)):
+                    if i:
+                        s.key("Tab")
+                    s.type(field)
+                s.key("Return")
+            self.login_to_main(s)
+            s.screenshot(start + "-main")
+            # Repository > Exit from the keyboard.
+            s.key("alt+r", delay=0.5)
+            s.key("x")
+            self.assertEqual(0, s.wait_admin_exit(), start)
+            outputs.append(s.output())
+        complaints = [line for output in outputs for line in output.splitlines()
+                      if "Gtk-CRITICAL" in line or "Gtk-WARNING" in line]
+        self.assertEqual([], complaints)
 
 
 class AdminProgramCommandLine(unittest.TestCase):

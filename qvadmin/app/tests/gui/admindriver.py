@@ -127,8 +127,15 @@ class AdminSession:
 
     def start_admin(self, arguments=()):
         self._log = open(os.path.join(self.artifacts, self.prefix + "-admin.log"), "ab")
+        self._log_start = self._log.tell()
         self.admin = subprocess.Popen([self.program, *arguments], env=self.env, stdout=self._log,
                                       stderr=subprocess.STDOUT)
+
+    def output(self):
+        """What the program started last has written to its output and error streams so far."""
+        with open(self._log.name, "rb") as log:
+            log.seek(self._log_start)
+            return log.read().decode(errors="replace")
 
     def wait_admin_exit(self, timeout=30):
         try:

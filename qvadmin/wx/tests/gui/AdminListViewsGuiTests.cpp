@@ -14,10 +14,17 @@
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
+#include "wizard/wx/tests/gui/XDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
 
 using QVFC::LIdent;
 
@@ -168,6 +175,96 @@ TEST_F(AdminListViewsGui, ASelectedEntryStaysSelectedWhenItsListIsSortedAgain)
     EXPECT_EQ(Column(m_cases, 0), (std::vector<std::string>{"Open Matter", "Managed One", "Case 10", "Case 9"}));
     EXPECT_EQ(m_cases->GetSelectedItemCount(), 1);
     EXPECT_EQ(m_cases->GetFirstSelected(), 2);
+}
+
+// A drag with the real pointer, moved and released from the toolkit's own loop (the drag runs a
+// loop of its own): the drag window under the pointer is saved as a screenshot on the way.
+struct SPointerDrag {
+    wxPoint from, to;
+    int step = 0, steps = 24;
+    bool done = false;
+    wxSize icon;
+    std::string screenshot;
+};
+
+gboolean MovePointer(gpointer data)
+{
+    auto* drag = static_cast<SPointerDrag*>(data);
+    ++drag->step;
+    const wxPoint at = drag->from + (drag->to - drag->from) * std::min(drag->step, drag->steps) / drag->steps;
+    std::system(("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y)).c_str());
+    if (drag->step == drag->steps && drag->icon == wxSize()) {
+        // The toolkit's drag window: a shown pop-up window that is no menu or tip.
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+            GtkWindow* window = GTK_WINDOW(w->data);
+            if (gtk_window_get_window_type(window) != GTK_WINDOW_POPUP || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+                continue;
+            gint x = 0, y = 0;
+            gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x, &y);
+            drag->icon = wxSize(gtk_widget_get_allocated_width(GTK_WIDGET(window)),
+                                gtk_widget_get_allocated_height(GTK_WIDGET(window)));
+            drag->screenshot = guitest::SaveScreenArea(wxRect(wxPoint(x, y), drag->icon), kArtifacts, "users-drag-image");
+        }
+        g_list_free(windows);
+    }
+    if (drag->step < drag->steps + 4)
+        return G_SOURCE_CONTINUE;
+    std::system("xdotool mouseup 1");
+    drag->done = true;
+    return G_SOURCE_REMOVE;
+}
+
+// The pointer carries the dragged user as the list shows it, its image and text on the
+// selection's colours, not the toolkit's blank page; several rows show the first ones and how
+// many more.
+TEST_F(AdminListViewsGui, ADraggedUserShowsItselfUnderThePointer)
+{
+    ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
+    m_tabs->SetActiveView(1);
+    guitest::Settle(300);
+    const long row = 1;
+    wxRect rect;
+    ASSERT_TRUE(m_users->GetItemRect(row, rect));
+    const wxBitmap expected = m_users->DragImage({static_cast<int>(row)});
+    ASSERT_TRUE(expected.IsOk());
+    EXPECT_GT(expected.GetWidth(), m_users->GetTextExtent(m_users->GetItemText(row, 0)).x);
+
+    SPointerDrag drag;
+    drag.from = m_users->ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2));
+    drag.to = drag.from + wxPoint(160, 220);
+    std::system(("xdotool mousemove " + std::to_string(drag.from.x + 1) + " " + std::to_string(drag.from.y) +
+                 " mousemove --sync " + std::to_string(drag.from.x) + " " + std::to_string(drag.from.y) + " mousedown 1")
+                    .c_str());
+    g_timeout_add(40, MovePointer, &drag);
+    ASSERT_TRUE(guitest::WaitFor([&] { return drag.done; }, 20));
+    guitest::Settle(600);
+    EXPECT_EQ(GetDragSelection().size(), 1u) << "the user under the pointer is dragged";
+    EXPECT_EQ(drag.icon, expected.GetSize()) << "the drag window is the rows' image";
+    ASSERT_FALSE(drag.screenshot.empty());
+    // What the screen showed there is the selection's colour around dark or light text, not a
+    // white page.
+    wxImage shot;
+    ASSERT_TRUE(shot.LoadFile(wxString::FromUTF8(drag.screenshot), wxBITMAP_TYPE_PNG));
+    const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    int background = 0, other = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            const bool isBack = shot.GetRed(x, y) == back.Red() && shot.GetGreen(x, y) == back.Green() &&
+                                shot.GetBlue(x, y) == back.Blue();
+            (isBack ? background : other) += 1;
+        }
+    EXPECT_GT(background, shot.GetWidth() * shot.GetHeight() / 3);
+    EXPECT_GT(other, 20) << "the row's text and image";
+
+    // Seven rows: five of them and one line of how many more.
+    std::vector<int> rows;
+    for (int i = 0; i < 7; ++i)
+        rows.push_back(i % m_users->GetItemCount());
+    const wxBitmap several = m_users->DragImage(rows);
+    EXPECT_GT(several.GetHeight(), expected.GetHeight() * 5);
+    EXPECT_LT(several.GetHeight(), expected.GetHeight() * 7);
+    EXPECT_FALSE(m_users->DragImage({}).IsOk());
 }
 
 // A right-click hits the row under the mouse: on the last row's lower half too (the rows are

@@ -169,12 +169,7 @@ TEST_P(ImportCaseRunPageGui, KestrinProjectConvertsThroughThePageIntoTheReposito
     TempTmpDir tmp;
     kestrintest::CKestrinProjectBuilder project((m_folder / "local").string(), title, false,
                                                 CKestrinProjectConversion::kVersionB);
-    project.AddUser(7, "oldbob");
-    project.AddIssue(1, "Damages", 3);
-    project.AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
-    project.WriteTranscriptFile("TX-1", 2, 1);
-    project.AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
-    project.LinkIssue(41, 1);
+    project.AddOneOfEach();
     SImportCaseWizState state;
     state.document = m_doc.get();
     state.batch = true;

@@ -3,6 +3,9 @@
 // the path box, the owner pages, the destination pages with their refusals, the batch list
 // filled by the chooser and by a folder search; each page saved as a screenshot. The last page
 // is the test's own: it records the state the pages handed over.
+#include "foundation/settings/LRegKey.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/cases/CCaseDlgLogic.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -12,6 +15,7 @@
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
+#include "wizard/wx/tests/gui/XDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +269,7 @@ TEST_F(ImportCaseWizardGui, BatchImportPageByPage)
     Write("tree/a/one.qvp");
     Write("tree/a/b/two.zxl");
     Write("tree/c/three.QVT");
+    ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
     CImportCaseWiz wiz(&m_doc, CImportCaseWiz::kCaption, 0, true);
     CImportCaseWizSheet wizard(m_frame, wiz, RunPage());
     wizard.Start();
@@ -313,17 +318,34 @@ TEST_F(ImportCaseWizardGui, BatchImportPageByPage)
     auto* oneOwner = Find<wxRadioButton>(wizard, 1, 1104);
     auto* owners = Find<CFindList>(wizard, 1, 1039);
     ASSERT_TRUE(prompt && oneOwner && owners);
+    // Neither choice is made, in the window as in the page: Next says so and stays.
     EXPECT_FALSE(prompt->GetValue());
     EXPECT_FALSE(oneOwner->GetValue());
+    EXPECT_EQ(wiz.Page2Batch().GetChoice(), CImportCaseWizPage2Batch::eNoChoice);
     EXPECT_FALSE(owners->IsEnabled());
-    Click(wizard.NextButton());
+    EXPECT_EQ(owners->List()->GetSelectedItemCount(), 0) << "a greyed list shows no owner chosen";
+    Shot(&wizard, "import-case-batch-owner-start");
+    ASSERT_TRUE(xdriver::Activate(&wizard));
+    xdriver::ClickCentre(wizard.NextButton());
     EXPECT_EQ(wizard.Model().Current(), 1);
     ASSERT_EQ(m_services.boxes.size(), 1u);
     EXPECT_EQ(m_services.boxes[0], "You must choose whether to set the Annotation Owner now or later.");
-    Click(oneOwner);
+    EXPECT_FALSE(prompt->GetValue() || oneOwner->GetValue()) << "the refusal chooses nothing";
+    // Either choice goes on: a prompt for each case, then, back again, one owner for all.
+    xdriver::Click(prompt, wxPoint(8, prompt->GetSize().y / 2));
+    EXPECT_TRUE(prompt->GetValue());
+    EXPECT_FALSE(owners->IsEnabled());
+    xdriver::ClickCentre(wizard.NextButton());
+    ASSERT_EQ(wizard.Model().Current(), 2);
+    EXPECT_EQ(wiz.State().ownerMode, SImportCaseWizState::ePromptEachCase);
+    xdriver::ClickCentre(wizard.BackButton());
+    ASSERT_EQ(wizard.Model().Current(), 1);
+    EXPECT_TRUE(prompt->GetValue());
+    xdriver::Click(oneOwner, wxPoint(8, oneOwner->GetSize().y / 2));
     EXPECT_TRUE(oneOwner->GetValue());
     EXPECT_FALSE(prompt->GetValue());
     EXPECT_TRUE(owners->IsEnabled());
+    EXPECT_EQ(owners->List()->GetFirstSelected(), 0) << "the proposed owner shows again";
     owners->SetSelection(2);
     Shot(&wizard, "import-case-batch-owner");
 
@@ -352,4 +374,35 @@ TEST_F(ImportCaseWizardGui, BatchImportPageByPage)
     EXPECT_EQ(m_run.cases, 4);
     wizard.ClickFinish();
     EXPECT_EQ(wizard.GetReturnCode(), wxID_OK);
+}
+
+// With no destination chosen before, the destination page proposes the cases folder below the
+// documents folder (here the home's, as a fresh machine has no documents folder), and Next makes
+// it.
+TEST_F(ImportCaseWizardGui, TheDestinationPageProposesACasesFolderOfItsOwn)
+{
+    QVFC::LRegKey(HKEY_CURRENT_USER, (CRegistryReposEntry::GetAdminKey(false) + "Settings").c_str(), true, true)
+        .DeleteValue("CaseDestPath0");
+    const std::string proposed = CCaseDlgLogic::DefaultCaseFolder();
+    ASSERT_FALSE(proposed.empty());
+    EXPECT_NE(proposed, std::string(getenv("HOME")) + "/");
+    const std::string source = Write("cases/smith.qvt");
+    CImportCaseWiz wiz(&m_doc, CImportCaseWiz::kCaption, 0, false);
+    CImportCaseWizSheet wizard(m_frame, wiz, RunPage());
+    wizard.Start();
+    wizard.Show();
+    guitest::Settle();
+    Find<wxTextCtrl>(wizard, 0, 1031)->SetValue(source);
+    guitest::Settle();
+    Click(wizard.NextButton());
+    Click(wizard.NextButton());
+    ASSERT_EQ(wizard.Model().Current(), 2);
+    EXPECT_EQ(Find<wxTextCtrl>(wizard, 2, 1031)->GetValue().utf8_string(), proposed);
+    Shot(&wizard, "import-case-single-default-destination");
+    m_services.answers = {6};
+    Click(wizard.NextButton());
+    ASSERT_EQ(wizard.Model().Current(), 3);
+    EXPECT_TRUE(fs::is_directory(proposed));
+    EXPECT_EQ(m_run.destination, proposed + "smith.qvs");
+    wizard.ClickFinish();
 }

@@ -1,7 +1,8 @@
 // The report browser on WebKit and the repository report dialog on the private X server: each
 // report shown, Save offered by kind, a save through it and one through its file chooser, the
 // print dialog's Print to File starting in the last folder used, a report printed to PDF without
-// a dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
+// a dialog and read back with pdftotext, one printed to a printer of the test's print server
+// (label cups), and the dialog's defaults. Each saves a screenshot.
 #include "fileutil/files/ChooserFolder.h"
 #include "foundation/files/ShellFolders.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
@@ -17,23 +18,28 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/print/tests/support/CupsTestServer.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
+#include "wizard/wx/tests/gui/XDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -59,6 +65,16 @@ protected:
         AdminFrameTest::SetUp();
         ::setenv("XDG_DATA_HOME", m_home.File("data").c_str(), 1);
         QVFC::InitShellFolderPaths();
+    }
+    // The audit report's browser, shown with its page loaded; null when the page did not load.
+    BrowserDlg* ShowAuditBrowser()
+    {
+        auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
+        browser->Show();
+        if (!WaitFor([&] { return browser->IsPageLoaded(); }))
+            return nullptr;
+        guitest::Settle(300);
+        return browser;
     }
     void TearDown() override
     {
@@ -107,6 +123,16 @@ TEST_F(ReportBrowserGui, EachKindShowsItsPageAndSaveOnlyForAuditAndTracking)
         auto* save = wxDynamicCast(browser->FindWindow(BrowserDlg::IDC_SAVE), wxButton);
         ASSERT_TRUE(save);
         EXPECT_EQ(kind != 0, save->IsShown()) << name;
+        // It starts as large as a printed page of the report above its buttons, or as the
+        // screen allows: no fixed size.
+        {
+            const wxSize client = browser->GetClientSize();
+            const wxRect screen = wxDisplay(0u).GetClientArea();
+            const wxSize page = browser->FromDIP(wxSize(CBrowserDlgLogic::kPageWidth, CBrowserDlgLogic::kPageHeight));
+            EXPECT_EQ(std::min(page.GetWidth() + 18, screen.GetWidth() - 40), client.GetWidth()) << name;
+            EXPECT_GE(client.GetHeight(), std::min(page.GetHeight(), screen.GetHeight() - 80)) << name;
+            EXPECT_LE(client.GetHeight(), screen.GetHeight() - 80) << name;
+        }
         // Titled after its report, and every button whole inside the window.
         EXPECT_EQ(kind == 1 ? "Audit Report" : "Case Permissions Report", browser->GetTitle()) << name;
         for (int id : {int(wxID_OK), int(wxID_CANCEL), int(BrowserDlg::IDC_SAVE)})
@@ -120,11 +146,14 @@ TEST_F(ReportBrowserGui, EachKindShowsItsPageAndSaveOnlyForAuditAndTracking)
             const std::string target = m_home.File("saved.xml");
             EXPECT_TRUE(browser->SaveTo(target, 2));
             EXPECT_EQ(ReadTestFile(Util::GetUserPath(name, "xml")), ReadTestFile(target));
-            // Resized, the controls follow.
+            // Resized, the controls follow: the view above the buttons, however tall the
+            // theme makes them.
+            const int buttons = std::max({save->GetSize().GetHeight(), browser->FindWindow(wxID_OK)->GetSize().GetHeight(),
+                                          browser->FindWindow(wxID_CANCEL)->GetSize().GetHeight()});
             browser->SetClientSize(700, 500);
             guitest::Settle();
             EXPECT_EQ(wxPoint(7, 5), browser->GetView()->GetPosition());
-            EXPECT_EQ(wxSize(682, 450), browser->GetView()->GetSize());
+            EXPECT_EQ(wxSize(682, 500 - 22 - buttons), browser->GetView()->GetSize());
             EXPECT_EQ(500 - 12 - save->GetSize().GetHeight(), save->GetPosition().y);
         }
         browser->Destroy();
@@ -198,10 +227,8 @@ private:
 TEST_F(ReportBrowserGui, SaveGoesThroughTheFileChooserInTheChosenFormat)
 {
     WriteAudit();
-    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-    browser->Show();
-    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-    guitest::Settle(300);
+    BrowserDlg* browser = ShowAuditBrowser();
+    ASSERT_TRUE(browser) << "the audit report's page did not load";
     // The fourth filter, RTF, for a name without an extension: the extension follows the filter.
     // The accept button clicked in the chooser, the whole path in its name box (a folder set
     // apart is taken in the background, and the chooser never answered).
@@ -269,10 +296,8 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
     PdfPrinter::SetEventPoster([&](uintptr_t, PdfPrinter::EEvent event) { events.push_back(event); });
     ASSERT_EQ(0, kit->RegisterEventWindow(5));
 
-    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-    browser->Show();
-    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-    guitest::Settle(300);
+    BrowserDlg* browser = ShowAuditBrowser();
+    ASSERT_TRUE(browser) << "the audit report's page did not load";
     bool ended = false, printed = false;
     ASSERT_TRUE(browser->PrintPage([&](bool ok) {
         ended = true;
@@ -306,11 +331,30 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
 struct SShownPrintDialog {
     bool click = true;  // Print to File picked with the mouse, else left as preselected
     bool print = false; // the dialog's Print pressed, else Cancel
+    std::string awaited; // the printer waited for as preselected (its backend lists it late)
+    int copies = 1; // the dialog's number of copies, raised with the mouse
+    int typed = 0;
+    std::string name = "report-browser-print-dialog";
     int tries = 0;
     bool clicked = false, seen = false;
     std::string printer, uri, screenshot;
     wxWindow* frame = nullptr;
 };
+
+// The first widget of the type on the screen below the widget, the widget itself included.
+GtkWidget* FindWidget(GtkWidget* widget, GType type)
+{
+    if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type) && gtk_widget_get_mapped(widget))
+        return widget;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && !found; child = child->next)
+            found = FindWidget(GTK_WIDGET(child->data), type);
+        g_list_free(children);
+    }
+    return found;
+}
 
 gboolean AnswerPrintDialog(gpointer data)
 {
@@ -343,7 +387,6 @@ gboolean AnswerPrintDialog(gpointer data)
     }
     if (shown->tries < 8)
         return G_SOURCE_CONTINUE;
-    shown->seen = true;
     GtkPrintSettings* settings = nullptr;
     g_object_get(dialog, "print-settings", &settings, nullptr);
     if (settings) {
@@ -353,14 +396,33 @@ gboolean AnswerPrintDialog(gpointer data)
             shown->uri = uri;
         g_object_unref(settings);
     }
+    if (!shown->awaited.empty() && shown->printer != shown->awaited && shown->tries < 100)
+        return G_SOURCE_CONTINUE;
+    if (shown->copies > 1 && shown->typed < shown->copies - 1) {
+        // The number of copies raised with the "+" at the right end of its box, one click a
+        // step, each handled by the dialog before the next.
+        GtkWidget* box = FindWidget(dialog, GTK_TYPE_SPIN_BUTTON);
+        if (!box)
+            return G_SOURCE_REMOVE;
+        ++shown->typed;
+        gint bx = 0, by = 0, left = 0, top = 0;
+        gtk_widget_translate_coordinates(box, dialog, gtk_widget_get_allocated_width(box) - 16,
+                                         gtk_widget_get_allocated_height(box) / 2, &bx, &by);
+        gdk_window_get_origin(gtk_widget_get_window(dialog), &left, &top);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(left + bx, top + by);
+        mouse.MouseClick();
+        shown->tries = 0;
+        return G_SOURCE_CONTINUE;
+    }
+    shown->seen = true;
     gint x = 0, y = 0, width = 0, height = 0;
     gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
     gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
     // The frame is moved under the dialog so that its screenshot shows the dialog.
     shown->frame->SetSize(x, y, width + 40, height + 60);
     guitest::Settle(300);
-    shown->screenshot = guitest::SaveScreenshot(shown->frame, kArtifacts,
-                                                std::string("report-browser-print-dialog") + (shown->click ? "" : "-preselected"));
+    shown->screenshot = guitest::SaveScreenshot(shown->frame, kArtifacts, shown->name + (shown->click ? "" : "-preselected"));
     if (shown->print) {
         // Its Print button pressed with the pointer.
         GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
@@ -393,10 +455,8 @@ TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
             profile = std::make_unique<CAdminPdfPrinter>(PdfPrinter::kPrinterName, "Admin Report", 5);
             ASSERT_TRUE(profile->Start());
         }
-        auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
-        browser->Show();
-        ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
-        guitest::Settle(300);
+        BrowserDlg* browser = ShowAuditBrowser();
+        ASSERT_TRUE(browser) << "the audit report's page did not load";
         SShownPrintDialog shown;
         shown.frame = m_frame;
         shown.click = !preselected;
@@ -427,6 +487,82 @@ TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
     EXPECT_NE(std::string::npos, ReadTestFile(text).find("Page 1 of 1")) << ReadTestFile(text);
     EXPECT_NE(std::string::npos, ReadTestFile(text).find("Audit Report")) << ReadTestFile(text);
     ChooserFolder::Forget();
+}
+
+// A printer of the test's print server, its default, preselected as on a desktop with a printer,
+// two copies asked for with the mouse and printed with the dialog's Print button: the job the
+// printer gets carries the report's title and page numbers, as a printed PDF does, in one copy
+// numbered as the report's pages, the printer asked for the two.
+TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
+{
+    const cupstest::Server& server = cupstest::TheServer();
+    if (!server.Ready())
+        GTEST_SKIP() << "no print server for this run";
+    // Keys reach the print dialog through a window manager, as on a desktop.
+    ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
+    const TempTmpDir tmp;
+    WriteAudit();
+    auto jobs = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(server.out))
+            if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("simplex-", 0) == 0)
+                found.insert(entry.path().string());
+        return found;
+    };
+    const std::set<std::string> before = jobs();
+    BrowserDlg* browser = ShowAuditBrowser();
+    ASSERT_TRUE(browser) << "the audit report's page did not load";
+    SShownPrintDialog shown;
+    shown.frame = m_frame;
+    shown.click = false;
+    shown.print = true;
+    shown.awaited = "tavrel-simplex";
+    shown.name = "report-browser-print-dialog-printer";
+    shown.copies = 2;
+    g_timeout_add(100, &AnswerPrintDialog, &shown);
+    bool ended = false, printed = false;
+    ASSERT_TRUE(browser->PrintPage([&](bool ok) {
+        ended = true;
+        printed = ok;
+    }));
+    ASSERT_TRUE(shown.seen) << "no print dialog came up";
+    EXPECT_EQ("tavrel-simplex", shown.printer);
+    ASSERT_TRUE(WaitFor([&] { return ended; }, 60));
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(browser->IsShown()) << "printing leaves the browser open";
+    browser->Destroy();
+    guitest::Settle();
+
+    // The queue's job: the report's page with its title and number. Another test's job on the
+    // same queue is told apart by the report's rows.
+    std::string content, job;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& file : jobs()) {
+            if (before.count(file))
+                continue;
+            const std::string text = m_home.File("job.txt");
+            if (std::system(("pdftotext '" + file + "' '" + text + "' 2>/dev/null").c_str()) == 0 &&
+                ReadTestFile(text).find("<Archer>") != std::string::npos) {
+                content = ReadTestFile(text);
+                job = file;
+                return true;
+            }
+        }
+        return false;
+    }, 30)) << "the printer got no job of the report";
+    // One copy in the file, numbered as the report's pages; the printer makes the two.
+    EXPECT_EQ(1u, std::count(content.begin(), content.end(), '\f')) << content;
+    EXPECT_NE(std::string::npos, content.find("Page 1 of 1")) << content;
+    const std::string args = ReadTestFile(job.substr(0, job.size() - 4) + ".args");
+    EXPECT_NE(std::string::npos, args.find("copies=2\n")) << args;
+    // The title twice: the report's heading, and the foot line every page has.
+    const size_t heading = content.find("Audit Report");
+    ASSERT_NE(std::string::npos, heading) << content;
+    EXPECT_NE(std::string::npos, content.find("Audit Report", heading + 1)) << content;
+    EXPECT_NE(std::string::npos, content.find("Managed")) << content;
+    // The job's own PDF went with it.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.Path()))
+        EXPECT_NE(0u, entry.path().filename().string().rfind("cxtmp", 0)) << entry.path();
 }
 
 TEST_F(ReportBrowserGui, RepositoryReportDialogStartsWithEverythingIncluded)

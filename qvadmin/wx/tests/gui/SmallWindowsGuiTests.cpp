@@ -25,6 +25,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
+#include "wizard/wx/tests/gui/XDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -432,17 +433,24 @@ void AddResult(ProcInfoMgmt::CCaseProcInfoMgr& list, const char* path, const cha
     const ProcInfoMgmt::CDetailedProcessInformation entry(message, type, detail);
     list.Add(&entry);
 }
+
+// The results of an index build of three cases: one indexed, one failed, one with a warning.
+void AddIndexBuildResults(ProcInfoMgmt::CCaseProcInfoMgr& list)
+{
+    using namespace ProcInfoMgmt;
+    AddResult(list, "/srv/cases/smith", "Smith v. Jones", "The case named 'Smith v. Jones' was indexed successfully.",
+              eInformation, "The case named 'Smith v. Jones' was indexed successfully.");
+    AddResult(list, "/srv/cases/acme", "Acme Holdings", "Failed to index the case named 'Acme Holdings'.", eError,
+              "Failed to index the case named 'Acme Holdings'.\nThe word index folder could not be written.");
+    AddResult(list, "/srv/cases/orion", "Orion Estate", "Some pages had no text.", eWarning, "Pages 4 and 9.");
+}
 } // namespace
 
 TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
 {
     using namespace ProcInfoMgmt;
     CCaseProcInfoMgr list;
-    AddResult(list, "/srv/cases/smith", "Smith v. Jones", "The case named 'Smith v. Jones' was indexed successfully.",
-              eInformation, "The case named 'Smith v. Jones' was indexed successfully.");
-    AddResult(list, "/srv/cases/acme", "Acme Holdings", "Failed to index the case named 'Acme Holdings'.", eError,
-              "Failed to index the case named 'Acme Holdings'.\nThe word index folder could not be written.");
-    AddResult(list, "/srv/cases/orion", "Orion Estate", "Some pages had no text.", eWarning, "Pages 4 and 9.");
+    AddIndexBuildResults(list);
 
     m_docUi.helpFile = kArtifacts + "/process-information-help.htb";
     std::filesystem::create_directories(kArtifacts);
@@ -532,4 +540,64 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
     EXPECT_FALSE(plainDlg.Details()->IsShown());
     EXPECT_FALSE(plainDlg.DetailsLabel()->IsShown());
     EXPECT_EQ(plainDlg.List()->GetColumnCount(), 0);
+}
+
+// After an index build, as the program shows it: the progress window goes, the "Messages" window
+// comes, and Return closes it with OK whether the list or the detail text has the focus; on
+// Copy to Clipboard, Return presses that button and the window stays.
+TEST_F(SmallWindowsGui, ReturnInTheMessagesWindowAfterAnIndexBuildPressesOK)
+{
+    ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
+    using namespace ProcInfoMgmt;
+    CCaseProcInfoMgr list;
+    AddIndexBuildResults(list);
+    CAdminWindows port;
+    enum EFocus { eList, eDetails, eCopy };
+    for (EFocus focus : {eList, eDetails, eCopy}) {
+        std::unique_ptr<IWordIndexProgressWindow> progress = port.OpenWordIndexProgress(2);
+        ASSERT_TRUE(progress);
+        guitest::Settle(200);
+        progress->Hide();
+        bool shown = false, stayedOnCopy = false, closedByReturn = false;
+        guitest::WhenModal([&] {
+            auto* dlg = FindTop<CProcessInformationMgrDlg>();
+            ASSERT_TRUE(dlg);
+            shown = true;
+            ASSERT_TRUE(xdriver::Activate(dlg));
+            if (focus == eList) {
+                // It opens with the focus in the list.
+                EXPECT_TRUE(dlg->List()->IsDescendant(wxWindow::FindFocus()) || wxWindow::FindFocus() == dlg->List());
+                EXPECT_FALSE(guitest::SaveScreenshot(dlg, kArtifacts, "messages-after-index-build").empty());
+            } else if (focus == eDetails) {
+                xdriver::Click(dlg->Details(), wxPoint(20, 10));
+                EXPECT_EQ(wxWindow::FindFocus(), dlg->Details());
+            } else {
+                dlg->CopyButton()->SetFocus();
+                guitest::Settle(100);
+                if (wxTheClipboard->Open()) {
+                    wxTheClipboard->Clear();
+                    wxTheClipboard->Close();
+                }
+                xdriver::Key("Return");
+                stayedOnCopy = dlg->IsShown() && dlg->IsModal();
+                if (wxTheClipboard->Open()) {
+                    wxTextDataObject data;
+                    EXPECT_TRUE(wxTheClipboard->GetData(data) && data.GetText().StartsWith("Messages: "))
+                        << "Return on Copy to Clipboard copies";
+                    wxTheClipboard->Close();
+                }
+                dlg->OkButton()->SetFocus();
+                guitest::Settle(100);
+            }
+            xdriver::Key("Return");
+            closedByReturn = !dlg->IsModal();
+            if (!closedByReturn)
+                dlg->EndModal(wxID_CANCEL);
+        });
+        port.ShowProcessInformation(list, "Messages");
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(closedByReturn) << "focus " << focus;
+        if (focus == eCopy)
+            EXPECT_TRUE(stayedOnCopy);
+    }
 }

@@ -1,0 +1,139 @@
+#include "CorvantisDB/connection/CInsertRecordWriter.h"
+
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
+
+#include <algorithm>
+
+CInsertRecordWriter::CInsertRecordWriter(CCorvantisDB* db, const std::string& table, std::vector<std::string> columns,
+                                         int identity, bool batched, _RecordsetPtr shape)
+    : m_pDB(db), m_shape(std::move(shape)), m_table(table), m_columns(std::move(columns)), m_nIdentity(identity), m_bBatched(batched),
+      m_bBulk(batched)
+{
+    const IDdlRenderer& names = db->GetDialect().Ddl();
+    m_quotedTable = names.Name(table);
+    for (const std::string& c : m_columns)
+        m_quoted.push_back(names.Name(c));
+}
+
+void CInsertRecordWriter::AddNew()
+{
+    m_row.assign(m_columns.size(), _variant_t());
+    m_written.assign(m_columns.size(), false);
+    m_bAdding = true;
+}
+
+void CInsertRecordWriter::SetFieldValue(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value)
+{
+    const long index = column.ToLong();
+    if (index < 0)
+        throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
+    Put(static_cast<size_t>(index), value);
+}
+
+void CInsertRecordWriter::Put(size_t index, const _variant_t& value)
+{
+    if (!m_bAdding || index >= m_row.size())
+        throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
+    m_row[index] = value;
+    m_written[index] = true;
+}
+
+void CInsertRecordWriter::Update()
+{
+    if (!m_bAdding)
+        throw ado::ComError(E_FAIL, "This record writer only takes new records");
+    m_bAdding = false;
+    if (std::none_of(m_written.begin(), m_written.end(), [](bool w) { return w; }))
+        throw ado::ComError(E_FAIL, "No column values were given for the row");
+    m_nNewId = -1;
+    if (m_nIdentity >= 0 && !m_written[m_nIdentity]) {
+        InsertReadingIdentity();
+        return;
+    }
+    if (m_written != m_batchColumns) {
+        Flush();
+        m_batchColumns = m_written;
+        const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), true));
+        m_nBatchRows = m_bBatched ? std::clamp<size_t>(kMaxBoundValues / width, 1, kMaxBatchRows) : 1;
+    }
+    for (size_t i = 0; i < m_row.size(); ++i)
+        if (m_written[i])
+            m_pending.push_back(std::move(m_row[i]));
+    if (++m_nPendingRows == m_nBatchRows)
+        Flush();
+}
+
+std::string CInsertRecordWriter::Compose(const std::vector<bool>& columns, size_t rows) const
+{
+    std::string names, marks;
+    for (size_t i = 0; i < m_quoted.size(); ++i) {
+        if (!columns[i])
+            continue;
+        names += (names.empty() ? "" : ", ") + m_quoted[i];
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    std::string sql = "INSERT INTO " + m_quotedTable + " (" + names + ") VALUES ";
+    for (size_t r = 0; r < rows; ++r)
+        sql += (r ? ", (" : "(") + marks + ")";
+    return sql;
+}
+
+void CInsertRecordWriter::Flush()
+{
+    if (m_nPendingRows == 0)
+        return;
+    const size_t rows = m_nPendingRows;
+    std::vector<_variant_t> values;
+    values.swap(m_pending);
+    m_nPendingRows = 0;
+    // The engine's bulk path where it has one (PostgreSQL: COPY), else one INSERT.
+    if (m_bBulk) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < m_quoted.size(); ++i)
+            if (m_batchColumns[i])
+                names.push_back(m_quoted[i]);
+        if (Connection().CopyIn(m_quotedTable, names, values))
+            return;
+        m_bBulk = false;
+    }
+    if (rows != m_nStatementRows || m_statementColumns != m_batchColumns) {
+        m_statement = Compose(m_batchColumns, rows);
+        m_nStatementRows = rows;
+        m_statementColumns = m_batchColumns;
+    }
+    Connection().ExecuteWithParams(m_statement, values);
+}
+
+ado::Connection& CInsertRecordWriter::Connection()
+{
+    if (!m_pDB || !m_pDB->GetConnection())
+        throw ado::ComError(E_POINTER, "The record writer has no database");
+    return *m_pDB->GetConnection();
+}
+
+void CInsertRecordWriter::InsertReadingIdentity()
+{
+    Flush(); // rows keep their order
+    std::vector<_variant_t> values;
+    values.reserve(m_row.size());
+    for (size_t i = 0; i < m_row.size(); ++i)
+        if (m_written[i])
+            values.push_back(std::move(m_row[i]));
+    const ado::ColumnInfo* identity = nullptr;
+    if (m_shape && static_cast<size_t>(m_nIdentity) < m_shape->GetColumns().size() &&
+        !m_shape->GetColumns()[m_nIdentity].baseColumn.empty())
+        identity = &m_shape->GetColumns()[m_nIdentity];
+    if (m_identityStatement.empty() || m_identityColumns != m_written || m_bIdentityByEngine != (identity != nullptr)) {
+        m_identityStatement = Compose(m_written, 1);
+        if (!identity)
+            m_identityStatement += m_pDB->GetDialect().IdentityReadBack(m_columns[m_nIdentity]);
+        m_identityColumns = m_written;
+        m_bIdentityByEngine = identity != nullptr;
+    }
+    const ado::ResultSet r = identity ? Connection().InsertRow(m_identityStatement, values, identity->baseTable,
+                                                               {identity->baseColumn})
+                                      : Connection().ExecuteWithParams(m_identityStatement, values);
+    if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
+        m_nNewId = static_cast<int32_t>(r.rows[0][0].ToInt64());
+}

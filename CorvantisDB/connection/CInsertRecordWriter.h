@@ -1,0 +1,72 @@
+#pragma once
+// The record writer of a set that only adds rows: the values of each new record by the set's
+// field index, written through one INSERT text composed once per choice of columns, which the
+// engine keeps prepared. A row whose identity the engine gives is written at once and its
+// identity read back; batched, rows without one gather into many-row INSERTs (or the engine's
+// bulk path) until Flush.
+#include "CorvantisDB/connection/CUpdateableRecordset.h"
+#include "platform/ado/AdoConnection.h"
+
+#include <string>
+#include <vector>
+
+class CCorvantisDB;
+
+class CInsertRecordWriter : public IUpdateableRecordset {
+public:
+    // Values bound to one statement: within what the engines keep prepared, so that every full
+    // batch of a table runs one statement parsed and planned once.
+    static constexpr size_t kMaxBoundValues = ado::kMaxPreparedValues;
+    static constexpr size_t kMaxBatchRows = 500;
+
+    // The table's columns by the set's field index; identity is the index of its identity
+    // column, or -1. Unbatched, every row is written by its Update.
+    // With the set's record set, once open on the table's columns, the engine reads a new
+    // identity back its own way (SQLite: the rowid the INSERT gave, with no RETURNING, which
+    // gathers the returned row in a table of its own at every run).
+    CInsertRecordWriter(CCorvantisDB* db, const std::string& table, std::vector<std::string> columns, int identity,
+                        bool batched, _RecordsetPtr shape = nullptr);
+
+    void AddNew() override;
+    void SetFieldValue(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override;
+    void Update() override;
+    // A value of the row being added, by the set's field index, as SetFieldValue takes it.
+    void Put(size_t index, const _variant_t& value);
+    void Delete() override { throw ado::ComError(E_FAIL, "This record writer only takes new records"); }
+    void CancelUpdate() override { m_bAdding = false; }
+    long GetNewRecordId() override { return m_nNewId; }
+    bool IsDirectSQL() override { return true; }
+
+    // Writes the rows gathered; raises the engine's error, the batch gone either way.
+    void Flush();
+
+private:
+    ado::Connection& Connection();
+    void InsertReadingIdentity();
+    // "INSERT INTO <table> (<the columns written>) VALUES " and one "(?, ...)" a row.
+    std::string Compose(const std::vector<bool>& columns, size_t rows) const;
+
+    CCorvantisDB* m_pDB;
+    _RecordsetPtr m_shape;
+    std::string m_table, m_quotedTable;
+    std::vector<std::string> m_columns, m_quoted;
+    int m_nIdentity;
+    bool m_bBatched;
+    bool m_bAdding = false;
+    std::vector<_variant_t> m_row;
+    std::vector<bool> m_written;
+    // The batch being gathered: its columns, its values row after row.
+    std::vector<bool> m_batchColumns;
+    size_t m_nBatchRows = 1;
+    std::vector<_variant_t> m_pending;
+    size_t m_nPendingRows = 0;
+    // The last statements composed, for the next row or batch of the same shape.
+    std::string m_statement;
+    size_t m_nStatementRows = 0;
+    std::vector<bool> m_statementColumns;
+    std::string m_identityStatement;
+    std::vector<bool> m_identityColumns;
+    bool m_bIdentityByEngine = false;
+    int32_t m_nNewId = -1;
+    bool m_bBulk; // batched, until the engine answers it has no bulk path
+};
