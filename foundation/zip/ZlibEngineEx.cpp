@@ -237,8 +237,12 @@ ZipHandle* ZlibEngineEx::ReadDirectory(FILE* f, bool callersFile)
         e.internalAttributes = ZipGet16(h + 36);
         e.externalAttributes = ZipGet32(h + 38);
         e.localHeaderOffset = ZipGet32(h + 42);
-        if (e.nameLength > 255 || e.extraLength > 255 || e.commentLength > 255)
-            continue; // texts this long are not read
+        if (e.nameLength > 255 || e.extraLength > 255 || e.commentLength > 255) {
+            // Texts this long are not read, but stepped over: the next entry starts behind them.
+            if (fseek(f, static_cast<long>(e.nameLength) + e.extraLength + e.commentLength, SEEK_CUR) != 0)
+                break;
+            continue;
+        }
         auto readText = [f](std::string& text, uint32_t len) {
             text.assign(len, '\0');
             return len == 0 || fread(text.data(), 1, len, f) == len;
@@ -246,6 +250,10 @@ ZipHandle* ZlibEngineEx::ReadDirectory(FILE* f, bool callersFile)
         if (!readText(e.name, e.nameLength) || !readText(e.extra, e.extraLength) ||
             !readText(e.comment, e.commentLength))
             break;
+        // A name is read by its length, and no file's name holds a NUL: such an entry is not
+        // read, rather than found, checked and extracted under the name before the NUL.
+        if (e.name.find('\0') != std::string::npos)
+            continue;
         if (!(e.flags & kZipUtf8NameFlag)) {
             e.name = Cp437ToUtf8(e.name);
             e.comment = Cp437ToUtf8(e.comment);

@@ -408,9 +408,9 @@ bool CVideoLocationUtility::DecodeString(const CString& text, CString& out)
     QVFC::LIdent bytes = QVFC::DecodeBase32Ident(QVFC::LString(text.GetString()));
     std::string buffer(bytes.GetData() ? bytes.GetData() : "", static_cast<size_t>(bytes.GetLength()));
     Cipher().Decrypt(buffer.data(), static_cast<unsigned>(buffer.size()));
-    buffer.resize(std::strlen(buffer.c_str()));
+    // The deciphered bytes are the text whole: a NUL is one of the password's characters.
     while (!buffer.empty() && buffer.back() == ' ')
         buffer.pop_back();
-    out = CString(buffer.c_str());
+    out = CString(std::move(buffer));
     return true;
 }

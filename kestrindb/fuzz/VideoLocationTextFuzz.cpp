@@ -1,6 +1,6 @@
 // Video location texts of older project files in the current and the version 9 forms, and
 // enciphered passwords. Reading never fails; a list read and written again reads back the same,
-// and a password encoded and decoded comes back without its trailing blanks.
+// and a password encoded and decoded comes back whole but for its trailing blanks.
 #include "kestrindb/entries/VideoLocations.h"
 
 #include <cstdint>
@@ -29,10 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < read.size(); ++i) {
             CNGVideoLocation expected = read[i];
             std::string pw = expected.m_strPassword.str();
-            pw.resize(std::strlen(pw.c_str()));
             while (!pw.empty() && pw.back() == ' ')
                 pw.pop_back();
-            expected.m_strPassword = CString(pw.c_str());
+            expected.m_strPassword = CString(pw);
             if (again[i] != expected)
                 std::abort();
         }
@@ -47,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CString decoded;
     if (!CVideoLocationUtility::DecodeString(text, decoded))
         std::abort();
+    // A password is enciphered whole, NULs and all.
     CString back;
-    CVideoLocationUtility::DecodeString(CVideoLocationUtility::EncodeString(text), back);
-    std::string expected = text.str();
+    CVideoLocationUtility::DecodeString(CVideoLocationUtility::EncodeString(CString(raw)), back);
+    std::string expected = raw;
     while (!expected.empty() && expected.back() == ' ')
         expected.pop_back();
     if (back.str() != expected)

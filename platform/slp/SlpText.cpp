@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace slp {
@@ -58,28 +59,29 @@ std::string UnescapedOrRaw(const std::string& text)
     return Unescape(text, false, plain) ? plain : text;
 }
 
-bool GlobMatch(const char* pattern, const char* text)
+// Over the whole texts: a value or pattern from the network may hold an escaped NUL (\00),
+// which is one of its characters.
+bool GlobMatch(std::string_view pattern, std::string_view text)
 {
     // Iterative "*" matching with back-tracking to the last star.
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*text) {
-        if (*pattern == '*') {
-            star = pattern++;
-            resume = text;
-        } else if (*pattern == *text) {
-            ++pattern;
-            ++text;
-        } else if (star) {
-            pattern = star + 1;
-            text = ++resume;
+    size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
         } else {
             return false;
         }
     }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == '\0';
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
 }
 
 } // namespace
@@ -148,7 +150,7 @@ bool EqualFolded(const std::string& a, const std::string& b) { return Fold(a) ==
 
 bool WildcardMatch(const std::string& pattern, const std::string& text)
 {
-    return GlobMatch(Fold(pattern).c_str(), Fold(text).c_str());
+    return GlobMatch(Fold(pattern), Fold(text));
 }
 
 bool ParseAttributes(const std::string& list, std::vector<Attribute>& attributes)

@@ -114,6 +114,8 @@ constexpr const char* kNoteAdopted = "adopted";
 constexpr const char* kLeftoverConversion =
     "The converted case database '%s' of an earlier import could not be removed; the case is imported once it is.";
 
+constexpr const char* kPasswordHoldsNul = "The password of the user %s holds a NUL character; the user was not imported";
+
 struct SCaseNote {
     std::string state, first, second;
 };
@@ -359,6 +361,12 @@ bool CRepositoryImporter::AddUsersToDatabase(const V8Users& users)
         entry.m_strUserName = user.m_login;
         entry.m_cState = state;
         const std::string hex = HexOf(user.m_id);
+        // The password is read whole from the repository file, but a user is made with a C text:
+        // one holding a NUL would be stored cut there, as a shorter password that opens the account.
+        if (user.m_fifth.find('\0') != std::string::npos) {
+            m_errors.push_back(LString::Formatted(kPasswordHoldsNul, user.m_login.c_str()));
+            continue;
+        }
         try {
             const LIdent created = m_pDoc->CreateUser(entry, user.m_fifth.c_str(), role, permissions, hex.c_str());
             if (!created.IsEmpty()) {

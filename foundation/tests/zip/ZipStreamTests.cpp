@@ -135,7 +135,8 @@ TEST_F(ZipStreams, DirectoryLimitsAndEmptyEntries)
     ZipHandle* h = engine.OpenZip(MakeZip(dir, {{std::string(300, 'n'), "x"}, {"b.txt", "y"}, {"e.txt", ""}}).c_str(), "r");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(engine.GetEntryName(h, 0), nullptr);
-    EXPECT_EQ(engine.FindEntry(h, "b.txt"), -1); // read from the wrong place behind the long name
+    EXPECT_EQ(engine.FindEntry(h, "b.txt"), 1); // read in its place behind the long name
+    EXPECT_EQ(engine.FindEntry(h, "e.txt"), 2);
     EXPECT_EQ(engine.CloseZip(h), 0);
 
     h = engine.OpenZip(MakeZip(dir, {{"e.txt", ""}}).c_str(), "r");
@@ -148,6 +149,18 @@ TEST_F(ZipStreams, DirectoryLimitsAndEmptyEntries)
     EXPECT_EQ(engine.CloseZip(h), -1);
     EXPECT_EQ(engine.CloseEntry(h), 0);
     EXPECT_EQ(engine.CloseEntry(h), -1);
+    EXPECT_EQ(engine.CloseZip(h), 0);
+
+    // A name holding a NUL: that entry is not read, the next one is, in its place.
+    std::string archive = TestFolder::Read(MakeZip(dir, {{"auxdata.xml!evil", "x"}, {"b.txt", "y"}}));
+    for (size_t at = archive.find("auxdata.xml!"); at != std::string::npos; at = archive.find("auxdata.xml!", at))
+        archive[at + 11] = '\0';
+    TestFolder::Write(dir / "nul.zip", archive);
+    h = engine.OpenZip((dir / "nul.zip").c_str(), "r");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(engine.GetEntryName(h, 0), nullptr);
+    EXPECT_EQ(engine.FindEntry(h, "auxdata.xml"), -1);
+    EXPECT_EQ(engine.FindEntry(h, "b.txt"), 1);
     EXPECT_EQ(engine.CloseZip(h), 0);
 
     const char* none[] = {nullptr};

@@ -66,7 +66,7 @@ TEST(SlpText, AttributeListsParseFormatAndSelect)
 TEST(SlpText, FiltersMatchAttributes)
 {
     std::vector<Attribute> attributes;
-    ASSERT_TRUE(ParseAttributes("(type=Enterprise),(version=1.1),(count=12),(names=Alpha  Beta,gamma),(note=a\\2Cb),secure",
+    ASSERT_TRUE(ParseAttributes("(type=Enterprise),(version=1.1),(count=12),(names=Alpha  Beta,gamma),(note=a\\2Cb),(cut=a\\00b),secure",
                                 attributes));
     struct Case {
         const char* filter;
@@ -93,6 +93,12 @@ TEST(SlpText, FiltersMatchAttributes)
         {"(names=delta*)", false},
         {"(names~=GAMMA)", true},
         {"(note=a\\2cb)", true},
+        // An escaped NUL is one of the pattern's characters, never its end.
+        {"(names=alpha beta\\00x*)", false},
+        {"(type=*\\00*)", false},
+        {"(cut=a\\00*)", true},
+        {"(cut=*\\00b)", true},
+        {"(cut=a\\00c*)", false},
         {"(&(type=enterprise)(|(version=2.0)(count>=10)))", true},
     };
     for (const auto& c : cases) {

@@ -542,3 +542,18 @@ TEST_P(RepositoryImportV8, AMissingBuiltInRoleImportsNothingAndNamesIt)
 TAVREL_ENGINE_SUITE(RepositoryImportV8);
 
 } // namespace
+
+// A password read whole from the file but holding a NUL would be stored cut there, as a shorter
+// password that opens the account: that user is left out with a message, the others come in.
+TEST_P(RepositoryImportV8, AUserWhosePasswordHoldsANulIsLeftOutAndNamed)
+{
+    using namespace std::string_literals;
+    WriteRepository({"Name(Repo);", "Version(2.0);", "User(0a0b, whole, W, Will, pw-whole, 0, 0, 2, 0, 0, 1);",
+                     "User(0c0d, cut, C, Cat, pw\0-cut, 0, 0, 2, 0, 0, 1);"s, "End();"});
+    EXPECT_TRUE(Import());
+    ASSERT_TRUE(User("whole"));
+    EXPECT_EQ(LString("pw-whole"), User("whole")->GetPassword().GetClearText());
+    EXPECT_FALSE(User("cut"));
+    EXPECT_EQ((std::vector<std::string>{"The password of the user cut holds a NUL character; the user was not imported"}),
+              m_windows.Summary());
+}

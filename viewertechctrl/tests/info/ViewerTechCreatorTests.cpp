@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The home of the parent, in the child that runs the baseline road from a program folder there.
+const char* const kBaselineChildVariable = "VIEWERTECH_BASELINE_CHILD";
 
 std::string Read(const fs::path& path)
 {
@@ -115,16 +119,28 @@ TEST_F(Creators, InProcessExportWritesAndDeletesTheOldOutput)
               "Error in opening Viewer Technology document '" + absent + "'. (The file could not be opened)");
 }
 
-// The one test that puts a tool beside the test program: tests may run at once.
+// The baseline road runs in a child: this program started again from a link in a folder of the
+// test's home, so that the stand-in tool lies in <home>/prog/ViduZI. Beside the shared program it
+// would be found by every other run of the program at the same time, and a run that crashed or was
+// ended at its time limit would leave it there for the next.
 TEST_F(Creators, BaselineRoadAndTheContentImportFallingBackInProcess)
 {
-    struct RemoveTool {
-        ~RemoveTool()
-        {
-            std::error_code ignored;
-            fs::remove_all(ToolFolder(), ignored);
-        }
-    } removeTool;
+    const char* parentHome = std::getenv(kBaselineChildVariable);
+    if (!parentHome) {
+        fs::path program = fs::path(m_home.Path()) / "prog" / "viewertechctrl_tests";
+        fs::create_directories(program.parent_path());
+        std::error_code ec;
+        fs::create_hard_link(fs::read_symlink("/proc/self/exe"), program, ec);
+        if (ec)
+            fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+        const std::string log = m_home.File("child.log");
+        const std::string command = std::string(kBaselineChildVariable) + "='" + m_home.Path() + "' '" + program.string() +
+                                    "' --gtest_filter=Creators.BaselineRoadAndTheContentImportFallingBackInProcess >'" +
+                                    log + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadTestFile(log);
+        return;
+    }
+    ASSERT_EQ(ToolFolder(), fs::path(parentHome) / "prog" / "ViduZI");
     fs::path out = m_dir / "o.xml";
     // A name with a quote, blanks and a leading "-" arrives as one argument.
     fs::path input = m_dir / "-odd \"name\" here.doc";

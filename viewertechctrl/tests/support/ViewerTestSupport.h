@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
@@ -49,11 +50,14 @@ protected:
         SetViewerTechFolder("");
         TextLayerTest::TearDown();
     }
-    // The viewer's engine counted; the viewer loads the file and waits for it.
+    // The viewer's engine counted; the viewer loads the file and waits for it. Without an engine
+    // the test ends here: a failed assertion would leave this helper only, and the test would go
+    // on to query a viewer that has none.
     void Open(CViewerTechWnd& viewer, const std::string& name, const std::string& bytes)
     {
         auto engine = CViewerTechEngine::Make();
-        ASSERT_TRUE(engine);
+        if (!engine)
+            throw std::runtime_error("the filter's engine could not be made");
         auto counting = std::make_unique<CCountingEngine>(std::move(engine), &m_counts);
         m_counting = counting.get();
         viewer.AttachEngine(std::move(counting));
