@@ -5,6 +5,7 @@
 #include "platform/win/ContentFileMode.h"
 #include "platform/win/TavrelHome.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -16,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <unordered_set>
 
 namespace ado {
 namespace {
@@ -69,6 +72,15 @@ std::vector<CatalogEntry> ReadUnlocked(const std::string& folder)
     return ParseCatalogList(text.str(), folder);
 }
 
+// The name of a file directly in the folder; empty for a file elsewhere.
+std::string NameInFolder(const std::string& file, const std::string& folder)
+{
+    const std::string inside = folder + "/";
+    if (file.size() > inside.size() && file.rfind(inside, 0) == 0 && file.find('/', inside.size()) == std::string::npos)
+        return file.substr(inside.size());
+    return {};
+}
+
 void CheckListable(const std::string& text, const char* what)
 {
     if (!IsListable(text))
@@ -110,12 +122,8 @@ std::string FormatCatalogList(const std::vector<CatalogEntry>& entries, const st
     for (const CatalogEntry& e : entries) {
         CheckListable(e.name, "catalog name");
         CheckListable(e.file, "file");
-        std::string file = e.file;
-        const std::string inside = folder + "/";
-        if (file.size() > inside.size() && file.rfind(inside, 0) == 0 &&
-            file.find('/', inside.size()) == std::string::npos)
-            file = file.substr(inside.size());
-        text << e.name << '\t' << file << '\n';
+        const std::string name = NameInFolder(e.file, folder);
+        text << e.name << '\t' << (name.empty() ? e.file : name) << '\n';
     }
     return text.str();
 }
@@ -179,10 +187,52 @@ void SecureServerFolder(const std::string& folder)
         RestrictMode(folder + "/" + name, kContentFileMode);
 }
 
+namespace {
+constexpr const char* kEngineFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The names in a folder; none when it cannot be read.
+std::optional<std::unordered_set<std::string>> NamesIn(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::unordered_set<std::string> names;
+    while (const dirent* e = ::readdir(dir))
+        names.insert(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// Every listed file and the engine's files beside it. The list's files are mostly in the
+// folder itself: one read of the folder says which of them are there, so only those are
+// looked at (a list of many catalogs has few journals).
+void SecureListedFiles(const std::string& folder, const std::vector<CatalogEntry>& entries)
+{
+    std::optional<std::unordered_set<std::string>> names;
+    bool read = false;
+    for (const CatalogEntry& e : entries) {
+        const std::string name = NameInFolder(e.file, folder);
+        if (!name.empty() && !read) {
+            names = NamesIn(folder);
+            read = true;
+        }
+        if (name.empty() || !names) {
+            SecureDatabaseFile(e.file);
+            continue;
+        }
+        if (names->count(name))
+            RestrictMode(e.file, kContentFileMode);
+        for (const char* suffix : kEngineFileSuffixes)
+            if (names->count(name + suffix))
+                RestrictMode(e.file + suffix, kContentFileMode);
+    }
+}
+} // namespace
+
 void SecureDatabaseFile(const std::string& file)
 {
     RestrictMode(file, kContentFileMode);
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
+    for (const char* suffix : kEngineFileSuffixes)
         RestrictMode(file + suffix, kContentFileMode);
 }
 
@@ -197,8 +247,7 @@ void UpdateCatalogList(const std::string& folder, const std::function<void(std::
     LockList(lock, folder, LOCK_EX);
     std::vector<CatalogEntry> entries = ReadUnlocked(folder);
     change(entries);
-    for (const CatalogEntry& e : entries)
-        SecureDatabaseFile(e.file);
+    SecureListedFiles(folder, entries);
     const std::string data = FormatCatalogList(entries, folder);
     const std::string temp = folder + "/" + kListName + ".tmp";
     Fd out;
