@@ -8,7 +8,9 @@
 // whether each new one costs the same. Run with --benchmark_repetitions=N
 // --benchmark_enable_random_interleaving=true for the medians of interleaved runs. The
 // PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h); the databases they make are dropped between
-// runs, untimed.
+// runs, untimed. The SQLite roads also run by turns with their peer in one benchmark per size
+// (`Interleaved*`), which prints the ratio of the medians with the rounds' spread, on the wall
+// clock and in the thread's CPU time (the SQLite peer works in this thread too).
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Timing.h"
@@ -325,8 +327,42 @@ void BM_RepositorySchemaRawPg(benchmark::State& s)
     Timed(s, "pg repository raw", [&] { LoadRawPg(admin.get(), schema); });
 }
 
+// Ours and the peer by turns, a round each making count databases; kept per road and size.
+constexpr size_t kRounds = 9;
+std::vector<std::pair<std::string, benchsupport::Interleaved>> g_interleaved;
+
+void Interleaved(benchmark::State& state, const std::string& key, const std::function<void()>& ours,
+                 const std::function<void()>& peer)
+{
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    const auto times = [count](const std::function<void()>& make) {
+        return [count, &make] {
+            for (int i = 0; i < count; ++i)
+                make();
+            return true;
+        };
+    };
+    for (auto _ : state)
+        g_interleaved.emplace_back(key + " x" + std::to_string(count),
+                                   benchsupport::Interleave(kRounds, times(ours), times(peer)));
+}
+
+void InterleavedCase(benchmark::State& s)
+{
+    const std::string& schema = CaseSchema();
+    Interleaved(s, "new case, SQLite", [] { MakeCase(); }, [&] { LoadRaw(schema); });
+}
+void InterleavedRepository(benchmark::State& s)
+{
+    const std::string& schema = RepositorySchemaSql();
+    Interleaved(s, "new repository, SQLite", [] { MakeRepository(); }, [&] { LoadRaw(schema); });
+}
+
 } // namespace
 
+BENCHMARK(InterleavedCase)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InterleavedRepository)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaseSchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewCase)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepositorySchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -339,6 +375,8 @@ BENCHMARK(BM_NewRepositoryPg)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(be
 // The figures the runs kept, printed once they are over.
 void Report()
 {
+    for (const auto& [what, figures] : g_interleaved)
+        benchsupport::PrintInterleaved(what.c_str(), "raw schema load", figures, kRounds);
     for (const char* kind : {"case", "repository", "pg case", "pg repository"})
         for (int n : {1, 4, 16}) {
             const std::string k = std::string(kind) + " " + std::to_string(n);
