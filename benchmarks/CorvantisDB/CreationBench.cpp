@@ -375,8 +375,15 @@ BENCHMARK(BM_NewRepositoryPg)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(be
 // The figures the runs kept, printed once they are over.
 void Report()
 {
-    for (const auto& [what, figures] : g_interleaved)
+    for (const auto& [what, figures] : g_interleaved) {
         benchsupport::PrintInterleaved(what.c_str(), "raw schema load", figures, kRounds);
+        // Both sides work in this thread; on a busy disk the peer's syncs outweigh its work, and
+        // the line above then leaves the CPU times out.
+        const auto& c = figures.cpu;
+        if (c.peer < 0.5 * figures.wall.peer)
+            std::printf("  thread CPU %.3f s against %.3f s, ratio %.2f (%.2f-%.2f)\n", c.ours, c.peer, c.ratio,
+                        c.lowest, c.highest);
+    }
     for (const char* kind : {"case", "repository", "pg case", "pg repository"})
         for (int n : {1, 4, 16}) {
             const std::string k = std::string(kind) + " " + std::to_string(n);

@@ -125,6 +125,32 @@ TEST_P(RepositoryDB, NewRepositoryHoldsExactlyTheInitialRows)
     EXPECT_EQ(0, Scalar("SELECT count(*) FROM QVUSER"));
 }
 
+// A repository that notes, as it writes its first rows, a setting of the connection it writes
+// them on.
+class CSettingNotingRepositoryDB : public CRepositoryDB {
+public:
+    explicit CSettingNotingRepositoryDB(std::string query) : m_query(std::move(query)) {}
+    bool AddInitialRecords() override
+    {
+        _variant_t v;
+        m_seen = ExecuteScalar(m_query, v) && !v.IsNullOrEmpty() ? v.ToString() : "<none>";
+        return CRepositoryDB::AddInitialRecords();
+    }
+    const std::string m_query;
+    std::string m_seen;
+};
+
+// The creation's last commit (the user-name index, the first rows, the mark's clearing) puts the
+// new repository on the disk: the connection it runs on waits for the disk as one just opened
+// does, although the tables were committed without waiting on it.
+TEST_P(RepositoryDB, TheCreationsLastCommitWaitsForTheDisk)
+{
+    const std::string setting = IsPg() ? "SHOW synchronous_commit" : "PRAGMA synchronous";
+    CSettingNotingRepositoryDB made(setting);
+    CreateRepository(made, "Durable");
+    EXPECT_EQ(Text(setting), made.m_seen);
+}
+
 // A new repository holds what its dump records, row by row on every engine, and on the embedded
 // server object by object down to the pages of its file.
 TEST_P(RepositoryDB, NewRepositoryHoldsWhatItsDumpRecords)
