@@ -10,7 +10,8 @@
 // PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h); the databases they make are dropped between
 // runs, untimed. The SQLite roads also run by turns with their peer in one benchmark per size
 // (`Interleaved*`), which prints the ratio of the medians with the rounds' spread, on the wall
-// clock and in the thread's CPU time (the SQLite peer works in this thread too).
+// clock and in the thread's CPU time (the SQLite peer works in this thread too); the PostgreSQL
+// repository as well, on the wall clock (its databases dropped after the rounds).
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Timing.h"
@@ -359,10 +360,21 @@ void InterleavedRepository(benchmark::State& s)
     Interleaved(s, "new repository, SQLite", [] { MakeRepository(); }, [&] { LoadRaw(schema); });
 }
 
+void InterleavedRepositoryPg(benchmark::State& s)
+{
+    if (!PgServer())
+        return s.SkipWithError("no PostgreSQL cluster");
+    const std::string& schema = PgRepositorySchema();
+    PgConn admin = PgConnect("postgres");
+    Interleaved(s, "new repository, PostgreSQL", [] { MakePgRepository(); }, [&] { LoadRawPg(admin.get(), schema); });
+    DropPgMade();
+}
+
 } // namespace
 
 BENCHMARK(InterleavedCase)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InterleavedRepository)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InterleavedRepositoryPg)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaseSchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewCase)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepositorySchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
