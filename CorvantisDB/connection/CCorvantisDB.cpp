@@ -141,6 +141,24 @@ bool CCorvantisDB::OpenGeneric(const char* connectionString, std::string* error)
     return m_bOpen;
 }
 
+bool CCorvantisDB::TakeConnectionOf(CCorvantisDB& other, const IDBConnParamsInterface& params)
+{
+    if (&other == this || !other.m_pConnection || !other.m_bOpen || other.m_nTransactionLevel != 0 ||
+        m_nTransactionLevel != 0)
+        return false;
+    Close();
+    m_pConnection = std::move(other.m_pConnection);
+    m_bOpen = true;
+    m_strDatabasePath = other.m_strDatabasePath;
+    if (!m_pConnParams)
+        m_pConnParams.reset(params.Clone());
+    else
+        m_pConnParams->Assign(params);
+    other.m_pConnection = std::make_shared<ado::Connection>();
+    other.m_bOpen = false;
+    return true;
+}
+
 bool CCorvantisDB::Close()
 {
     if (!m_pConnection || !m_bOpen)

@@ -80,6 +80,11 @@ public:
     // Opens by connection string, trying five times with a pause between the attempts (and
     // five more through the older provider when the newer one was named).
     bool OpenGeneric(const char* connectionString, std::string* error);
+    // Takes over the open connection of another object, as if this one had opened it with the
+    // parameters given (which must name the same database), instead of opening it again; the
+    // other is left closed. False, with neither changed, when the other is not open or either is
+    // inside a transaction.
+    bool TakeConnectionOf(CCorvantisDB& other, const IDBConnParamsInterface& params);
     // The pause between two attempts of OpenGeneric, for every connection of the process
     // (1 second unless set).
     static void SetOpenRetryPause(std::chrono::milliseconds pause);

@@ -95,7 +95,28 @@ void CCorvantisDBCreator::ReleaseInterfaces()
     if (m_pSession)
         m_pSession->Close();
     m_pSession.reset();
+    m_bSessionUnsynced = false;
     m_dbType = static_cast<EDatabaseType>(0);
+}
+
+bool CCorvantisDBCreator::HandSessionTo(CCorvantisDB& db, const IDBConnParamsInterface& params)
+{
+    if (!m_pSession)
+        return false;
+    if (m_bSessionUnsynced) {
+        const std::string waiting = m_pSession->GetDialect().Ddl().CommitsWaitingStatement();
+        std::string error;
+        if (waiting.empty() || !m_pSession->ExecuteNoRecords(waiting, &error)) {
+            CXLogPPDebugF("The new database's session is not handed on: its commits cannot wait again (%s)",
+                          error.c_str());
+            return false;
+        }
+        m_bSessionUnsynced = false;
+    }
+    if (!db.TakeConnectionOf(*m_pSession, params))
+        return false;
+    ReleaseInterfaces();
+    return true;
 }
 
 bool CCorvantisDBCreator::OpenSession(const std::string& connectionString, EDatabaseType kind, std::string* error)
@@ -140,7 +161,11 @@ void CCorvantisDBCreator::CommitTablesWithoutWaiting(const std::string& name)
     // ever.
     const std::string unsynced = m_pSession->GetDialect().Ddl().CommitsWithoutWaitingStatement();
     std::string error;
-    if (m_bTablesUnsynced && !unsynced.empty() && !m_pSession->ExecuteNoRecords(unsynced, &error))
+    if (!m_bTablesUnsynced || unsynced.empty())
+        return;
+    if (m_pSession->ExecuteNoRecords(unsynced, &error))
+        m_bSessionUnsynced = true;
+    else
         CXLogPPDebugF("The tables of %s are committed to the disk: %s", name.c_str(), error.c_str());
 }
 

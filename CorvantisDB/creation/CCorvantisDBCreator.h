@@ -13,6 +13,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 
 class CCorvantisDB;
 class DB_SCHEMA;
+class IDBConnParamsInterface;
 struct DB_OBJECT;
 struct DB_TABLE;
 
@@ -133,6 +135,16 @@ public:
     static void SetStepHook(StepHook hook);
     static void ReachedStep(const char* step);
 
+    // Hands the session on to db, which then holds it as if opened with params (naming the
+    // session's database), so that the caller's next steps need not open and read the new
+    // database again. Commits wait for the disk again first (SetTablesUnsynced): the caller's
+    // next commit is the one that puts the database there. False, with the session kept, when
+    // that cannot be done; the caller then opens the database itself.
+    bool HandSessionTo(CCorvantisDB& db, const IDBConnParamsInterface& params);
+    // Whether the last CreateTables declared every key of SetCreationKeys in the CREATE TABLE
+    // of its table, so that the tables made hold them all.
+    bool DeclaredAllCreationKeys() const;
+
     CCorvantisDB* GetSession() const { return m_pSession.get(); }
     EDatabaseType GetDBType() const { return m_dbType; }
     HRESULT GetLastResult() const { return m_hr; }
@@ -155,7 +167,10 @@ private:
     HRESULT m_hr = S_OK;
     bool m_bCreationMark = false;
     bool m_bTablesUnsynced = false;
+    bool m_bSessionUnsynced = false; // the session's commits wait for the disk no more
     std::vector<SForeignKeyDdl> m_creationKeys;
+    // The keys that each table's CREATE TABLE declared when last rendered, by table.
+    std::map<std::string, size_t> m_declaredKeys;
     TablesCompletion m_tablesCompletion;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);
     std::unique_ptr<CCorvantisDB> m_pSession;

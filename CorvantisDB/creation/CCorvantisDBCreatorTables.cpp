@@ -32,8 +32,20 @@ bool Count(CCorvantisDB& db, const std::string& sql, const std::vector<_variant_
 
 } // namespace
 
+bool CCorvantisDBCreator::DeclaredAllCreationKeys() const
+{
+    // Each table's keys are declared once by name, and only keys of the list: as many declared
+    // as listed means each listed key is in its table (a key listed twice, or for a table that
+    // was not made, leaves the count short).
+    size_t declared = 0;
+    for (const auto& [table, count] : m_declaredKeys)
+        declared += count;
+    return !m_creationKeys.empty() && declared == m_creationKeys.size();
+}
+
 bool CCorvantisDBCreator::CreateTables(const DB_SCHEMA* schema)
 {
+    m_declaredKeys.clear();
     if (!schema)
         return false;
     // Every table first, then the objects (views, triggers, procedures), which may name tables
@@ -190,8 +202,10 @@ bool CCorvantisDBCreator::RenderTable(const CCXTableProps& props, std::string& s
     if (!m_pSession || props.GetColumns().empty())
         return false;
     try {
-        sql = Ddl(*m_pSession).CreateTable(
-            props, m_pSession->GetDialect().TableKeys().CreateTableKeys(props.GetTableName(), m_creationKeys));
+        const std::vector<std::string> keys =
+            m_pSession->GetDialect().TableKeys().CreateTableKeys(props.GetTableName(), m_creationKeys);
+        sql = Ddl(*m_pSession).CreateTable(props, keys);
+        m_declaredKeys[props.GetTableName()] = keys.size();
         return true;
     } catch (const CCXException& e) {
         LogCXException(e, __FILE__, __LINE__);

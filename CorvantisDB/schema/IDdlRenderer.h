@@ -59,6 +59,8 @@ public:
     // The statement after which the connection's commits no longer wait for the disk, their
     // writes still surviving the end of the process; empty for an engine that cannot be told.
     virtual std::string CommitsWithoutWaitingStatement() const { return {}; }
+    // The statement after which they wait for it again, as a connection just opened does.
+    virtual std::string CommitsWaitingStatement() const { return {}; }
 
     std::string AddColumn(const std::string& table, const std::string& column, const std::string& declaration) const
     {

@@ -13,6 +13,8 @@ public:
     std::string TableCountQuery() const override;
     std::string ColumnExistsQuery() const override;
     std::string CommitsWithoutWaitingStatement() const override { return "PRAGMA synchronous = OFF"; }
+    // SQLite's own setting in a rollback journal, which the engine's connections keep.
+    std::string CommitsWaitingStatement() const override { return "PRAGMA synchronous = FULL"; }
     bool SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column, int size,
                            std::string& error) const override;
     using IDdlRenderer::CreateTable;

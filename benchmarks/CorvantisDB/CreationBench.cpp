@@ -8,7 +8,10 @@
 // whether each new one costs the same. Run with --benchmark_repetitions=N
 // --benchmark_enable_random_interleaving=true for the medians of interleaved runs. The
 // PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h); the databases they make are dropped between
-// runs, untimed.
+// runs, untimed. The SQLite roads also run by turns with their peer in one benchmark per size
+// (`Interleaved*`), which prints the ratio of the medians with the rounds' spread, on the wall
+// clock and in the thread's CPU time (the SQLite peer works in this thread too); the PostgreSQL
+// repository as well, on the wall clock (its databases dropped after the rounds).
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Timing.h"
@@ -325,8 +328,53 @@ void BM_RepositorySchemaRawPg(benchmark::State& s)
     Timed(s, "pg repository raw", [&] { LoadRawPg(admin.get(), schema); });
 }
 
+// Ours and the peer by turns, a round each making count databases; kept per road and size.
+constexpr size_t kRounds = 9;
+std::vector<std::pair<std::string, benchsupport::Interleaved>> g_interleaved;
+
+void Interleaved(benchmark::State& state, const std::string& key, const std::function<void()>& ours,
+                 const std::function<void()>& peer)
+{
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    const auto times = [count](const std::function<void()>& make) {
+        return [count, &make] {
+            for (int i = 0; i < count; ++i)
+                make();
+            return true;
+        };
+    };
+    for (auto _ : state)
+        g_interleaved.emplace_back(key + " x" + std::to_string(count),
+                                   benchsupport::Interleave(kRounds, times(ours), times(peer)));
+}
+
+void InterleavedCase(benchmark::State& s)
+{
+    const std::string& schema = CaseSchema();
+    Interleaved(s, "new case, SQLite", [] { MakeCase(); }, [&] { LoadRaw(schema); });
+}
+void InterleavedRepository(benchmark::State& s)
+{
+    const std::string& schema = RepositorySchemaSql();
+    Interleaved(s, "new repository, SQLite", [] { MakeRepository(); }, [&] { LoadRaw(schema); });
+}
+
+void InterleavedRepositoryPg(benchmark::State& s)
+{
+    if (!PgServer())
+        return s.SkipWithError("no PostgreSQL cluster");
+    const std::string& schema = PgRepositorySchema();
+    PgConn admin = PgConnect("postgres");
+    Interleaved(s, "new repository, PostgreSQL", [] { MakePgRepository(); }, [&] { LoadRawPg(admin.get(), schema); });
+    DropPgMade();
+}
+
 } // namespace
 
+BENCHMARK(InterleavedCase)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InterleavedRepository)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InterleavedRepositoryPg)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaseSchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewCase)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepositorySchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -339,6 +387,15 @@ BENCHMARK(BM_NewRepositoryPg)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(be
 // The figures the runs kept, printed once they are over.
 void Report()
 {
+    for (const auto& [what, figures] : g_interleaved) {
+        benchsupport::PrintInterleaved(what.c_str(), "raw schema load", figures, kRounds);
+        // Both sides work in this thread; on a busy disk the peer's syncs outweigh its work, and
+        // the line above then leaves the CPU times out.
+        const auto& c = figures.cpu;
+        if (c.peer < 0.5 * figures.wall.peer)
+            std::printf("  thread CPU %.3f s against %.3f s, ratio %.2f (%.2f-%.2f)\n", c.ours, c.peer, c.ratio,
+                        c.lowest, c.highest);
+    }
     for (const char* kind : {"case", "repository", "pg case", "pg repository"})
         for (int n : {1, 4, 16}) {
             const std::string k = std::string(kind) + " " + std::to_string(n);

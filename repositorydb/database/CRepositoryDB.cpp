@@ -64,14 +64,21 @@ const DB_FIELD* CRepositoryDB::GetFieldDef(unsigned long tableId, unsigned long 
 
 // ---- opening ----
 
-bool CRepositoryDB::OpenDB(const char* user, const char* password, const char* catalog, const char* host,
-                           const char*)
+ISQLServerDBConnParams CRepositoryDB::ConnParams(const char* user, const char* password, const char* catalog,
+                                                 const char* host)
 {
     ISQLServerDBConnParams params;
     params.SetParam("User Id", user ? user : "");
     params.SetParam("Password", password ? password : "");
     params.SetParam("Data Source", host ? host : "");
     params.SetParam("Initial Catalog", catalog ? catalog : "");
+    return params;
+}
+
+bool CRepositoryDB::OpenDB(const char* user, const char* password, const char* catalog, const char* host,
+                           const char*)
+{
+    ISQLServerDBConnParams params = ConnParams(user, password, catalog, host);
     if (Open(&params, nullptr))
         EnsureMinorVersion();
     return IsOpen();

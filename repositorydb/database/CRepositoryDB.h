@@ -76,6 +76,9 @@ public:
     };
 
 private:
+    // The parameters OpenDB opens the repository with.
+    static ISQLServerDBConnParams ConnParams(const char* user, const char* password, const char* catalog,
+                                             const char* host);
     void ShowFailure(const std::string& text);
 
     int m_nOperationDepth = 0;

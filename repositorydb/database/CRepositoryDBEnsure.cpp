@@ -248,6 +248,7 @@ bool CRepositoryDB::AttachCaseDatabases(CCorvantisDB* master, const CString& cat
 void CRepositoryDB::CreateDB(const char* user, const char* password, CString& catalog, const char* host,
                              const char* dataFolder)
 {
+    bool keysDeclared = false, handedOn = false;
     {
         CCorvantisDBCreator creator;
         creator.SetCreationMark(true);
@@ -261,16 +262,21 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
         creator.CreateSqlDb(CString(host ? host : ""), catalog, CString(user ? user : ""),
                             CString(password ? password : ""), CString(dataFolder ? dataFolder : ""), false,
                             &RepositorySchema::Get(), nullptr);
-        creator.ReleaseInterfaces();
+        keysDeclared = creator.DeclaredAllCreationKeys();
+        // The creator's session goes on with the steps below, its commits waiting for the disk
+        // again: opening the new database anew would read its whole schema once more. (Its
+        // minor-version column is in the schema, which OpenDB's check adds to older ones.)
+        handedOn = creator.HandSessionTo(*this, ConnParams(user, password, catalog.GetString(), host));
     }
-    if (!OpenDB(user, password, catalog.GetString(), host)) {
+    if (!handedOn && !OpenDB(user, password, catalog.GetString(), host)) {
         DropUnfinished(host, user, password, catalog.str());
         ThrowCXExceptionFn(3, "Failed to open new repository.", __FILE__, __LINE__, "%s", catalog.GetString());
     }
     // A repository without all of its keys and rows would be taken for a finished one: any
     // failure takes the new database away again. (Keys come first, outside the commit below:
     // an engine that rebuilds a table for a missing key needs to do so outside a transaction.)
-    bool complete = RepositoryForeignKeys::EnsureRepositoryForeignKeys(this);
+    // Keys the tables' CREATE TABLE declared, every one of them, need no pass that looks for them.
+    bool complete = keysDeclared || RepositoryForeignKeys::EnsureRepositoryForeignKeys(this);
     {
         // The user-name index, the first rows and the clearing of the mark are one commit, so
         // the mark still goes last: until that commit a later run takes the database for

@@ -186,6 +186,35 @@ TEST_P(Creator, CreateSqlDbMakesEveryColumnOfTheTypeCodeTable)
     EXPECT_FALSE(m_creator.TableExists("Scratch"));
 }
 
+// A new database's session handed on: the other object then holds it, open as the parameters
+// given say, and its commits wait for the disk again as a connection just opened does. Inside a
+// transaction it stays with the creator.
+TEST_P(Creator, HandsItsSessionOnOutsideATransactionWithCommitsWaitingAgain)
+{
+    m_creator.SetTablesUnsynced(true);
+    const std::string catalog = Create("Handed");
+    ISQLServerDBConnParams params;
+    params.SetMasterLogin(m_server, m_user, m_password);
+    params.SetParam("Initial Catalog", catalog);
+    CCorvantisDB db;
+    m_creator.GetSession()->BeginTransaction();
+    EXPECT_FALSE(m_creator.HandSessionTo(db, params));
+    ASSERT_TRUE(m_creator.GetSession());
+    EXPECT_FALSE(db.IsOpen());
+    m_creator.GetSession()->RollbackTransaction();
+
+    ASSERT_TRUE(m_creator.HandSessionTo(db, params));
+    EXPECT_FALSE(m_creator.GetSession());
+    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(db.GetConnParams());
+    EXPECT_EQ(catalog, db.GetConnParams()->GetInitialCatalog());
+    EXPECT_EQ(0, Scalar(db, "SELECT count(*) FROM Persons").ToLong());
+    CCorvantisDB fresh;
+    OpenCatalog(fresh, catalog);
+    const std::string setting = IsPg() ? "SHOW synchronous_commit" : "PRAGMA synchronous";
+    EXPECT_EQ(Scalar(fresh, setting).ToString(), Scalar(db, setting).ToString());
+}
+
 TEST_P(Creator, TextComparesWithoutRegardToCaseAccentedLettersIncluded)
 {
     Create("Text");

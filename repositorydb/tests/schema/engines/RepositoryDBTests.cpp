@@ -1,15 +1,90 @@
 // The repository connection on every engine: the initial rows of a new repository, statements
 // with their log and message box, the minor-version column and the version check.
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "repositorydb/schema/RepositorySchema.h"
 #include "repositorydb/schema/RepositoryUpgradeRules.h"
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 using repotest::RepositoryTest;
 
 namespace {
-class RepositoryDB : public RepositoryTest {};
+class RepositoryDB : public RepositoryTest {
+protected:
+    // Every row a query answers, one line each ("a | b | ..."), in the order given.
+    std::vector<std::string> Rows(const std::string& sql)
+    {
+        _RecordsetPtr rs = std::make_shared<ado::Recordset>();
+        std::string error;
+        EXPECT_TRUE(m_db.OpenRecordset(rs, sql.c_str(), ado::adOpenStatic, ado::adLockReadOnly, 0, error))
+            << sql << ": " << error;
+        std::vector<std::string> rows;
+        for (; rs->GetState() == ado::adStateOpen && !rs->GetadoEOF(); rs->MoveNext()) {
+            std::string row;
+            ado::Fields& fields = rs->GetFields();
+            for (long i = 0; i < fields.GetCount(); ++i) {
+                const ado::Variant& v = fields.GetItem(i).GetValue();
+                // The repository's identifier is drawn at random for each new one.
+                const bool drawn = strcasecmp(fields.GetItem(i).GetName().c_str(), "R_UID") == 0;
+                row += (i ? " | " : "") + (drawn ? std::string("<drawn>") : v.IsNullOrEmpty() ? "<null>" : v.ToString());
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // The rows of every table of the schema, each table's rows sorted (a server hands them in
+    // the order it keeps them).
+    std::string RowsDump()
+    {
+        std::ostringstream out;
+        for (const auto& [id, table] : RepositorySchema::Get().Tables()) {
+            std::vector<std::string> rows = Rows(std::string("SELECT * FROM ") + table->pszName);
+            std::sort(rows.begin(), rows.end());
+            out << "table " << table->pszName << ": " << rows.size() << " rows\n";
+            for (const std::string& row : rows)
+                out << "  " << row << "\n";
+        }
+        return out.str();
+    }
+    // What the file of the embedded server's repository holds beside its rows: every object in
+    // the order made, with its root page and text, the versions in its header and the counters.
+    std::string SchemaDump()
+    {
+        std::ostringstream out;
+        for (const std::string& row : Rows("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid"))
+            out << row << "\n";
+        for (const char* pragma : {"user_version", "schema_version", "page_size", "page_count", "freelist_count"})
+            out << pragma << " = " << Text(std::string("PRAGMA ") + pragma) << "\n";
+        std::vector<std::string> counters = Rows("SELECT name, seq FROM sqlite_sequence WHERE name <> 'QVREPOSITORY'");
+        std::sort(counters.begin(), counters.end());
+        for (const std::string& row : counters)
+            out << "sequence " << row << "\n";
+        return out.str();
+    }
+    // The text against its golden file (TAVREL_UPDATE_GOLDEN=1 rewrites the file).
+    static void ExpectGolden(const std::string& text, const std::string& name)
+    {
+        const std::filesystem::path file =
+            std::filesystem::path(TAVREL_SOURCE_ROOT) / "repositorydb/tests/data" / name;
+        if (std::getenv("TAVREL_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << text;
+        }
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::ostringstream golden;
+        golden << in.rdbuf();
+        EXPECT_EQ(golden.str(), text) << file;
+    }
+};
 } // namespace
 
 TEST_P(RepositoryDB, NewRepositoryHoldsExactlyTheInitialRows)
@@ -48,6 +123,41 @@ TEST_P(RepositoryDB, NewRepositoryHoldsExactlyTheInitialRows)
 
     EXPECT_EQ(0, Scalar("SELECT count(*) FROM QVBUSINESSENTITY"));
     EXPECT_EQ(0, Scalar("SELECT count(*) FROM QVUSER"));
+}
+
+// A repository that notes, as it writes its first rows, a setting of the connection it writes
+// them on.
+class CSettingNotingRepositoryDB : public CRepositoryDB {
+public:
+    explicit CSettingNotingRepositoryDB(std::string query) : m_query(std::move(query)) {}
+    bool AddInitialRecords() override
+    {
+        _variant_t v;
+        m_seen = ExecuteScalar(m_query, v) && !v.IsNullOrEmpty() ? v.ToString() : "<none>";
+        return CRepositoryDB::AddInitialRecords();
+    }
+    const std::string m_query;
+    std::string m_seen;
+};
+
+// The creation's last commit (the user-name index, the first rows, the mark's clearing) puts the
+// new repository on the disk: the connection it runs on waits for the disk as one just opened
+// does, although the tables were committed without waiting on it.
+TEST_P(RepositoryDB, TheCreationsLastCommitWaitsForTheDisk)
+{
+    const std::string setting = IsPg() ? "SHOW synchronous_commit" : "PRAGMA synchronous";
+    CSettingNotingRepositoryDB made(setting);
+    CreateRepository(made, "Durable");
+    EXPECT_EQ(Text(setting), made.m_seen);
+}
+
+// A new repository holds what its dump records, row by row on every engine, and on the embedded
+// server object by object down to the pages of its file.
+TEST_P(RepositoryDB, NewRepositoryHoldsWhatItsDumpRecords)
+{
+    ExpectGolden(RowsDump(), "new-repository-rows.txt");
+    if (!IsPg())
+        ExpectGolden(SchemaDump(), "new-repository-schema.sqlite.txt");
 }
 
 TEST_P(RepositoryDB, ExecuteSqlLogsEightyCharacterPieces)
