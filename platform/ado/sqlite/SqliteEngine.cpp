@@ -352,7 +352,15 @@ public:
         if (m_failure)
             throw *m_failure;
     }
-    void Read(size_t index, Variant* values) override;
+    void Read(size_t index, Variant* values) override { ReadRow(index, values); }
+    // A set moving row by row comes here once a row: the read is inline.
+    bool Fetch(size_t index, Variant* values) override
+    {
+        if (index >= Held() && !Reach(index))
+            return false;
+        ReadRow(index, values);
+        return true;
+    }
     void Forget(size_t before) override;
 
     // Reads the rest of the rows; a failure stays for the set's next read.
@@ -371,21 +379,22 @@ public:
 private:
     // Keeps the row the statement is on and steps to the next.
     void Pull();
+    [[gnu::always_inline]] inline void ReadRow(size_t index, Variant* values);
+    // A computed column not typed yet takes the type of this value, which is not null.
+    void TypeColumn(size_t i, int storage);
     // A kept cell of a column that ReadValue reads by its type.
     void ReadByType(size_t column, int storage, int64_t integer, double real, const char* bytes, size_t size,
                     Variant& out) const;
     void End();
-    // Room for n more bytes at the end of the buffer.
-    void Reserve(size_t n)
+    // Room for n more bytes after at, the end of the row being pulled: a new block when the last
+    // has less. Answers the row's end, which moves with the row into the new block.
+    char* Reserve(char* at, size_t n)
     {
-        if (m_size + n > m_capacity)
-            Grow(n);
+        if (static_cast<size_t>(m_end - at) < n) [[unlikely]]
+            return NewBlock(at, n);
+        return at;
     }
-    void Grow(size_t n);
-
-    struct BufferFree {
-        void operator()(char* p) const { std::free(p); }
-    };
+    char* NewBlock(char* at, size_t n);
 
     SqliteEngine* m_engine;
     sqlite3_stmt* m_stmt; // kept prepared by the engine
@@ -399,13 +408,21 @@ private:
     std::vector<int> m_scales;
     bool m_ended = false;
     std::unique_ptr<ComError> m_failure;
-    // The rows held: row m_base + i begins at m_starts[i] in m_bytes. Each cell is its storage
-    // class (one byte) and then: nothing for null, 8 bytes of a number, or the 4-byte length and
-    // the bytes of a text (followed by a NUL) or blob.
+    // The rows held: row m_base + i begins at m_starts[i]. Each cell is its storage class (one
+    // byte) and then: nothing for null, 8 bytes of a number, or the 4-byte length and the bytes
+    // of a text (followed by a NUL) or blob. A row lies whole in one block, and a block is never
+    // moved or grown, so that holding more rows copies none of those held.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t capacity = 0;
+        size_t firstRow = 0; // the number of the first row it holds
+    };
     size_t m_base = 0;
-    std::vector<size_t> m_starts;
-    std::unique_ptr<char, BufferFree> m_bytes; // grown by realloc: a long buffer moves without a copy
-    size_t m_size = 0, m_capacity = 0;
+    std::vector<const char*> m_starts;
+    std::vector<Block> m_blocks;
+    size_t m_blockBytes = 0; // the blocks' capacity together
+    char* m_at = nullptr;    // the room left in the last block
+    char* m_end = nullptr;
 };
 
 // Every statement still reading, in this process.
@@ -1203,44 +1220,47 @@ void SqliteRows::End()
     Unregister(this);
 }
 
-void SqliteRows::Grow(size_t n)
+char* SqliteRows::NewBlock(char* at, size_t n)
 {
-    const size_t capacity = std::max(m_size + n, 2 * m_capacity + 4096);
-    char* grown = static_cast<char*>(std::realloc(m_bytes.get(), capacity));
-    if (!grown)
-        throw std::bad_alloc();
-    (void)m_bytes.release();
-    m_bytes.reset(grown);
-    m_capacity = capacity;
+    // Each block as large as those before it together, so that blocks are few; a forward-only
+    // set, which lets go of the blocks behind, stays at a few rows' size.
+    constexpr size_t kFirstBlock = 4096, kLargestBlock = size_t(1) << 20;
+    const char* row = m_starts.back();
+    const size_t partial = static_cast<size_t>(at - row);
+    const size_t capacity = std::max(partial + n, std::clamp(m_blockBytes, kFirstBlock, kLargestBlock));
+    Block block{std::unique_ptr<char[]>(new char[capacity]), capacity, m_base + m_starts.size() - 1};
+    char* bytes = block.bytes.get();
+    if (partial)
+        std::memcpy(bytes, row, partial);
+    m_starts.back() = bytes;
+    m_blocks.push_back(std::move(block));
+    m_blockBytes += capacity;
+    m_end = bytes + capacity;
+    return bytes + partial;
 }
 
 void SqliteRows::Pull()
 {
-    m_starts.push_back(m_size);
-    const size_t width = m_types.size();
-    // Room for the row's numbers and nulls at once; a text or blob asks for its own.
+    m_starts.push_back(m_at);
+    const size_t width = m_reads.size();
+    // Room for the row's numbers and nulls at once; a text or blob asks for its own. The row's
+    // end is kept in a local: every store through it may alias the members.
     constexpr size_t kNumberCell = 1 + sizeof(int64_t);
-    Reserve(width * kNumberCell);
+    char* at = Reserve(m_at, width * kNumberCell);
+    const CellRead* reads = m_reads.data();
     for (size_t i = 0; i < width; ++i) {
         sqlite3_value* value = sqlite3_column_value(m_stmt, static_cast<int>(i));
         int storage = sqlite3_value_type(value);
         if (storage == SQLITE_NULL) {
-            m_bytes.get()[m_size++] = SQLITE_NULL;
+            *at++ = SQLITE_NULL;
             continue;
         }
-        if (m_untyped && !m_typed[i]) {
-            TypeFromValue(storage, m_columns[i]);
-            m_types[i] = m_columns[i].type;
-            m_reads[i] = CellReadOf(m_types[i]);
-            m_typed[i] = true;
-            --m_untyped;
-        }
+        if (m_untyped) [[unlikely]]
+            TypeColumn(i, storage);
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-            if (m_reads[i] == CellRead::Decimal) {
-                storage = SQLITE_TEXT;
-            } else {
-                char* p = m_bytes.get() + m_size;
-                m_size += kNumberCell;
+            if (reads[i] != CellRead::Decimal) {
+                char* p = at;
+                at += kNumberCell;
                 *p = static_cast<char>(storage);
                 if (storage == SQLITE_INTEGER) {
                     const int64_t v = sqlite3_value_int64(value);
@@ -1251,26 +1271,28 @@ void SqliteRows::Pull()
                 }
                 continue;
             }
+            storage = SQLITE_TEXT;
         }
         // The bytes first, then their length in that form.
         const bool text = storage == SQLITE_TEXT;
         const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_value_text(value))
                                  : static_cast<const char*>(sqlite3_value_blob(value));
-        const uint32_t size = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
-        const size_t need = 1 + sizeof size + size + (text ? 1 : 0);
-        Reserve(need + (width - 1 - i) * kNumberCell); // the numbers after it still fit
-        char* p = m_bytes.get() + m_size;
-        m_size += need;
+        const uint32_t length = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
+        const size_t need = 1 + sizeof length + length + (text ? 1 : 0);
+        at = Reserve(at, need + (width - 1 - i) * kNumberCell); // the numbers after it still fit
+        char* p = at;
+        at += need;
         *p = static_cast<char>(storage);
-        std::memcpy(p + 1, &size, sizeof size);
-        if (size)
-            std::memcpy(p + 1 + sizeof size, bytes, size);
+        std::memcpy(p + 1, &length, sizeof length);
+        if (length)
+            std::memcpy(p + 1 + sizeof length, bytes, length);
         if (text)
-            p[1 + sizeof size + size] = '\0';
+            p[1 + sizeof length + length] = '\0';
     }
+    m_at = at;
     m_engine->CountRow();
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) [[likely]]
         return;
     if (rc != SQLITE_DONE) {
         try {
@@ -1280,6 +1302,17 @@ void SqliteRows::Pull()
         }
     }
     End();
+}
+
+void SqliteRows::TypeColumn(size_t i, int storage)
+{
+    if (m_typed[i])
+        return;
+    TypeFromValue(storage, m_columns[i]);
+    m_types[i] = m_columns[i].type;
+    m_reads[i] = CellReadOf(m_types[i]);
+    m_typed[i] = true;
+    --m_untyped;
 }
 
 bool SqliteRows::Reach(size_t index)
@@ -1308,20 +1341,20 @@ void SqliteRows::Finish()
         Pull();
 }
 
-void SqliteRows::Read(size_t index, Variant* values)
+inline void SqliteRows::ReadRow(size_t index, Variant* values)
 {
     if (index < m_base || index >= Held())
         throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
                                              "Requested operation requires a current record.");
-    const char* p = m_bytes.get() + m_starts[index - m_base];
-    const size_t width = m_types.size();
+    // Locals: every value set may alias the members.
+    const char* p = m_starts[index - m_base];
+    const CellRead* reads = m_reads.data();
+    const size_t width = m_reads.size();
     for (size_t i = 0; i < width; ++i) {
         Variant& out = values[i];
         const int storage = static_cast<unsigned char>(*p++);
-        const CellRead read = m_reads[i];
-        if (storage == SQLITE_NULL) {
-            out.SetNull();
-        } else if (storage == SQLITE_INTEGER) {
+        const CellRead read = reads[i];
+        if (storage == SQLITE_INTEGER) {
             int64_t v = 0;
             std::memcpy(&v, p, sizeof v);
             p += sizeof v;
@@ -1338,15 +1371,7 @@ void SqliteRows::Read(size_t index, Variant* values)
                 out.SetDouble(static_cast<double>(v));
             else
                 ReadByType(i, storage, v, 0, nullptr, 0, out);
-        } else if (storage == SQLITE_FLOAT) {
-            double v = 0;
-            std::memcpy(&v, p, sizeof v);
-            p += sizeof v;
-            if (read < CellRead::ByType)
-                out.SetDouble(v);
-            else
-                ReadByType(i, storage, 0, v, nullptr, 0, out);
-        } else { // text or blob
+        } else if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
             uint32_t size = 0;
             std::memcpy(&size, p, sizeof size);
             const char* bytes = p + sizeof size;
@@ -1360,6 +1385,16 @@ void SqliteRows::Read(size_t index, Variant* values)
                 else
                     ReadByType(i, storage, 0, 0, bytes, size, out);
             }
+        } else if (storage == SQLITE_FLOAT) {
+            double v = 0;
+            std::memcpy(&v, p, sizeof v);
+            p += sizeof v;
+            if (read < CellRead::ByType)
+                out.SetDouble(v);
+            else
+                ReadByType(i, storage, 0, v, nullptr, 0, out);
+        } else {
+            out.SetNull();
         }
     }
 }
@@ -1378,19 +1413,25 @@ void SqliteRows::ReadByType(size_t column, int storage, int64_t integer, double 
 
 void SqliteRows::Forget(size_t before)
 {
-    // Let go of the rows behind once they are many: what stays is moved to the front.
+    // Let go of the rows behind once they are many, and of the blocks that hold only those.
     constexpr size_t kForgetRows = 256;
-    if (before <= m_base || before - m_base < kForgetRows)
+    if (before <= m_base || before - m_base < kForgetRows || m_blocks.empty())
         return;
     const size_t drop = std::min(before, Held()) - m_base;
-    const size_t cut = drop < m_starts.size() ? m_starts[drop] : m_size;
-    if (m_size > cut)
-        std::memmove(m_bytes.get(), m_bytes.get() + cut, m_size - cut);
-    m_size -= cut;
     m_starts.erase(m_starts.begin(), m_starts.begin() + static_cast<std::ptrdiff_t>(drop));
-    for (size_t& start : m_starts)
-        start -= cut;
     m_base += drop;
+    size_t keep = m_blocks.size() - 1; // the block of the first row kept
+    while (keep > 0 && m_blocks[keep].firstRow > m_base)
+        --keep;
+    for (size_t i = 0; i < keep; ++i)
+        m_blockBytes -= m_blocks[i].capacity;
+    m_blocks.erase(m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(keep));
+    if (m_starts.empty()) {
+        // No row is held: the last block's room is used again.
+        Block& last = m_blocks.back();
+        last.firstRow = m_base;
+        m_at = last.bytes.get();
+    }
 }
 
 } // namespace
