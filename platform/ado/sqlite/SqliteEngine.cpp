@@ -386,15 +386,17 @@ private:
     void ReadByType(size_t column, int storage, int64_t integer, double real, const char* bytes, size_t size,
                     Variant& out) const;
     void End();
-    // Room for n more bytes after at, the end of the row being pulled: a new block when the last
-    // has less. Answers the row's end, which moves with the row into the new block.
-    char* Reserve(char* at, size_t n)
+    // Room for n more bytes at the end of the buffer.
+    void Reserve(size_t n)
     {
-        if (static_cast<size_t>(m_end - at) < n) [[unlikely]]
-            return NewBlock(at, n);
-        return at;
+        if (m_size + n > m_capacity)
+            Grow(n);
     }
-    char* NewBlock(char* at, size_t n);
+    void Grow(size_t n);
+
+    struct BufferFree {
+        void operator()(char* p) const { std::free(p); }
+    };
 
     SqliteEngine* m_engine;
     sqlite3_stmt* m_stmt; // kept prepared by the engine
@@ -408,21 +410,13 @@ private:
     std::vector<int> m_scales;
     bool m_ended = false;
     std::unique_ptr<ComError> m_failure;
-    // The rows held: row m_base + i begins at m_starts[i]. Each cell is its storage class (one
-    // byte) and then: nothing for null, 8 bytes of a number, or the 4-byte length and the bytes
-    // of a text (followed by a NUL) or blob. A row lies whole in one block, and a block is never
-    // moved or grown, so that holding more rows copies none of those held.
-    struct Block {
-        std::unique_ptr<char[]> bytes;
-        size_t capacity = 0;
-        size_t firstRow = 0; // the number of the first row it holds
-    };
+    // The rows held: row m_base + i begins at m_starts[i] in m_bytes. Each cell is its storage
+    // class (one byte) and then: nothing for null, 8 bytes of a number, or the 4-byte length and
+    // the bytes of a text (followed by a NUL) or blob.
     size_t m_base = 0;
-    std::vector<const char*> m_starts;
-    std::vector<Block> m_blocks;
-    size_t m_blockBytes = 0; // the blocks' capacity together
-    char* m_at = nullptr;    // the room left in the last block
-    char* m_end = nullptr;
+    std::vector<size_t> m_starts;
+    std::unique_ptr<char, BufferFree> m_bytes; // grown by realloc: a long buffer moves without a copy
+    size_t m_size = 0, m_capacity = 0;
 };
 
 // Every statement still reading, in this process.
@@ -1220,33 +1214,26 @@ void SqliteRows::End()
     Unregister(this);
 }
 
-char* SqliteRows::NewBlock(char* at, size_t n)
+void SqliteRows::Grow(size_t n)
 {
-    // Each block as large as those before it together, so that blocks are few; a forward-only
-    // set, which lets go of the blocks behind, stays at a few rows' size.
-    constexpr size_t kFirstBlock = 4096, kLargestBlock = size_t(1) << 20;
-    const char* row = m_starts.back();
-    const size_t partial = static_cast<size_t>(at - row);
-    const size_t capacity = std::max(partial + n, std::clamp(m_blockBytes, kFirstBlock, kLargestBlock));
-    Block block{std::unique_ptr<char[]>(new char[capacity]), capacity, m_base + m_starts.size() - 1};
-    char* bytes = block.bytes.get();
-    if (partial)
-        std::memcpy(bytes, row, partial);
-    m_starts.back() = bytes;
-    m_blocks.push_back(std::move(block));
-    m_blockBytes += capacity;
-    m_end = bytes + capacity;
-    return bytes + partial;
+    const size_t capacity = std::max(m_size + n, 2 * m_capacity + 4096);
+    char* grown = static_cast<char*>(std::realloc(m_bytes.get(), capacity));
+    if (!grown)
+        throw std::bad_alloc();
+    (void)m_bytes.release();
+    m_bytes.reset(grown);
+    m_capacity = capacity;
 }
 
 void SqliteRows::Pull()
 {
-    m_starts.push_back(m_at);
+    m_starts.push_back(m_size);
     const size_t width = m_reads.size();
-    // Room for the row's numbers and nulls at once; a text or blob asks for its own. The row's
-    // end is kept in a local: every store through it may alias the members.
+    // Room for the row's numbers and nulls at once; a text or blob asks for its own. The
+    // buffer's end is kept in locals: every store through it may alias the members.
     constexpr size_t kNumberCell = 1 + sizeof(int64_t);
-    char* at = Reserve(m_at, width * kNumberCell);
+    Reserve(width * kNumberCell);
+    char* at = m_bytes.get() + m_size;
     const CellRead* reads = m_reads.data();
     for (size_t i = 0; i < width; ++i) {
         sqlite3_value* value = sqlite3_column_value(m_stmt, static_cast<int>(i));
@@ -1279,7 +1266,9 @@ void SqliteRows::Pull()
                                  : static_cast<const char*>(sqlite3_value_blob(value));
         const uint32_t length = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
         const size_t need = 1 + sizeof length + length + (text ? 1 : 0);
-        at = Reserve(at, need + (width - 1 - i) * kNumberCell); // the numbers after it still fit
+        m_size = static_cast<size_t>(at - m_bytes.get());
+        Reserve(need + (width - 1 - i) * kNumberCell); // the numbers after it still fit
+        at = m_bytes.get() + m_size;
         char* p = at;
         at += need;
         *p = static_cast<char>(storage);
@@ -1289,7 +1278,7 @@ void SqliteRows::Pull()
         if (text)
             p[1 + sizeof length + length] = '\0';
     }
-    m_at = at;
+    m_size = static_cast<size_t>(at - m_bytes.get());
     m_engine->CountRow();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) [[likely]]
@@ -1347,7 +1336,7 @@ inline void SqliteRows::ReadRow(size_t index, Variant* values)
         throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
                                              "Requested operation requires a current record.");
     // Locals: every value set may alias the members.
-    const char* p = m_starts[index - m_base];
+    const char* p = m_bytes.get() + m_starts[index - m_base];
     const CellRead* reads = m_reads.data();
     const size_t width = m_reads.size();
     for (size_t i = 0; i < width; ++i) {
@@ -1413,25 +1402,19 @@ void SqliteRows::ReadByType(size_t column, int storage, int64_t integer, double 
 
 void SqliteRows::Forget(size_t before)
 {
-    // Let go of the rows behind once they are many, and of the blocks that hold only those.
+    // Let go of the rows behind once they are many: what stays is moved to the front.
     constexpr size_t kForgetRows = 256;
-    if (before <= m_base || before - m_base < kForgetRows || m_blocks.empty())
+    if (before <= m_base || before - m_base < kForgetRows)
         return;
     const size_t drop = std::min(before, Held()) - m_base;
+    const size_t cut = drop < m_starts.size() ? m_starts[drop] : m_size;
+    if (m_size > cut)
+        std::memmove(m_bytes.get(), m_bytes.get() + cut, m_size - cut);
+    m_size -= cut;
     m_starts.erase(m_starts.begin(), m_starts.begin() + static_cast<std::ptrdiff_t>(drop));
+    for (size_t& start : m_starts)
+        start -= cut;
     m_base += drop;
-    size_t keep = m_blocks.size() - 1; // the block of the first row kept
-    while (keep > 0 && m_blocks[keep].firstRow > m_base)
-        --keep;
-    for (size_t i = 0; i < keep; ++i)
-        m_blockBytes -= m_blocks[i].capacity;
-    m_blocks.erase(m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(keep));
-    if (m_starts.empty()) {
-        // No row is held: the last block's room is used again.
-        Block& last = m_blocks.back();
-        last.firstRow = m_base;
-        m_at = last.bytes.get();
-    }
 }
 
 } // namespace
