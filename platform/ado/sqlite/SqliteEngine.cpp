@@ -415,7 +415,9 @@ private:
     // the bytes of a text (followed by a NUL) or blob.
     size_t m_base = 0;
     std::vector<size_t> m_starts;
-    std::unique_ptr<char, BufferFree> m_bytes; // grown by realloc: a long buffer moves without a copy
+    // Grown by realloc, whose memory the sets after this one reuse (blocks of their own went
+    // back to the system and were faulted in again at every set).
+    std::unique_ptr<char, BufferFree> m_bytes;
     size_t m_size = 0, m_capacity = 0;
 };
 
