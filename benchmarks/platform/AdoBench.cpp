@@ -12,6 +12,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -172,6 +174,41 @@ void DirectSqliteRead(benchmark::State& state, bool noMutex)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The layer's SQLite read and the no-mutex peer by turns at each size, a few reads a round so
+// that a round of 1,000 rows is long enough to time; printed at the end.
+constexpr size_t kReadRounds = 9;
+std::map<int64_t, benchsupport::Interleaved> g_sqliteReads;
+
+void SqliteReadsAgainstNoMutex(benchmark::State& state)
+{
+    const int64_t rows = state.range(0);
+    const Target& t = Prepared(false, rows);
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open(t.connection);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(t.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string sql = ReadSql(rows);
+    const int64_t reads = std::max<int64_t>(1, 100000 / rows);
+    const ReadSums expected = SqliteReadThrough(db, sql);
+    const auto same = [&expected](const ReadSums& r) { return r.sum == expected.sum && r.chars == expected.chars; };
+    for (auto _ : state)
+        g_sqliteReads[rows] = benchsupport::Interleave(
+            kReadRounds,
+            [&] {
+                bool whole = true;
+                for (int64_t i = 0; i < reads; ++i)
+                    whole = same(LayerReadThrough(conn, sql)) && whole;
+                return whole;
+            },
+            [&] {
+                bool whole = true;
+                for (int64_t i = 0; i < reads; ++i)
+                    whole = same(SqliteReadThrough(db, sql)) && whole;
+                return whole;
+            });
+    sqlite3_close(db);
+}
+
 void DirectPgRead(benchmark::State& state)
 {
     const int64_t rows = state.range(0);
@@ -278,6 +315,7 @@ BENCHMARK_CAPTURE(DirectSqliteRead, nomutex, true)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(LayerRead, sqlite, false)->Unit(benchmark::kMillisecond)->Arg(kRows);
 BENCHMARK_CAPTURE(DirectSqliteRead, serialized, false)->Unit(benchmark::kMillisecond)->Arg(kRows);
 BENCHMARK_CAPTURE(DirectSqliteRead, nomutex, true)->Unit(benchmark::kMillisecond)->Arg(kRows);
+BENCHMARK(SqliteReadsAgainstNoMutex)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(kRows)->Iterations(1);
 BENCHMARK_CAPTURE(LayerInsert, sqlite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(DirectSqliteInsert)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LayerRead, pg, true)->Unit(benchmark::kMillisecond)->Arg(1000);
@@ -291,5 +329,10 @@ BENCHMARK(DirectPgInsert)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    return benchsupport::RunBenchmarks(argc, argv);
+    return benchsupport::RunBenchmarks(argc, argv, [] {
+        for (const auto& [rows, figures] : g_sqliteReads) {
+            const std::string what = "SQLite record-set read of " + std::to_string(rows) + " rows";
+            benchsupport::PrintInterleaved(what.c_str(), "sqlite3_step without mutex", figures, kReadRounds);
+        }
+    });
 }

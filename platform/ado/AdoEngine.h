@@ -147,6 +147,14 @@ public:
     virtual void Drain() = 0;
     // Writes the values of a held row into the variants (one a column), reusing their storage.
     virtual void Read(size_t index, Variant* values) = 0;
+    // Reach, then Read when the row is held: whether it is.
+    virtual bool Fetch(size_t index, Variant* values)
+    {
+        if (!Reach(index))
+            return false;
+        Read(index, values);
+        return true;
+    }
     // Rows before this index will not be read again, and their memory may go.
     virtual void Forget(size_t before) { (void)before; }
 };

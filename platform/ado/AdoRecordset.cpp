@@ -384,7 +384,7 @@ void Recordset::Load(ResultSet result)
 {
     m_reader.reset();
     m_row.clear();
-    m_rowAt = -1;
+    m_live = nullptr;
     m_columns = std::move(result.columns);
     m_rows = std::move(result.rows);
     m_rows.SetWidth(m_columns.size());
@@ -406,7 +406,7 @@ void Recordset::Close()
     m_open = false;
     m_reader.reset(); // a statement still reading is done
     m_row.clear();
-    m_rowAt = -1;
+    m_live = nullptr;
     m_rows.clear();
     m_deleted.clear();
     m_columns.clear();
@@ -423,22 +423,21 @@ void Recordset::RaiseClosed()
 void Recordset::RequireCurrent() const
 {
     RequireOpen();
-    if (m_reader ? m_current < 0 || m_rowAt != m_current : !IsRow(m_current) || m_deleted[static_cast<size_t>(m_current)])
+    if (m_reader ? !m_live : !IsRow(m_current) || m_deleted[static_cast<size_t>(m_current)])
         NoCurrent();
 }
 
 void Recordset::Settle()
 {
-    m_rowAt = -1;
+    m_live = nullptr;
     if (m_current < 0)
         return;
     const size_t at = static_cast<size_t>(m_current);
-    if (!m_reader->Reach(at)) {
+    if (!m_reader->Fetch(at, m_row.data())) {
         m_current = static_cast<long>(m_reader->Held());
         return;
     }
-    m_reader->Read(at, m_row.data());
-    m_rowAt = m_current;
+    m_live = m_row.data();
     if (m_forwardOnly)
         m_reader->Forget(at);
 }
@@ -467,7 +466,7 @@ void Recordset::Materialize()
     }
     m_reader.reset();
     m_row.clear();
-    m_rowAt = -1;
+    m_live = nullptr;
     m_rows = std::move(rows);
     m_deleted.assign(count, 0);
     m_deletedCount = 0;
@@ -500,11 +499,11 @@ bool Recordset::GetBOF() const
     return m_current < 0 || GetRecordCount() == 0;
 }
 
-bool Recordset::GetadoEOF() const
+bool Recordset::EofOffRow() const
 {
     RequireOpen();
     if (m_reader)
-        return m_current >= 0 && m_rowAt != m_current;
+        return m_current >= 0;
     const long rows = static_cast<long>(m_rows.size());
     return m_current >= rows || rows == m_deletedCount;
 }
@@ -542,7 +541,7 @@ void Recordset::MoveLast()
         m_current = static_cast<long>(m_rows.size());
 }
 
-void Recordset::MoveNext()
+void Recordset::MoveNextOffRow()
 {
     RequireOpen();
     if (GetadoEOF())
@@ -666,7 +665,7 @@ void Recordset::Requery(long)
     if (!m_connection)
         throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
     m_reader.reset(); // the statement still reading is done before it runs again
-    m_rowAt = -1;
+    m_live = nullptr;
     Run(m_connection, true);
 }
 

@@ -77,10 +77,18 @@ public:
     LockTypeEnum GetLockType() const { return m_lockType; }
 
     bool GetBOF() const;
-    bool GetadoEOF() const;
+    // On a row read on demand the answer is known without a look at the set's state: a read
+    // row by row asks it once a row.
+    bool GetadoEOF() const { return m_live ? false : EofOffRow(); }
     void MoveFirst();
     void MoveLast();
-    void MoveNext();
+    void MoveNext()
+    {
+        if (!m_live)
+            return MoveNextOffRow();
+        ++m_current;
+        Settle();
+    }
     void MovePrevious();
     void Move(long count);
     long GetRecordCount() const;
@@ -108,7 +116,7 @@ public:
     {
         RequireOpen();
         if (m_reader)
-            return m_current >= 0 && m_rowAt == m_current;
+            return m_live != nullptr;
         const long rows = static_cast<long>(m_rows.size());
         return m_current >= 0 && m_current < rows && rows != m_deletedCount;
     }
@@ -139,6 +147,8 @@ private:
             RaiseClosed();
     }
     [[noreturn]] static void RaiseClosed();
+    bool EofOffRow() const;
+    void MoveNextOffRow();
     void RequireCurrent() const;
     void RequireUpdatable() const;
     bool IsRow(long index) const { return index >= 0 && index < static_cast<long>(m_rows.size()); }
@@ -193,10 +203,11 @@ private:
     std::vector<Field> m_fieldObjects;
     Fields m_fields;
     // While rows are read as the set reaches them: the source, and the values of the current
-    // row (m_rowAt is the row they hold, -1 none). m_rows then is empty.
+    // row (m_live points at them while the set is on that row, else is null). m_rows then is
+    // empty.
     std::unique_ptr<RowSource> m_reader;
     std::vector<Variant> m_row;
-    long m_rowAt = -1;
+    const Variant* m_live = nullptr;
     bool m_forwardOnly = false;
 };
 
@@ -204,11 +215,10 @@ private:
 inline const Variant& Field::GetValue() const
 {
     const Recordset& rs = *m_owner;
-    if (rs.m_reader) {
-        if (rs.m_rowAt == rs.m_current && rs.m_current >= 0 && rs.m_open)
-            return rs.m_row[m_index]; // no edit is pending while rows are read on demand
-    } else if (rs.m_editMode == adEditNone && rs.m_open && rs.IsRow(rs.m_current) &&
-               !rs.m_deleted[static_cast<size_t>(rs.m_current)]) {
+    if (rs.m_live)
+        return rs.m_live[m_index]; // no edit is pending while rows are read on demand
+    if (!rs.m_reader && rs.m_editMode == adEditNone && rs.m_open && rs.IsRow(rs.m_current) &&
+        !rs.m_deleted[static_cast<size_t>(rs.m_current)]) {
         return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
     }
     return EditedValue();

@@ -290,7 +290,7 @@ double Variant::ToDate() const
     return ToDouble();
 }
 
-std::string Variant::ToString() const
+std::string Variant::FormattedString() const
 {
     switch (m_vt) {
     case VT_EMPTY:

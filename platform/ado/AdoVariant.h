@@ -77,8 +77,14 @@ public:
     double ToDouble() const;
     bool ToBool() const;
     double ToDate() const;
-    // Text of any kind; empty for empty and null.
-    std::string ToString() const;
+    // Text of any kind; empty for empty and null. A text, what a row's reader asks for most,
+    // is copied inline.
+    std::string ToString() const
+    {
+        if (m_vt == VT_BSTR)
+            return m_text;
+        return FormattedString();
+    }
     const std::string& Text() const { return m_text; }
     std::vector<uint8_t> ToBytes() const;
 
@@ -110,6 +116,7 @@ public:
 
 private:
     int64_t ConvertedInt64() const;
+    std::string FormattedString() const;
     void SetNumber(VarType vt, int64_t v)
     {
         m_vt = vt;

@@ -352,7 +352,15 @@ public:
         if (m_failure)
             throw *m_failure;
     }
-    void Read(size_t index, Variant* values) override;
+    void Read(size_t index, Variant* values) override { ReadRow(index, values); }
+    // A set moving row by row comes here once a row: the read is inline.
+    bool Fetch(size_t index, Variant* values) override
+    {
+        if (index >= Held() && !Reach(index))
+            return false;
+        ReadRow(index, values);
+        return true;
+    }
     void Forget(size_t before) override;
 
     // Reads the rest of the rows; a failure stays for the set's next read.
@@ -371,6 +379,9 @@ public:
 private:
     // Keeps the row the statement is on and steps to the next.
     void Pull();
+    [[gnu::always_inline]] inline void ReadRow(size_t index, Variant* values);
+    // A computed column not typed yet takes the type of this value, which is not null.
+    void TypeColumn(size_t i, int storage);
     // A kept cell of a column that ReadValue reads by its type.
     void ReadByType(size_t column, int storage, int64_t integer, double real, const char* bytes, size_t size,
                     Variant& out) const;
@@ -404,7 +415,9 @@ private:
     // the bytes of a text (followed by a NUL) or blob.
     size_t m_base = 0;
     std::vector<size_t> m_starts;
-    std::unique_ptr<char, BufferFree> m_bytes; // grown by realloc: a long buffer moves without a copy
+    // Grown by realloc, whose memory the sets after this one reuse (blocks of their own went
+    // back to the system and were faulted in again at every set).
+    std::unique_ptr<char, BufferFree> m_bytes;
     size_t m_size = 0, m_capacity = 0;
 };
 
@@ -1217,30 +1230,26 @@ void SqliteRows::Grow(size_t n)
 void SqliteRows::Pull()
 {
     m_starts.push_back(m_size);
-    const size_t width = m_types.size();
-    // Room for the row's numbers and nulls at once; a text or blob asks for its own.
+    const size_t width = m_reads.size();
+    // Room for the row's numbers and nulls at once; a text or blob asks for its own. The
+    // buffer's end is kept in locals: every store through it may alias the members.
     constexpr size_t kNumberCell = 1 + sizeof(int64_t);
     Reserve(width * kNumberCell);
+    char* at = m_bytes.get() + m_size;
+    const CellRead* reads = m_reads.data();
     for (size_t i = 0; i < width; ++i) {
         sqlite3_value* value = sqlite3_column_value(m_stmt, static_cast<int>(i));
         int storage = sqlite3_value_type(value);
         if (storage == SQLITE_NULL) {
-            m_bytes.get()[m_size++] = SQLITE_NULL;
+            *at++ = SQLITE_NULL;
             continue;
         }
-        if (m_untyped && !m_typed[i]) {
-            TypeFromValue(storage, m_columns[i]);
-            m_types[i] = m_columns[i].type;
-            m_reads[i] = CellReadOf(m_types[i]);
-            m_typed[i] = true;
-            --m_untyped;
-        }
+        if (m_untyped) [[unlikely]]
+            TypeColumn(i, storage);
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-            if (m_reads[i] == CellRead::Decimal) {
-                storage = SQLITE_TEXT;
-            } else {
-                char* p = m_bytes.get() + m_size;
-                m_size += kNumberCell;
+            if (reads[i] != CellRead::Decimal) {
+                char* p = at;
+                at += kNumberCell;
                 *p = static_cast<char>(storage);
                 if (storage == SQLITE_INTEGER) {
                     const int64_t v = sqlite3_value_int64(value);
@@ -1251,26 +1260,30 @@ void SqliteRows::Pull()
                 }
                 continue;
             }
+            storage = SQLITE_TEXT;
         }
         // The bytes first, then their length in that form.
         const bool text = storage == SQLITE_TEXT;
         const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_value_text(value))
                                  : static_cast<const char*>(sqlite3_value_blob(value));
-        const uint32_t size = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
-        const size_t need = 1 + sizeof size + size + (text ? 1 : 0);
+        const uint32_t length = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
+        const size_t need = 1 + sizeof length + length + (text ? 1 : 0);
+        m_size = static_cast<size_t>(at - m_bytes.get());
         Reserve(need + (width - 1 - i) * kNumberCell); // the numbers after it still fit
-        char* p = m_bytes.get() + m_size;
-        m_size += need;
+        at = m_bytes.get() + m_size;
+        char* p = at;
+        at += need;
         *p = static_cast<char>(storage);
-        std::memcpy(p + 1, &size, sizeof size);
-        if (size)
-            std::memcpy(p + 1 + sizeof size, bytes, size);
+        std::memcpy(p + 1, &length, sizeof length);
+        if (length)
+            std::memcpy(p + 1 + sizeof length, bytes, length);
         if (text)
-            p[1 + sizeof size + size] = '\0';
+            p[1 + sizeof length + length] = '\0';
     }
+    m_size = static_cast<size_t>(at - m_bytes.get());
     m_engine->CountRow();
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) [[likely]]
         return;
     if (rc != SQLITE_DONE) {
         try {
@@ -1280,6 +1293,17 @@ void SqliteRows::Pull()
         }
     }
     End();
+}
+
+void SqliteRows::TypeColumn(size_t i, int storage)
+{
+    if (m_typed[i])
+        return;
+    TypeFromValue(storage, m_columns[i]);
+    m_types[i] = m_columns[i].type;
+    m_reads[i] = CellReadOf(m_types[i]);
+    m_typed[i] = true;
+    --m_untyped;
 }
 
 bool SqliteRows::Reach(size_t index)
@@ -1308,20 +1332,20 @@ void SqliteRows::Finish()
         Pull();
 }
 
-void SqliteRows::Read(size_t index, Variant* values)
+inline void SqliteRows::ReadRow(size_t index, Variant* values)
 {
     if (index < m_base || index >= Held())
         throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
                                              "Requested operation requires a current record.");
+    // Locals: every value set may alias the members.
     const char* p = m_bytes.get() + m_starts[index - m_base];
-    const size_t width = m_types.size();
+    const CellRead* reads = m_reads.data();
+    const size_t width = m_reads.size();
     for (size_t i = 0; i < width; ++i) {
         Variant& out = values[i];
         const int storage = static_cast<unsigned char>(*p++);
-        const CellRead read = m_reads[i];
-        if (storage == SQLITE_NULL) {
-            out.SetNull();
-        } else if (storage == SQLITE_INTEGER) {
+        const CellRead read = reads[i];
+        if (storage == SQLITE_INTEGER) {
             int64_t v = 0;
             std::memcpy(&v, p, sizeof v);
             p += sizeof v;
@@ -1338,15 +1362,7 @@ void SqliteRows::Read(size_t index, Variant* values)
                 out.SetDouble(static_cast<double>(v));
             else
                 ReadByType(i, storage, v, 0, nullptr, 0, out);
-        } else if (storage == SQLITE_FLOAT) {
-            double v = 0;
-            std::memcpy(&v, p, sizeof v);
-            p += sizeof v;
-            if (read < CellRead::ByType)
-                out.SetDouble(v);
-            else
-                ReadByType(i, storage, 0, v, nullptr, 0, out);
-        } else { // text or blob
+        } else if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) {
             uint32_t size = 0;
             std::memcpy(&size, p, sizeof size);
             const char* bytes = p + sizeof size;
@@ -1360,6 +1376,16 @@ void SqliteRows::Read(size_t index, Variant* values)
                 else
                     ReadByType(i, storage, 0, 0, bytes, size, out);
             }
+        } else if (storage == SQLITE_FLOAT) {
+            double v = 0;
+            std::memcpy(&v, p, sizeof v);
+            p += sizeof v;
+            if (read < CellRead::ByType)
+                out.SetDouble(v);
+            else
+                ReadByType(i, storage, 0, v, nullptr, 0, out);
+        } else {
+            out.SetNull();
         }
     }
 }

@@ -163,6 +163,76 @@ TEST_P(RowsOnDemand, AWriteThroughAHalfReadSetKeepsTheOtherRows)
               "edited");
 }
 
+// The edges of a set still reading (nothing counted, so it never holds its rows as values):
+// before the first row, past the last, closed and run again, a value is read only on a row.
+TEST_P(RowsOnDemand, ASetStillReadingHasAValueOnlyOnARow)
+{
+    MakeNumbers();
+    Recordset rs;
+    rs.Open("SELECT id, name, half FROM numbers ORDER BY id", m_conn);
+    Field& id = rs.GetFields().GetItem(0L);
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.GetBOF());
+    EXPECT_FALSE(rs.GetadoEOF());
+    EXPECT_THROW(id.GetValue(), ComError);
+    EXPECT_THROW(rs.MovePrevious(), ComError);
+    rs.MoveNext();
+    EXPECT_EQ(id.GetValue().ToLong(), 0);
+    rs.Move(kRows - 1);
+    EXPECT_EQ(id.GetValue().ToLong(), kRows - 1);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.GetadoEOF());
+    EXPECT_THROW(id.GetValue(), ComError);
+    EXPECT_THROW(rs.MoveNext(), ComError);
+    rs.MovePrevious();
+    EXPECT_EQ(id.GetValue().ToLong(), kRows - 1);
+    rs.Requery(); // makes its fields anew
+    EXPECT_EQ(rs.GetFields().GetItem(0L).GetValue().ToLong(), 0);
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetFields().GetItem(0L).GetValue().ToLong(), 1);
+    rs.Close();
+    EXPECT_THROW(rs.GetadoEOF(), ComError);
+    EXPECT_THROW(rs.MoveNext(), ComError);
+    EXPECT_THROW(rs.GetFields().GetItem(0L).GetValue(), ComError);
+}
+
+// Rows whose texts outgrow the room the held rows have (a text of several blocks, a row
+// begun in one block and ended in the next) come back whole, kept and forward-only alike.
+TEST_P(RowsOnDemand, RowsLargerThanTheRoomLeftComeBackWhole)
+{
+    m_conn->Execute("CREATE TABLE bodies (id INTEGER PRIMARY KEY, head INTEGER, body TEXT, tail INTEGER)");
+    // More rows than a forward-only set keeps behind it, so that it lets blocks go on the way.
+    const auto body = [](int i) {
+        const size_t size = i % 50 == 7 ? size_t(1) << 21 : i % 10 == 3 ? 5000 : i % 7 == 1 ? 3000 : size_t(i % 5) * 10;
+        return std::string(size, static_cast<char>('a' + i % 26));
+    };
+    constexpr int kBodies = 320;
+    m_conn->BeginTrans();
+    for (int i = 0; i < kBodies; ++i)
+        m_conn->ExecuteWithParams("INSERT INTO bodies VALUES (?, ?, ?, ?)", {Variant(i), Variant(-i), Variant(body(i)), Variant(i * 3)});
+    m_conn->CommitTrans();
+    for (bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly ? "forward-only" : "kept rows");
+        Recordset rs;
+        rs.PutForwardOnly(forwardOnly);
+        rs.Open("SELECT id, head, body, tail FROM bodies ORDER BY id", m_conn);
+        int i = 0;
+        for (; !rs.GetadoEOF(); rs.MoveNext(), ++i) {
+            Fields& f = rs.GetFields();
+            ASSERT_EQ(f.GetItem(0L).GetValue().ToLong(), i);
+            EXPECT_EQ(f.GetItem(1L).GetValue().ToLong(), -i);
+            EXPECT_TRUE(f.GetItem(2L).GetValue().ToString() == body(i)) << i;
+            EXPECT_EQ(f.GetItem(3L).GetValue().ToLong(), i * 3);
+        }
+        EXPECT_EQ(i, kBodies);
+        if (!forwardOnly) {
+            rs.MoveFirst();
+            rs.Move(57);
+            EXPECT_EQ(rs.GetFields().GetItem(2L).GetValue().Text().size(), body(57).size());
+        }
+    }
+}
+
 TEST_P(RowsOnDemand, AClosedHalfReadSetHoldsNothing)
 {
     MakeNumbers();
