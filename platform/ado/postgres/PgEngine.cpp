@@ -399,6 +399,7 @@ public:
         m_seen.clear();
         m_refused.clear();
         m_stale.clear();
+        m_learnStatement.clear();
         ForgetWrites();
     }
 
@@ -409,6 +410,7 @@ public:
         m_seen.clear();
         m_refused.clear();
         m_stale.clear();
+        m_learnStatement.clear();
         ForgetWrites();
     }
 
@@ -976,6 +978,9 @@ private:
         for (auto& [key, entry] : m_prepared)
             m_stale.push_back(entry.name);
         m_prepared.clear();
+        if (!m_learnStatement.empty())
+            m_stale.push_back(m_learnStatement);
+        m_learnStatement.clear();
     }
 
     // Deallocates the statements no longer kept, when the connection can run a statement.
@@ -998,11 +1003,12 @@ private:
     // RULE, ENABLE TRIGGER and ALTER TABLE wait for it until the transaction ends), and they
     // count for this transaction only: its end, a rollback to a savepoint (which lets go of the
     // locks taken since), a change of the schema or of a setting (a search path may name
-    // another table) forget them. A catalog read costs about what a few rows read back whole
-    // cost, so a table that gets a row or two in a transaction is not worth it. Outside a
+    // another table) forget them. The catalog read costs about two inserts and saves a small
+    // part of each later one, so a table learns only after a run of rows: a transaction of a
+    // few rows stays as it was, one of just that many pays some 5% more. Outside a
     // transaction, and at an isolation level whose snapshot would not show a trigger made after
     // the transaction began, every row is read back whole.
-    static constexpr uint32_t kInsertsBeforeLearning = 16;
+    static constexpr uint32_t kInsertsBeforeLearning = 32;
     enum class Stores : uint8_t { Unknown, Other, Text, Int32, Int64 };
     struct StoredColumn {
         Stores kind = Stores::Unknown;
@@ -1058,20 +1064,7 @@ private:
         if (writes.learnt || ++writes.inserts < kInsertsBeforeLearning)
             return;
         writes.learnt = true;
-        // The table as the insert's own text names it, one row a column.
-        ResultSet r = Run(
-            "SELECT c.oid::int8, c.relkind = 'r' AND current_setting('transaction_isolation') = 'read committed' "
-            "AND getdatabaseencoding() <> 'SQL_ASCII' "
-            "AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgenabled <> 'D' "
-            "AND t.tgtype & 1 <> 0 AND t.tgtype & 66 <> 0 AND t.tgtype & 20 <> 0) "
-            "AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.ev_type IN ('2', '3')), "
-            "a.attnum::int4, a.atttypid::int8, a.atttypmod, a.atttypid IN (25, 1043) OR EXISTS (SELECT 1 FROM "
-            "pg_depend d JOIN pg_extension e ON e.oid = d.refobjid JOIN pg_type y ON y.oid = d.objid WHERE "
-            "d.classid = 'pg_type'::regclass AND d.objid = a.atttypid AND d.deptype = 'e' AND e.extname = 'citext' "
-            "AND y.typname = 'citext') "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-            "WHERE c.oid = to_regclass(?)",
-            {Variant(QuoteSqlIdentifier(table))}, nullptr);
+        const ResultSet r = LearnStored(table);
         if (r.rows.empty() || !r.rows[0][1].ToBool())
             return;
         TableAsWritten learnt;
@@ -1091,6 +1084,51 @@ private:
             }
         }
         m_asWritten.push_back(std::move(learnt));
+    }
+
+    // The table as an insert's text names it: its oid, whether an insert stores what it is given
+    // (a plain table without row triggers before the write or in its place, or rules of inserts
+    // and updates (an INSERT … ON CONFLICT runs the update's), at an isolation level whose every
+    // statement sees what was committed before it, and an encoding that counts characters),
+    // then a row a column: its number, type, type modifier and whether it keeps a text as
+    // written (text, varchar, citext). Kept prepared for the connection: it runs once per table
+    // and transaction.
+    ResultSet LearnStored(const std::string& table)
+    {
+        if (m_learnStatement.empty()) {
+            const std::string name = "tavrel_" + std::to_string(++m_names);
+            const Oid textType = 25;
+            ResultHandle r(PQprepare(
+                m_conn.get(), name.c_str(),
+                "SELECT c.oid::int8, c.relkind = 'r' AND current_setting('transaction_isolation') = 'read committed' "
+                "AND getdatabaseencoding() <> 'SQL_ASCII' "
+                "AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgenabled <> 'D' "
+                "AND t.tgtype & 1 <> 0 AND t.tgtype & 66 <> 0 AND t.tgtype & 20 <> 0) "
+                "AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.ev_type IN ('2', '3')), "
+                "a.attnum::int4, a.atttypid::int8, a.atttypmod, a.atttypid IN (25, 1043) OR EXISTS (SELECT 1 FROM "
+                "pg_depend d JOIN pg_extension e ON e.oid = d.refobjid JOIN pg_type y ON y.oid = d.objid WHERE "
+                "d.classid = 'pg_type'::regclass AND d.objid = a.atttypid AND d.deptype = 'e' AND e.extname = "
+                "'citext' AND y.typname = 'citext') "
+                "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                "WHERE c.oid = to_regclass($1)",
+                1, &textType));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                throw r ? ErrorOf(r.get(), true)
+                        : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, false);
+            m_learnStatement = name;
+        }
+        const std::string quoted = QuoteSqlIdentifier(table);
+        const char* value = quoted.c_str();
+        ++m_counts.statements;
+        ++m_counts.catalog;
+        ResultHandle r(PQexecPrepared(m_conn.get(), m_learnStatement.c_str(), 1, &value, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw r ? ErrorOf(r.get(), true)
+                    : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, false);
+        m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
+        ResultSet learnt;
+        Convert(r.get(), learnt);
+        return learnt;
     }
 
     // The insert's text with its RETURNING list, composed once for the last few inserts.
@@ -1205,6 +1243,7 @@ private:
     // What inserts of this transaction learnt (NoteInsert).
     std::unordered_map<std::string, TableWrites> m_writes;
     std::vector<TableAsWritten> m_asWritten;
+    std::string m_learnStatement; // LearnStored's, once prepared
     struct Returning {
         std::string insert;
         std::vector<std::string> columns;

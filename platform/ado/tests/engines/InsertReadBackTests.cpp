@@ -14,7 +14,7 @@ using namespace ado;
 namespace {
 
 // More rows than an engine reads back whole before it learns what the table stores as written.
-constexpr int kRun = 40;
+constexpr int kRun = 60;
 
 class InsertReadBack : public adotest::EngineTest {
 protected:
