@@ -266,10 +266,12 @@ void PrintRatios()
                                  std::to_string(kRowsPerRun) + " rows a batch into " + std::to_string(key.second) +
                                  " users";
         benchsupport::PrintInterleaved(what.c_str(), "the prepared INSERT", figures, kRounds);
-        // The peer's server works in another process, but both threads do the same client's work.
+        // The server works in another process, but both threads do a client's work alike:
+        // their CPU compares too.
         const auto& c = figures.cpu;
-        std::printf("  thread CPU: ours %.4f s, the prepared INSERT %.4f s, ratio %.2f (%.2f-%.2f)\n", c.ours, c.peer,
-                    c.ratio, c.lowest, c.highest);
+        if (key.first)
+            std::printf("  thread CPU: ours %.4f s, the prepared INSERT %.4f s, ratio %.2f (%.2f-%.2f)\n", c.ours,
+                        c.peer, c.ratio, c.lowest, c.highest);
     }
 }
 
