@@ -152,26 +152,38 @@ std::string Markers(bool numbered)
     return added;
 }
 
+// The peer's connection to the repository file with its prepared INSERT.
+struct RawSqlitePeer {
+    explicit RawSqlitePeer(const Repository& r)
+        : file(r.ready ? benchsupport::OpenSqlite(r.sqlitePath, SQLITE_OPEN_READWRITE) : nullptr)
+    {
+        if (!file)
+            return;
+        // The file's columns carry the program's collations, which its indexes need.
+        benchsupport::RegisterCollations(file.get());
+        sqlite3_prepare_v2(file.get(), (std::string(kInsert) + Markers(false)).c_str(), -1, &insert, nullptr);
+    }
+    ~RawSqlitePeer() { sqlite3_finalize(insert); }
+    RawSqlitePeer(const RawSqlitePeer&) = delete;
+    RawSqlitePeer& operator=(const RawSqlitePeer&) = delete;
+
+    benchsupport::SqliteHandle file;
+    sqlite3_stmt* insert = nullptr;
+};
+
 void RawSqlite(benchmark::State& state)
 {
     Repository& r = Prepared(false, static_cast<int>(state.range(0)));
-    const benchsupport::SqliteHandle file =
-        r.ready ? benchsupport::OpenSqlite(r.sqlitePath, SQLITE_OPEN_READWRITE) : nullptr;
-    if (!file) {
+    const RawSqlitePeer peer(r);
+    if (!peer.file) {
         state.SkipWithError("the repository file cannot be opened");
         return;
     }
-    sqlite3* db = file.get();
-    // The file's columns carry the program's collations, which its indexes need.
-    benchsupport::RegisterCollations(db);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, (std::string(kInsert) + Markers(false)).c_str(), -1, &s, nullptr);
     sqlite3_int64 id = 0;
     for (auto _ : state)
-        if (!RawSqliteBatch(r, db, s, id))
-            state.SkipWithError(sqlite3_errmsg(db));
+        if (!RawSqliteBatch(r, peer.file.get(), peer.insert, id))
+            state.SkipWithError(sqlite3_errmsg(peer.file.get()));
     benchmark::DoNotOptimize(id);
-    sqlite3_finalize(s);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
 }
 
@@ -243,20 +255,17 @@ void Interleaved(benchmark::State& state, bool pg)
         benchmark::DoNotOptimize(id);
         return;
     }
-    const benchsupport::SqliteHandle file = benchsupport::OpenSqlite(r.sqlitePath, SQLITE_OPEN_READWRITE);
-    if (!file) {
+    const RawSqlitePeer peer(r);
+    if (!peer.file) {
         state.SkipWithError("the repository file cannot be opened");
         return;
     }
-    benchsupport::RegisterCollations(file.get());
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(file.get(), (std::string(kInsert) + Markers(false)).c_str(), -1, &s, nullptr);
     sqlite3_int64 id = 0;
     for (auto _ : state)
-        g_interleaved[{pg, size}] = benchsupport::Interleave(
-            kRounds, [&] { return QuerySetBatch(r); }, [&] { return RawSqliteBatch(r, file.get(), s, id); });
+        g_interleaved[{pg, size}] = benchsupport::Interleave(kRounds, [&] { return QuerySetBatch(r); }, [&] {
+            return RawSqliteBatch(r, peer.file.get(), peer.insert, id);
+        });
     benchmark::DoNotOptimize(id);
-    sqlite3_finalize(s);
 }
 
 void PrintRatios()
