@@ -164,6 +164,13 @@ struct RawSqlitePeer {
         sqlite3_prepare_v2(file.get(), (std::string(kInsert) + Markers(false)).c_str(), -1, &insert, nullptr);
     }
     ~RawSqlitePeer() { sqlite3_finalize(insert); }
+    // Whether the file opened; else the run is skipped with the reason.
+    bool Ready(benchmark::State& state) const
+    {
+        if (!file)
+            state.SkipWithError("the repository file cannot be opened");
+        return file != nullptr;
+    }
     RawSqlitePeer(const RawSqlitePeer&) = delete;
     RawSqlitePeer& operator=(const RawSqlitePeer&) = delete;
 
@@ -175,10 +182,8 @@ void RawSqlite(benchmark::State& state)
 {
     Repository& r = Prepared(false, static_cast<int>(state.range(0)));
     const RawSqlitePeer peer(r);
-    if (!peer.file) {
-        state.SkipWithError("the repository file cannot be opened");
+    if (!peer.Ready(state))
         return;
-    }
     sqlite3_int64 id = 0;
     for (auto _ : state)
         if (!RawSqliteBatch(r, peer.file.get(), peer.insert, id))
@@ -256,10 +261,8 @@ void Interleaved(benchmark::State& state, bool pg)
         return;
     }
     const RawSqlitePeer peer(r);
-    if (!peer.file) {
-        state.SkipWithError("the repository file cannot be opened");
+    if (!peer.Ready(state))
         return;
-    }
     sqlite3_int64 id = 0;
     for (auto _ : state)
         g_interleaved[{pg, size}] = benchsupport::Interleave(kRounds, [&] { return QuerySetBatch(r); }, [&] {
