@@ -5,7 +5,8 @@
 // columns (the query set writes every column but the identity, its empty texts as empty texts),
 // and the new id read back (sqlite3_last_insert_rowid, RETURNING). Time per row that stays flat
 // across the sizes is an insert that reads no rows. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h). Run with --benchmark_enable_random_interleaving
-// and repetitions for medians of interleaved runs.
+// and repetitions for medians of interleaved runs; the Interleaved runs time both roads by turns
+// and print their ratios at the end.
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Repository.h"
 #include "benchmarks/support/Timing.h"
@@ -151,27 +152,75 @@ std::string Markers(bool numbered)
     return added;
 }
 
+// The peer's connection to the repository file with its prepared INSERT.
+struct RawSqlitePeer {
+    explicit RawSqlitePeer(const Repository& r)
+        : file(r.ready ? benchsupport::OpenSqlite(r.sqlitePath, SQLITE_OPEN_READWRITE) : nullptr)
+    {
+        if (!file)
+            return;
+        // The file's columns carry the program's collations, which its indexes need.
+        benchsupport::RegisterCollations(file.get());
+        sqlite3_prepare_v2(file.get(), (std::string(kInsert) + Markers(false)).c_str(), -1, &insert, nullptr);
+    }
+    ~RawSqlitePeer() { sqlite3_finalize(insert); }
+    // Whether the file opened; else the run is skipped with the reason.
+    bool Ready(benchmark::State& state) const
+    {
+        if (!file)
+            state.SkipWithError("the repository file cannot be opened");
+        return file != nullptr;
+    }
+    RawSqlitePeer(const RawSqlitePeer&) = delete;
+    RawSqlitePeer& operator=(const RawSqlitePeer&) = delete;
+
+    benchsupport::SqliteHandle file;
+    sqlite3_stmt* insert = nullptr;
+};
+
 void RawSqlite(benchmark::State& state)
 {
     Repository& r = Prepared(false, static_cast<int>(state.range(0)));
-    const benchsupport::SqliteHandle file =
-        r.ready ? benchsupport::OpenSqlite(r.sqlitePath, SQLITE_OPEN_READWRITE) : nullptr;
-    if (!file) {
-        state.SkipWithError("the repository file cannot be opened");
+    const RawSqlitePeer peer(r);
+    if (!peer.Ready(state))
         return;
-    }
-    sqlite3* db = file.get();
-    // The file's columns carry the program's collations, which its indexes need.
-    benchsupport::RegisterCollations(db);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, (std::string(kInsert) + Markers(false)).c_str(), -1, &s, nullptr);
     sqlite3_int64 id = 0;
     for (auto _ : state)
-        if (!RawSqliteBatch(r, db, s, id))
-            state.SkipWithError(sqlite3_errmsg(db));
+        if (!RawSqliteBatch(r, peer.file.get(), peer.insert, id))
+            state.SkipWithError(sqlite3_errmsg(peer.file.get()));
     benchmark::DoNotOptimize(id);
-    sqlite3_finalize(s);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
+}
+
+// The peer's batch: the prepared INSERT "add" of the connection, row after row.
+[[gnu::noinline]] bool RawPgBatch(Repository& r, PGconn* conn, long& id)
+{
+    bool added = true;
+    PQclear(PQexec(conn, "BEGIN"));
+    for (int i = 0; i < kRowsPerRun; ++i) {
+        const std::string guid = GuidOf(20000000, r.next);
+        const std::string name = "raw" + std::to_string(r.next++);
+        const char* values[kColumns];
+        for (int c = 0; c < kColumns; ++c)
+            values[c] = c == kNameColumn ? name.c_str() : c == kGuidColumn ? guid.c_str() : kValues[c];
+        PGresult* done = PQexecPrepared(conn, "add", kColumns, values, nullptr, nullptr, 0);
+        if (PQresultStatus(done) != PGRES_TUPLES_OK)
+            added = false;
+        else
+            id = std::atol(PQgetvalue(done, 0, 0));
+        PQclear(done);
+    }
+    PQclear(PQexec(conn, "COMMIT"));
+    return added;
+}
+
+// A connection of the peer with its prepared INSERT.
+benchsupport::PgConnection RawPgConnection(const Repository& r)
+{
+    benchsupport::PgConnection connection = benchsupport::ConnectPg(r.conninfo);
+    PQclear(PQprepare(connection.get(), "add", (std::string(kInsert) + Markers(true) + " RETURNING U_UID").c_str(),
+                      kColumns, nullptr));
+    return connection;
 }
 
 void RawPg(benchmark::State& state)
@@ -181,30 +230,61 @@ void RawPg(benchmark::State& state)
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
-    const benchsupport::PgConnection connection = benchsupport::ConnectPg(r.conninfo);
-    PGconn* conn = connection.get();
-    PQclear(PQprepare(conn, "add", (std::string(kInsert) + Markers(true) + " RETURNING U_UID").c_str(), kColumns,
-                      nullptr));
+    const benchsupport::PgConnection connection = RawPgConnection(r);
     long id = 0;
-    for (auto _ : state) {
-        PQclear(PQexec(conn, "BEGIN"));
-        for (int i = 0; i < kRowsPerRun; ++i) {
-            const std::string guid = GuidOf(20000000, r.next);
-            const std::string name = "raw" + std::to_string(r.next++);
-            const char* values[kColumns];
-            for (int c = 0; c < kColumns; ++c)
-                values[c] = c == kNameColumn ? name.c_str() : c == kGuidColumn ? guid.c_str() : kValues[c];
-            PGresult* done = PQexecPrepared(conn, "add", kColumns, values, nullptr, nullptr, 0);
-            if (PQresultStatus(done) != PGRES_TUPLES_OK)
-                state.SkipWithError(PQresultErrorMessage(done));
-            else
-                id = std::atol(PQgetvalue(done, 0, 0));
-            PQclear(done);
-        }
-        PQclear(PQexec(conn, "COMMIT"));
-    }
+    for (auto _ : state)
+        if (!RawPgBatch(r, connection.get(), id))
+            state.SkipWithError(PQerrorMessage(connection.get()));
     benchmark::DoNotOptimize(id);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
+}
+
+// The query set and the peer by turns, kRounds batches each, per engine and size.
+constexpr size_t kRounds = 7;
+std::map<std::pair<bool, int>, benchsupport::Interleaved> g_interleaved;
+
+void Interleaved(benchmark::State& state, bool pg)
+{
+    const int size = static_cast<int>(state.range(0));
+    Repository& r = Prepared(pg, size);
+    if (!r.ready) {
+        state.SkipWithError("no repository (no PostgreSQL cluster?)");
+        return;
+    }
+    if (pg) {
+        const benchsupport::PgConnection connection = RawPgConnection(r);
+        long id = 0;
+        for (auto _ : state)
+            g_interleaved[{pg, size}] = benchsupport::Interleave(
+                kRounds, [&] { return QuerySetBatch(r); }, [&] { return RawPgBatch(r, connection.get(), id); });
+        benchmark::DoNotOptimize(id);
+        return;
+    }
+    const RawSqlitePeer peer(r);
+    if (!peer.Ready(state))
+        return;
+    sqlite3_int64 id = 0;
+    for (auto _ : state)
+        g_interleaved[{pg, size}] = benchsupport::Interleave(kRounds, [&] { return QuerySetBatch(r); }, [&] {
+            return RawSqliteBatch(r, peer.file.get(), peer.insert, id);
+        });
+    benchmark::DoNotOptimize(id);
+}
+
+void PrintRatios()
+{
+    for (const auto& [key, figures] : g_interleaved) {
+        const std::string what = std::string(key.first ? "PostgreSQL" : "SQLite") + " query-set inserts, " +
+                                 std::to_string(kRowsPerRun) + " rows a batch into " + std::to_string(key.second) +
+                                 " users";
+        benchsupport::PrintInterleaved(what.c_str(), "the prepared INSERT", figures, kRounds);
+        // The server works in another process, but both threads do a client's work alike:
+        // their CPU compares too.
+        const auto& c = figures.cpu;
+        if (key.first)
+            std::printf("  thread CPU: ours %.4f s, the prepared INSERT %.4f s, ratio %.2f (%.2f-%.2f)\n", c.ours,
+                        c.peer, c.ratio, c.lowest, c.highest);
+    }
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -216,10 +296,12 @@ BENCHMARK_CAPTURE(QuerySetInserts, sqlite, false)->Apply(Sizes);
 BENCHMARK(RawSqlite)->Apply(Sizes);
 BENCHMARK_CAPTURE(QuerySetInserts, pg, true)->Apply(Sizes);
 BENCHMARK(RawPg)->Apply(Sizes);
+BENCHMARK_CAPTURE(Interleaved, sqlite, false)->Apply(Sizes)->Iterations(1);
+BENCHMARK_CAPTURE(Interleaved, pg, true)->Apply(Sizes)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchsupport::RunBenchmarks(argc, argv);
+    return benchsupport::RunBenchmarks(argc, argv, PrintRatios);
 }

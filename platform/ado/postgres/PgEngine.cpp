@@ -399,6 +399,8 @@ public:
         m_seen.clear();
         m_refused.clear();
         m_stale.clear();
+        m_learnStatement.clear();
+        ForgetWrites();
     }
 
     void Close() override
@@ -408,6 +410,8 @@ public:
         m_seen.clear();
         m_refused.clear();
         m_stale.clear();
+        m_learnStatement.clear();
+        ForgetWrites();
     }
 
     void SetCommandTimeout(int seconds) override { m_timeout = seconds; }
@@ -433,63 +437,71 @@ public:
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
         ApplyTimeout();
         const bool inTransaction = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
+        if (!m_writes.empty() && !inTransaction)
+            ForgetWrites();
         int sent;
-        std::string prepared; // the key of the prepared statement run, when one is
+        PreparedStatement* prepared = nullptr; // the prepared statement run, when one is
+        const std::string* key = nullptr;     // and its key
         if (params.empty()) {
             if (ChangesSchema(sql))
                 ForgetPrepared();
+            if (!m_writes.empty() && MayLetLocksGo(sql))
+                ForgetWrites();
             sent = PQsendQuery(m_conn.get(), sql.c_str());
         } else {
-            std::vector<std::string> texts(params.size());
-            std::vector<const char*> values(params.size());
-            std::vector<int> lengths(params.size()), formats(params.size());
-            std::vector<Oid> types(params.size());
-            for (size_t i = 0; i < params.size(); ++i)
+            // The values' texts point into the values where they are texts already.
+            const size_t n = params.size();
+            m_texts.resize(n);
+            m_values.assign(n, nullptr);
+            m_lengths.assign(n, 0);
+            m_formats.assign(n, 0);
+            m_types.assign(n, 0);
+            for (size_t i = 0; i < n; ++i)
                 RefuseNulInText(params[i], i + 1);
-            for (size_t i = 0; i < params.size(); ++i) {
+            for (size_t i = 0; i < n; ++i) {
                 const Variant& v = params[i];
-                if (v.IsNullOrEmpty()) {
-                    values[i] = nullptr;
+                if (v.IsNullOrEmpty())
                     continue;
-                }
+                const std::string* text = &m_texts[i];
                 switch (v.vt()) {
-                case VT_BOOL: texts[i] = v.ToBool() ? "true" : "false"; break;
-                case VT_DATE: texts[i] = FormatIsoDate(v.ToDate()); break;
+                case VT_BOOL: m_texts[i] = v.ToBool() ? "true" : "false"; break;
+                case VT_DATE: m_texts[i] = FormatIsoDate(v.ToDate()); break;
                 case VT_BLOB:
-                    texts[i] = v.Text();
-                    formats[i] = 1;
-                    types[i] = 17;
+                    text = &v.Text();
+                    m_formats[i] = 1;
+                    m_types[i] = 17;
                     break;
                 case VT_R8: {
                     char buf[40];
                     std::snprintf(buf, sizeof buf, "%.17g", v.ToDouble());
-                    texts[i] = buf;
+                    m_texts[i] = buf;
                     break;
                 }
-                default: texts[i] = v.ToString(); break;
+                case VT_I2:
+                case VT_I4:
+                case VT_I8: m_texts[i] = v.ToString(); break;
+                default: text = &v.Text(); break; // what ToString answers
                 }
-                values[i] = texts[i].data();
-                lengths[i] = static_cast<int>(texts[i].size());
+                m_values[i] = text->data();
+                m_lengths[i] = static_cast<int>(text->size());
             }
-            const std::string numbered = NumberMarkers(sql);
-            std::string key = numbered;
-            key += '\0';
-            for (Oid t : types)
-                key += t == 17 ? 'b' : '-';
-            const char* name = Prepared(key, numbered, types);
-            if (name) {
-                prepared = key;
-                sent = PQsendQueryPrepared(m_conn.get(), name, static_cast<int>(params.size()), values.data(),
-                                           lengths.data(), formats.data(), 0);
+            const Numbered& numbered = NumberedText(sql, m_types);
+            key = &numbered.key;
+            prepared = Prepared(numbered.key, numbered.text, m_types);
+            if (!m_writes.empty() && (prepared ? prepared->letsLocksGo : MayLetLocksGo(numbered.text)))
+                ForgetWrites();
+            if (prepared) {
+                sent = PQsendQueryPrepared(m_conn.get(), prepared->name.c_str(), static_cast<int>(n), m_values.data(),
+                                           m_lengths.data(), m_formats.data(), 0);
             } else {
-                sent = PQsendQueryParams(m_conn.get(), numbered.c_str(), static_cast<int>(params.size()), types.data(),
-                                         values.data(), lengths.data(), formats.data(), 0);
+                sent = PQsendQueryParams(m_conn.get(), numbered.text.c_str(), static_cast<int>(n), m_types.data(),
+                                         m_values.data(), m_lengths.data(), m_formats.data(), 0);
             }
         }
         if (!sent)
             throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
         ++m_counts.statements;
-        if (prepared.empty() ? ReadsCatalog(sql) : m_prepared[prepared].catalog)
+        if (prepared ? prepared->catalog : ReadsCatalog(sql))
             ++m_counts.catalog;
         ResultSet result;
         ResultHandle unread; // the result answered, when its rows are read on demand
@@ -519,8 +531,8 @@ public:
             }
         }
         if (failure) {
-            if (!prepared.empty())
-                Unprepare(prepared); // whatever failed, the next run prepares afresh
+            if (prepared)
+                Unprepare(*key); // whatever failed, the next run prepares afresh
             throw *failure;
         }
         if (unread)
@@ -558,6 +570,42 @@ public:
             }
             c.baseTable = it->second.first;
             c.baseColumn = it->second.second;
+        }
+    }
+
+    // The RETURNING list is composed once for each insert and choice of columns: rows repeat them.
+    ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
+                        const std::vector<std::string>& columns) override
+    {
+        ResultSet done = Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr);
+        NoteInsert(table);
+        return done;
+    }
+
+    // Only while this transaction holds what it learnt of the column's table (NoteInsert): a
+    // text in a column of text, varchar or citext that takes it whole, an int4 or int8 in a
+    // column of its type, or NULL in any column.
+    bool ReadsBackAsWritten(const ColumnInfo& column, const Variant& value) const override
+    {
+        if (m_asWritten.empty() || !m_conn || PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS)
+            return false;
+        const TableAsWritten* table = nullptr;
+        for (const TableAsWritten& t : m_asWritten)
+            if (t.table == column.sourceTableId) {
+                table = &t;
+                break;
+            }
+        if (!table || column.sourceColumnId <= 0 || static_cast<size_t>(column.sourceColumnId) > table->columns.size())
+            return false;
+        const StoredColumn& c = table->columns[static_cast<size_t>(column.sourceColumnId) - 1];
+        switch (value.vt()) {
+        case VT_NULL: return c.kind != Stores::Unknown;
+        case VT_BSTR:
+            return c.kind == Stores::Text &&
+                   (c.limit == 0 || value.Text().size() <= c.limit || Utf8Length(value.Text()) <= c.limit);
+        case VT_I4: return c.kind == Stores::Int32;
+        case VT_I8: return c.kind == Stores::Int64;
+        default: return false;
         }
     }
 
@@ -800,6 +848,7 @@ private:
         std::string name;
         uint64_t used = 0;
         bool catalog = false; // whether the statement reads the catalog
+        bool letsLocksGo = false; // MayLetLocksGo
     };
 
     static bool ReadsCatalog(const std::string& sql)
@@ -828,16 +877,16 @@ private:
         return SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "TRUNCATE", "DISCARD", "DEALLOCATE", "RENAME"});
     }
 
-    // The name of the statement prepared for the key, preparing it on the text's second run;
-    // null to run the text unprepared.
-    const char* Prepared(const std::string& key, const std::string& numbered, const std::vector<Oid>& types)
+    // The statement prepared for the key, preparing it on the text's second run; null to run the
+    // text unprepared.
+    PreparedStatement* Prepared(const std::string& key, const std::string& numbered, const std::vector<Oid>& types)
     {
         if (PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR || types.size() > kMaxPreparedParams)
             return nullptr;
         DropStale();
         if (auto it = m_prepared.find(key); it != m_prepared.end()) {
             it->second.used = ++m_uses;
-            return it->second.name.c_str();
+            return &it->second;
         }
         if (ChangesSchema(numbered)) {
             ForgetPrepared();
@@ -879,7 +928,40 @@ private:
         entry.name = name;
         entry.used = ++m_uses;
         entry.catalog = ReadsCatalog(numbered);
-        return entry.name.c_str();
+        entry.letsLocksGo = MayLetLocksGo(numbered);
+        return &entry;
+    }
+
+    // A text with its markers numbered and its key among the prepared statements (the text, a
+    // NUL and a letter a value: b for bytes, - for text), kept for the last few texts run.
+    struct Numbered {
+        std::string sql;
+        std::string text;
+        std::string key;
+    };
+    const Numbered& NumberedText(const std::string& sql, const std::vector<Oid>& types)
+    {
+        auto letter = [](Oid type) { return type == 17 ? 'b' : '-'; };
+        for (const Numbered& n : m_numbered) {
+            if (n.sql != sql || n.key.size() != n.text.size() + 1 + types.size())
+                continue;
+            size_t i = 0;
+            while (i < types.size() && n.key[n.text.size() + 1 + i] == letter(types[i]))
+                ++i;
+            if (i == types.size())
+                return n;
+        }
+        constexpr size_t kMaxNumbered = 8;
+        if (m_numbered.size() >= kMaxNumbered)
+            m_numbered.erase(m_numbered.begin());
+        Numbered n{sql, NumberMarkers(sql), {}};
+        n.key.reserve(n.text.size() + 1 + types.size());
+        n.key = n.text;
+        n.key += '\0';
+        for (Oid t : types)
+            n.key += letter(t);
+        m_numbered.push_back(std::move(n));
+        return m_numbered.back();
     }
 
     void Unprepare(const std::string& key)
@@ -896,6 +978,9 @@ private:
         for (auto& [key, entry] : m_prepared)
             m_stale.push_back(entry.name);
         m_prepared.clear();
+        if (!m_learnStatement.empty())
+            m_stale.push_back(m_learnStatement);
+        m_learnStatement.clear();
     }
 
     // Deallocates the statements no longer kept, when the connection can run a statement.
@@ -906,6 +991,160 @@ private:
         for (const std::string& name : m_stale)
             ResultHandle(PQexec(m_conn.get(), ("DEALLOCATE " + QuoteSqlIdentifier(name)).c_str()));
         m_stale.clear();
+    }
+
+    // What an insert stores is what it was given unless a row trigger runs before it (or in
+    // its place), a rule rewrites it, or the column's type changes the value (char(n) pads,
+    // varchar(n) cuts trailing spaces past its length, other types read back in forms of their
+    // own); RETURNING shows all of it, so the rows are read back whole until the table's
+    // triggers, rules and column types are known. They are read from the catalog after the
+    // table's inserts of this transaction came to kInsertsBeforeLearning, so while the
+    // transaction holds the lock those inserts took (ROW EXCLUSIVE: CREATE TRIGGER, CREATE
+    // RULE, ENABLE TRIGGER and ALTER TABLE wait for it until the transaction ends), and they
+    // count for this transaction only: its end, a rollback to a savepoint (which lets go of the
+    // locks taken since), a change of the schema or of a setting (a search path may name
+    // another table) forget them. The catalog read costs about two inserts and saves a small
+    // part of each later one, so a table learns only after a run of rows: a transaction of a
+    // few rows stays as it was, one of just that many pays some 5% more. Outside a
+    // transaction, and at an isolation level whose snapshot would not show a trigger made after
+    // the transaction began, every row is read back whole.
+    static constexpr uint32_t kInsertsBeforeLearning = 32;
+    enum class Stores : uint8_t { Unknown, Other, Text, Int32, Int64 };
+    struct StoredColumn {
+        Stores kind = Stores::Unknown;
+        size_t limit = 0; // characters a varchar(n) takes; 0: any number
+    };
+    struct TableAsWritten {
+        uint32_t table = 0;                // its oid
+        std::vector<StoredColumn> columns; // by column number from 1
+    };
+    struct TableWrites {
+        uint32_t inserts = 0;
+        bool learnt = false;
+    };
+
+    // Whether a statement may end the transaction, let go of locks or change what a table name
+    // reaches: the words that start a statement (a needless yes costs one catalog read more).
+    static bool MayLetLocksGo(const std::string& sql)
+    {
+        if (ChangesSchema(sql))
+            return true;
+        static constexpr const char* kWords[] = {"COMMIT", "END", "ROLLBACK", "ABORT", "PREPARE", "SET",
+                                                 "RESET", "CALL", "DO", "BEGIN", "START"};
+        for (size_t at = 0; at < sql.size();) {
+            at = sql.find_first_not_of(" \t\r\n(", at);
+            if (at == std::string::npos)
+                break;
+            size_t end = at;
+            while (end < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[end])) || sql[end] == '_'))
+                ++end;
+            for (const char* w : kWords)
+                if (std::strlen(w) == end - at && strncasecmp(sql.c_str() + at, w, end - at) == 0)
+                    return true;
+            at = sql.find(';', end);
+            if (at != std::string::npos)
+                ++at;
+        }
+        return SqlHasAnyWord(sql, {"ROLLBACK", "COMMIT"});
+    }
+
+    void ForgetWrites()
+    {
+        m_writes.clear();
+        m_asWritten.clear();
+    }
+
+    // Counts an insert into the table in this transaction and, at the count that makes it
+    // worth it, learns what the table stores as written.
+    void NoteInsert(const std::string& table)
+    {
+        if (PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS)
+            return;
+        TableWrites& writes = m_writes[table];
+        if (writes.learnt || ++writes.inserts < kInsertsBeforeLearning)
+            return;
+        writes.learnt = true;
+        const ResultSet r = LearnStored(table);
+        if (r.rows.empty() || !r.rows[0][1].ToBool())
+            return;
+        TableAsWritten learnt;
+        learnt.table = static_cast<uint32_t>(r.rows[0][0].ToInt64());
+        for (auto row : r.rows) {
+            const size_t number = static_cast<size_t>(row[2].ToInt64());
+            if (number > learnt.columns.size())
+                learnt.columns.resize(number);
+            StoredColumn& c = learnt.columns[number - 1];
+            const int64_t type = row[3].ToInt64();
+            const int64_t mod = row[4].ToInt64();
+            if (row[5].ToBool()) {
+                c.kind = Stores::Text;
+                c.limit = type == 1043 && mod >= 4 ? static_cast<size_t>(mod - 4) : 0;
+            } else {
+                c.kind = type == 23 ? Stores::Int32 : type == 20 ? Stores::Int64 : Stores::Other;
+            }
+        }
+        m_asWritten.push_back(std::move(learnt));
+    }
+
+    // The table as an insert's text names it: its oid, whether an insert stores what it is given
+    // (a plain table without row triggers before the write or in its place, or rules of inserts
+    // and updates (an INSERT … ON CONFLICT runs the update's), at an isolation level whose every
+    // statement sees what was committed before it, and an encoding that counts characters),
+    // then a row a column: its number, type, type modifier and whether it keeps a text as
+    // written (text, varchar, citext). Kept prepared for the connection: it runs once per table
+    // and transaction.
+    ResultSet LearnStored(const std::string& table)
+    {
+        if (m_learnStatement.empty()) {
+            const std::string name = "tavrel_" + std::to_string(++m_names);
+            const Oid textType = 25;
+            ResultHandle r(PQprepare(
+                m_conn.get(), name.c_str(),
+                "SELECT c.oid::int8, c.relkind = 'r' AND current_setting('transaction_isolation') = 'read committed' "
+                "AND getdatabaseencoding() <> 'SQL_ASCII' "
+                "AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgenabled <> 'D' "
+                "AND t.tgtype & 1 <> 0 AND t.tgtype & 66 <> 0 AND t.tgtype & 20 <> 0) "
+                "AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.ev_type IN ('2', '3')), "
+                "a.attnum::int4, a.atttypid::int8, a.atttypmod, a.atttypid IN (25, 1043) OR EXISTS (SELECT 1 FROM "
+                "pg_depend d JOIN pg_extension e ON e.oid = d.refobjid JOIN pg_type y ON y.oid = d.objid WHERE "
+                "d.classid = 'pg_type'::regclass AND d.objid = a.atttypid AND d.deptype = 'e' AND e.extname = "
+                "'citext' AND y.typname = 'citext') "
+                "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                "WHERE c.oid = to_regclass($1)",
+                1, &textType));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                throw r ? ErrorOf(r.get(), true)
+                        : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, false);
+            m_learnStatement = name;
+        }
+        const std::string quoted = QuoteSqlIdentifier(table);
+        const char* value = quoted.c_str();
+        ++m_counts.statements;
+        ++m_counts.catalog;
+        ResultHandle r(PQexecPrepared(m_conn.get(), m_learnStatement.c_str(), 1, &value, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw r ? ErrorOf(r.get(), true)
+                    : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, false);
+        m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
+        ResultSet learnt;
+        Convert(r.get(), learnt);
+        return learnt;
+    }
+
+    // The insert's text with its RETURNING list, composed once for the last few inserts.
+    const std::string& ReturningText(const std::string& insert, const std::vector<std::string>& columns)
+    {
+        for (const Returning& r : m_returning)
+            if (r.insert == insert && r.columns == columns)
+                return r.sql;
+        constexpr size_t kMaxKept = 8;
+        if (m_returning.size() >= kMaxKept)
+            m_returning.erase(m_returning.begin());
+        Returning r{insert, columns, insert + " RETURNING "};
+        for (size_t i = 0; i < columns.size(); ++i)
+            r.sql += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
+        m_returning.push_back(std::move(r));
+        return m_returning.back().sql;
     }
 
     static constexpr size_t kCopyPiece = 1 << 16;
@@ -1001,6 +1240,22 @@ private:
     std::unordered_map<std::string, PreparedStatement> m_prepared;
     std::unordered_set<std::string> m_seen, m_refused;
     std::vector<std::string> m_stale;
+    // What inserts of this transaction learnt (NoteInsert).
+    std::unordered_map<std::string, TableWrites> m_writes;
+    std::vector<TableAsWritten> m_asWritten;
+    std::string m_learnStatement; // LearnStored's, once prepared
+    struct Returning {
+        std::string insert;
+        std::vector<std::string> columns;
+        std::string sql;
+    };
+    std::vector<Returning> m_returning;
+    std::vector<Numbered> m_numbered;
+    // What Run hands libpq for the bound values, kept from statement to statement.
+    std::vector<std::string> m_texts;
+    std::vector<const char*> m_values;
+    std::vector<int> m_lengths, m_formats;
+    std::vector<Oid> m_types;
     uint64_t m_uses = 0;
     uint64_t m_names = 0;
 };
