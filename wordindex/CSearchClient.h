@@ -437,6 +437,9 @@ private:
     uint32_t m_nMaxResultRows = 100000;
     // The result set WriteResultSet last wrote in the score's order, for Search to leave as it is.
     const CSearchResultSet* m_pScoredResults = nullptr;
+    // The bytes of a search's result rows, written with one call; kept for the next search up to
+    // a bound, so that the allocator need not map and fault in fresh pages a search.
+    std::vector<uint8_t> m_resultBytes;
     // The search under way: its progress sink, the documents it may return, the word lists of
     // its proximity tests, the caller's hits cache.
     ESCResult ReportSearchStep(unsigned textId, bool advance);
@@ -460,6 +463,20 @@ private:
         uint32_t pageRows = 0;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
+    // The client's lock, held by the result writer for a list of hits: the display ranges asked
+    // for on its thread meanwhile take it no more (taken again, the recursive lock still costs
+    // two calls a hit).
+    class CRangesLockHold {
+    public:
+        explicit CRangesLockHold(CSearchClient& client);
+        ~CRangesLockHold();
+        CRangesLockHold(const CRangesLockHold&) = delete;
+        CRangesLockHold& operator=(const CRangesLockHold&) = delete;
+
+    private:
+        CSearchClient& m_client;
+        const CSearchClient* m_pPrevious;
+    };
     class CRangeViewsHold {
     public:
         explicit CRangeViewsHold(SRangeViews& views) : m_views(views)
