@@ -408,6 +408,9 @@ bool CMemoryMapFile::ReopenReadWrite()
         // take the file.
         MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenReadWrite() - name[" + m_strName + "]");
         m_bAppending = false;
+        const bool rewritten = std::exchange(m_bRewriting, false);
+        if (rewritten && !CutRewrittenFile())
+            return false;
         uint64_t size = 0;
         if (!WinGetFileSize(m_file.Get(), size)) {
             m_nLastError = ::GetLastError();
@@ -419,9 +422,6 @@ bool CMemoryMapFile::ReopenReadWrite()
             Close();
             return false;
         }
-        const bool rewritten = std::exchange(m_bRewriting, false);
-        if (rewritten && !CutRewrittenFile())
-            return false;
         if (rewritten && size > 0 && m_bWritableView && m_view.Size() >= size) {
             // The view of the file's last contents covers the new ones.
             m_pData = m_view.Data();

@@ -53,6 +53,8 @@ public:
     // under that name for writing, to be deleted on close, would be deleted and made again empty:
     // it is written again from its start instead (see Write), keeping its descriptor, its share
     // and its view, so that a table a caller hands to search after search costs no file a search.
+    // Until the first Write (or ReopenRead, ReopenReadWrite, Close) it may still hold its earlier
+    // bytes, which the share keeps from every other opener.
     virtual bool OpenAppend(const std::string& name, bool deleteOnClose);
     // The size the file had when OpenAppend opened it (UINT64_MAX when it could not be told).
     uint64_t AppendStart() const { return m_nAppendStart; }
