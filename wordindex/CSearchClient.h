@@ -461,6 +461,7 @@ private:
         std::shared_ptr<IDocPageIndex> pages;
         const uint8_t* pageBytes = nullptr; // the pages' RowBytes, pageRows of them
         uint32_t pageRows = 0;
+        int pageLast = -1; // the pages' GetLastIndex
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
     // The client's lock, held by the result writer for a list of hits: the display ranges asked
@@ -492,6 +493,10 @@ private:
         SRangeViews& m_views;
     };
     ESCResult LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    // For the result writer (the views kept, the ranges' lock held): the range LinesRange gives a
+    // page-less hit of one line when lines alone are asked for, read from the kept document's page
+    // rows without a call; false, start and end untouched, for anything HitRange must decide.
+    bool KeptLinesRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);
     ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);

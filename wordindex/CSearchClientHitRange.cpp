@@ -141,8 +141,36 @@ IDocPageIndex* CSearchClient::KeptPageIndex(uint32_t docId)
         m_rangeViews.havePages = true;
         m_rangeViews.pageRows = 0;
         m_rangeViews.pageBytes = m_rangeViews.pages ? m_rangeViews.pages->RowBytes(m_rangeViews.pageRows) : nullptr;
+        m_rangeViews.pageLast = m_rangeViews.pages ? m_rangeViews.pages->GetLastIndex() : -1;
     }
     return m_rangeViews.pages.get();
+}
+
+bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, uint32_t& end)
+{
+    if (!m_rangeViews.kept || row.page != 0 || row.docType == kRangeType || m_bWholePage || m_nSpeeches != 0 ||
+        m_bSnapToSpeeches)
+        return false;
+    KeptPageIndex(row.localId);
+    const uint8_t* bytes = m_rangeViews.pageBytes;
+    const uint32_t held = m_rangeViews.pageRows;
+    if (!bytes)
+        return false;
+    // The search, the widening and the rows LinesRange takes.
+    const uint32_t key = LineOf(row.start);
+    int64_t probed = -1;
+    const int64_t at = SearchRowBytes<SPageIndexRow>(
+        bytes, 0, int64_t(held) - 1,
+        [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+    if (at < 0)
+        return false;
+    int i = static_cast<int>(at), j = i;
+    WidenByLines(i, j, m_rangeViews.pageLast, m_nLines > 1 ? m_nLines - 1 : 0);
+    if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
+        return false;
+    start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
+    end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
+    return true;
 }
 
 std::shared_ptr<IDocSpeechIndex> CSearchClient::RangeSpeechIndex(uint32_t docId)

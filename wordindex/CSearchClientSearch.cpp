@@ -661,7 +661,8 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                     const uint32_t line = row.start & ~0xFFu, place = row.docType == kRangeRowType ? row.place : 0;
                     if (!last.valid || last.docId != row.localId || last.line != line ||
                         last.docType != row.docType || last.place != place) {
-                        HitRange(row, row.rangeStart, row.rangeEnd);
+                        if (!KeptLinesRange(row, row.rangeStart, row.rangeEnd))
+                            HitRange(row, row.rangeStart, row.rangeEnd);
                         last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
                     }
                     row.rangeStart = last.start;
