@@ -461,7 +461,12 @@ private:
         std::shared_ptr<IDocPageIndex> pages;
         const uint8_t* pageBytes = nullptr; // the pages' RowBytes, pageRows of them
         uint32_t pageRows = 0;
-        int pageLast = -1; // the pages' GetLastIndex
+        // KeptLinesRange's rows of lineDoc: the main index's page rows, when the document has
+        // them and no supplemental view (lineBytes null otherwise).
+        bool haveLines = false;
+        uint32_t lineDoc = 0, lineRows = 0;
+        int lineLast = -1;
+        const uint8_t* lineBytes = nullptr;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
     // The client's lock, held by the result writer for a list of hits: the display ranges asked
@@ -624,6 +629,19 @@ inline int DocLastIndex(uint32_t first, uint32_t last)
 {
     const int64_t n = static_cast<int64_t>(last) - first;
     return n > INT32_MAX ? INT32_MAX : (n < INT32_MIN ? INT32_MIN : static_cast<int>(n));
+}
+
+// The bytes of rows first..last of a main index table that the table has, count of them; null
+// when it has none of them.
+template <typename Row>
+const uint8_t* MainDocRowBytes(TLookupTable<Row>* table, uint32_t first, uint32_t last, uint32_t& count)
+{
+    count = 0;
+    const uint32_t rows = table ? table->GetCount() : 0;
+    if (first >= rows || last < first)
+        return nullptr;
+    count = std::min(last, rows - 1) - first + 1;
+    return table->GetData() + static_cast<size_t>(first) * TRowCodec<Row>::kSize;
 }
 
 // One document's rows first..last of the main index's page, viewer page and speech tables.

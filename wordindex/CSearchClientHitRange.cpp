@@ -47,7 +47,7 @@ uint32_t LineOf(uint32_t point) { return point & ~0xFFu; }
 
 // Widens the lines i..j of a range by more lines, taken one before and one after in turn, the
 // first before; a side that runs out (line 0, line last) leaves its turns to the other.
-void WidenByLines(int& i, int& j, int last, uint32_t more)
+inline void WidenByLines(int& i, int& j, int last, uint32_t more)
 {
     const uint64_t roomBefore = i > 0 ? uint64_t(i) : 0, roomAfter = j < last ? uint64_t(last - j) : 0;
     uint64_t before = (uint64_t(more) + 1) / 2, after = more / 2;
@@ -141,7 +141,6 @@ IDocPageIndex* CSearchClient::KeptPageIndex(uint32_t docId)
         m_rangeViews.havePages = true;
         m_rangeViews.pageRows = 0;
         m_rangeViews.pageBytes = m_rangeViews.pages ? m_rangeViews.pages->RowBytes(m_rangeViews.pageRows) : nullptr;
-        m_rangeViews.pageLast = m_rangeViews.pages ? m_rangeViews.pages->GetLastIndex() : -1;
     }
     return m_rangeViews.pages.get();
 }
@@ -151,9 +150,25 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
     if (!m_rangeViews.kept || row.page != 0 || row.docType == kRangeType || m_bWholePage || m_nSpeeches != 0 ||
         m_bSnapToSpeeches)
         return false;
-    KeptPageIndex(row.localId);
-    const uint8_t* bytes = m_rangeViews.pageBytes;
-    const uint32_t held = m_rangeViews.pageRows;
+    SRangeViews& v = m_rangeViews;
+    if (!v.haveLines || v.lineDoc != row.localId) {
+        // The main index's rows straight from its tables: making and dropping a view a document
+        // costs more than most documents' ranges. A supplemental document's view, and any
+        // failure, are HitRange's to meet.
+        v.haveLines = true;
+        v.lineDoc = row.localId;
+        v.lineBytes = nullptr;
+        v.lineRows = 0;
+        TRowPtr<SLookPageRow> pages;
+        if (m_snapshot && !m_snapshot->GetDocPageIndex(row.localId) && m_pageLookup && m_pageIndex &&
+            (pages = m_pageLookup->GetAt(row.localId))) {
+            const SLookPageRow rows = pages.Get();
+            v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
+            v.lineLast = DocLastIndex(rows.first, rows.last);
+        }
+    }
+    const uint8_t* bytes = v.lineBytes;
+    const uint32_t held = v.lineRows;
     if (!bytes)
         return false;
     // The search, the widening and the rows LinesRange takes.
@@ -165,7 +180,7 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
     if (at < 0)
         return false;
     int i = static_cast<int>(at), j = i;
-    WidenByLines(i, j, m_rangeViews.pageLast, m_nLines > 1 ? m_nLines - 1 : 0);
+    WidenByLines(i, j, v.lineLast, m_nLines > 1 ? m_nLines - 1 : 0);
     if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
         return false;
     start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);

@@ -18,6 +18,7 @@
 // there the hits are compared: the same count as in memory for the word and wildcard queries.
 //
 // TAVREL_BENCH_SIZES (default "1,2,4") and TAVREL_BENCH_REPS (default 5) shorten a run,
+// TAVREL_BENCH_CLOCK=cpu times the queries by the thread's CPU time (see QueryClockMs),
 // TAVREL_BENCH_QUERIES (names, comma-separated) and TAVREL_BENCH_PARTS ("builds", "searches") pick
 // what it times, for a profile.
 #include "benchmarks/wordindex/WordIndexBenchIndexes.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -293,17 +295,30 @@ public:
     std::map<int, std::unique_ptr<CSearchResultSet>> sessions;
 };
 
+// The queries' clock: wall time, or with TAVREL_BENCH_CLOCK=cpu the calling thread's CPU time,
+// which a loaded machine disturbs less (every engine but the PostgreSQL server runs in this
+// thread; the server's time is then not counted).
+double QueryClockMs()
+{
+    static const bool cpu = std::getenv("TAVREL_BENCH_CLOCK") && std::string(std::getenv("TAVREL_BENCH_CLOCK")) == "cpu";
+    if (!cpu)
+        return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // One sample of a query: the mean of the searches that fill 20 ms, at least three.
 double SampleUs(CSize& size, int engine, const SQuery& q)
 {
     size.Run(engine, q); // warm
     int n = 0;
-    const auto start = Clock::now();
+    const double start = QueryClockMs();
     double elapsed = 0;
     do {
         size.Run(engine, q);
         ++n;
-        elapsed = MsSince(start);
+        elapsed = QueryClockMs() - start;
     } while (elapsed < 20 || n < 3);
     return elapsed * 1000 / n;
 }
@@ -430,7 +445,8 @@ int main(int argc, char** argv)
     std::printf("\nbuilds through the cases (once, with the key facts and the synchronisation, ms):");
     for (auto& size : all)
         std::printf("  %dx SQLite %.0f PostgreSQL %.0f", size->k, size->sqliteBuildMs, size->pgBuildMs);
-    std::printf("\n\nquery latency (median of %d, us)\n%-4s %-8s", reps, "", "query");
+    std::printf("\n\nquery latency (median of %d, us, %s)\n%-4s %-8s", reps,
+                std::getenv("TAVREL_BENCH_CLOCK") ? std::getenv("TAVREL_BENCH_CLOCK") : "wall", "", "query");
     for (int engine = 0; engine < eEngines; ++engine)
         std::printf("%19s", kEngineNames[engine]);
     std::printf("   ratios to FTS5: mem count, mem search, mem session, sqlite search, sqlite session, pg search, pg session (each per repetition low-high)\n");
