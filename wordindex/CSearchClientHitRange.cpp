@@ -45,6 +45,17 @@ bool IsPseudoPage(uint32_t place)
 
 uint32_t LineOf(uint32_t point) { return point & ~0xFFu; }
 
+// The page row of the point's line among a document's page rows (as CMainDocPageIndex::Find
+// searches them), or -1.
+inline int64_t FindLineRow(const uint8_t* bytes, uint32_t held, uint32_t point)
+{
+    const uint32_t key = LineOf(point);
+    int64_t probed = -1;
+    return SearchRowBytes<SPageIndexRow>(
+        bytes, 0, int64_t(held) - 1,
+        [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+}
+
 // Widens the lines i..j of a range by more lines, taken one before and one after in turn, the
 // first before; a side that runs out (line 0, line last) leaves its turns to the other.
 inline void WidenByLines(int& i, int& j, int last, uint32_t more)
@@ -172,11 +183,7 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
     if (!bytes)
         return false;
     // The search, the widening and the rows LinesRange takes.
-    const uint32_t key = LineOf(row.start);
-    int64_t probed = -1;
-    const int64_t at = SearchRowBytes<SPageIndexRow>(
-        bytes, 0, int64_t(held) - 1,
-        [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+    const int64_t at = FindLineRow(bytes, held, row.start);
     if (at < 0)
         return false;
     int i = static_cast<int>(at), j = i;
@@ -297,11 +304,7 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
     auto find = [&](uint32_t point, int& index) {
         if (!bytes)
             return lines->Find(point, index);
-        const uint32_t key = point & ~0xFFu;
-        int64_t probed = -1;
-        const int64_t at = SearchRowBytes<SPageIndexRow>(
-            bytes, 0, int64_t(held) - 1,
-            [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+        const int64_t at = FindLineRow(bytes, held, point);
         if (at < 0)
             return ESCR_POINT_NOT_FOUND;
         index = static_cast<int>(at);
