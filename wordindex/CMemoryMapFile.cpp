@@ -11,6 +11,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The log lines name the file the engine has always named.
@@ -84,9 +85,12 @@ void CMemoryMapFile::Close()
         m_nSize = 0;
     }
     m_view.Unmap();
+    if (m_bRewriting && m_file.Valid())
+        CutRewrittenFile(); // nothing was written since OpenAppend
     m_bWritableView = false;
     m_bSetAside = false;
     m_bAppending = false;
+    m_bRewriting = false;
     if (m_file.Valid()) {
         m_file.Close();
         if (m_bDeleteOnClose) {
@@ -308,8 +312,35 @@ bool CMemoryMapFile::OpenResize(const std::string& name, uint32_t size)
     return true;
 }
 
+bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
+{
+    if (!m_file.Valid() || !m_bDeleteOnClose || name != m_strName || m_heap || m_bAttached || m_bSetAside ||
+        !(m_bAppending || m_bWritableView))
+        return false;
+    // The name must still be this file, not one put there since nor a link: else it is opened
+    // as any other name is.
+    struct stat named {}, held {};
+    if (::lstat(name.c_str(), &named) != 0 || ::fstat(m_file.Get(), &held) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+        return false;
+    if (!WinSeekTo(m_file.Get(), 0))
+        return false;
+    MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[true]");
+    // No rows until the file is mapped again; the view stays for that, written pages and all.
+    m_pData = nullptr;
+    m_nSize = 0;
+    m_bAppending = true;
+    m_bRewriting = true;
+    m_nWritten = 0;
+    m_nFileSize = static_cast<uint64_t>(held.st_size);
+    m_nAppendStart = 0;
+    return true;
+}
+
 bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
 {
+    if (deleteOnClose && RewriteOwnFile(name))
+        return true;
     Close();
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[" +
                                (deleteOnClose ? "true" : "false") + "]");
@@ -340,11 +371,26 @@ uint32_t CMemoryMapFile::Write(const void* buffer, uint32_t count)
         return 0;
     }
     size_t written = 0;
-    if (!WinWriteFile(m_file.Get(), buffer, count, written)) {
+    const bool ok = WinWriteFile(m_file.Get(), buffer, count, written);
+    if (!ok)
         m_nLastError = ::GetLastError();
-        return 0;
+    if (m_bRewriting) {
+        m_nWritten += written;
+        if (!CutRewrittenFile())
+            return 0;
     }
-    return static_cast<uint32_t>(written);
+    return ok ? static_cast<uint32_t>(written) : 0;
+}
+
+bool CMemoryMapFile::CutRewrittenFile()
+{
+    // The bytes of the file's last contents past what this round wrote go at once.
+    if (m_nWritten < m_nFileSize && !WinSetFileLength(m_file.Get(), m_nWritten)) {
+        m_nLastError = ::GetLastError();
+        return false;
+    }
+    m_nFileSize = m_nWritten;
+    return true;
 }
 
 bool CMemoryMapFile::ReopenRead()
@@ -362,6 +408,9 @@ bool CMemoryMapFile::ReopenReadWrite()
         // take the file.
         MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenReadWrite() - name[" + m_strName + "]");
         m_bAppending = false;
+        const bool rewritten = std::exchange(m_bRewriting, false);
+        if (rewritten && !CutRewrittenFile())
+            return false;
         uint64_t size = 0;
         if (!WinGetFileSize(m_file.Get(), size)) {
             m_nLastError = ::GetLastError();
@@ -373,8 +422,12 @@ bool CMemoryMapFile::ReopenReadWrite()
             Close();
             return false;
         }
-        if (!MapView(static_cast<uint32_t>(size), true))
+        if (rewritten && size > 0 && m_bWritableView && m_view.Size() >= size) {
+            // The view of the file's last contents covers the new ones.
+            m_pData = m_view.Data();
+        } else if (!MapView(static_cast<uint32_t>(size), true)) {
             return false;
+        }
         m_nSize = static_cast<uint32_t>(size);
         return true;
     }

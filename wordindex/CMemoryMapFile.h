@@ -49,11 +49,18 @@ public:
     virtual void SetName(const std::string& name) { m_strName = name; }
     // Makes the object a view of memory owned elsewhere; Close leaves that memory alone.
     virtual void Attach(uint32_t size, uint8_t* data);
-    // Opens or creates the file for writing at its end, without mapping.
+    // Opens or creates the file for writing at its end, without mapping. A file the object holds
+    // under that name for writing, to be deleted on close, would be deleted and made again empty:
+    // it is written again from its start instead (see Write), keeping its descriptor, its share
+    // and its view, so that a table a caller hands to search after search costs no file a search.
+    // Until the first Write (or ReopenRead, ReopenReadWrite, Close) it may still hold its earlier
+    // bytes, which the share keeps from every other opener.
     virtual bool OpenAppend(const std::string& name, bool deleteOnClose);
     // The size the file had when OpenAppend opened it (UINT64_MAX when it could not be told).
     uint64_t AppendStart() const { return m_nAppendStart; }
-    // Writes at the file position; the number of bytes written, 0 on failure.
+    // Writes at the file position; the number of bytes written, 0 on failure. A file written again
+    // from its start is cut after each write at the end of what was written since OpenAppend, so
+    // it always holds what a file made anew would.
     virtual uint32_t Write(const void* buffer, uint32_t count);
     // Switch between the read-only and the read-write mapping of the object's own file, which a
     // delete-on-close flag does not delete on the way.
@@ -85,6 +92,11 @@ public:
 private:
     // Maps the open file's first size bytes; false with last error set (size 0: untouched).
     bool MapView(uint32_t size, bool writable);
+    // OpenAppend's road for the object's own file: true when it is still the file under the
+    // name, held for writing, and is now open for writing again from its start.
+    bool RewriteOwnFile(const std::string& name);
+    // Cuts a file being written again to the bytes written since OpenAppend.
+    bool CutRewrittenFile();
 
     // What the file was when a read-only mapping opened it; Resume compares the name's file.
     struct SFileStamp {
@@ -100,6 +112,9 @@ private:
     SFileStamp m_stamp;
     bool m_bSetAside = false;
     bool m_bAppending = false; // open for appending, not mapped
+    bool m_bRewriting = false; // appending writes the own file again from its start
+    uint64_t m_nWritten = 0;   // while rewriting: the bytes written since OpenAppend
+    uint64_t m_nFileSize = 0;  // while rewriting: the file's size
     WinFd m_file;
     WinFileView m_view;
     std::unique_ptr<uint8_t[]> m_heap;

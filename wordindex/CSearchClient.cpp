@@ -808,13 +808,8 @@ ESCResult CMainDocPageIndex::Get(int index, uint32_t& linePoint)
 
 const uint8_t* CMainDocPageIndex::RowBytes(uint32_t& count)
 {
-    count = 0;
     // The rows Find looks among: those of first..last that the table has.
-    const uint32_t rows = m_table ? m_table->GetCount() : 0;
-    if (m_nFirst >= rows || m_nLast < m_nFirst)
-        return nullptr;
-    count = std::min(m_nLast, rows - 1) - m_nFirst + 1;
-    return m_table->GetData() + static_cast<size_t>(m_nFirst) * SPageIndexRow::kSize;
+    return MainDocRowBytes(m_table.get(), m_nFirst, m_nLast, count);
 }
 
 ESCResult CMainDocVTPageIndex::Find(uint32_t key, int& index)

@@ -437,6 +437,9 @@ private:
     uint32_t m_nMaxResultRows = 100000;
     // The result set WriteResultSet last wrote in the score's order, for Search to leave as it is.
     const CSearchResultSet* m_pScoredResults = nullptr;
+    // The bytes of a search's result rows, written with one call; kept for the next search up to
+    // a bound, so that the allocator need not map and fault in fresh pages a search.
+    std::vector<uint8_t> m_resultBytes;
     // The search under way: its progress sink, the documents it may return, the word lists of
     // its proximity tests, the caller's hits cache.
     ESCResult ReportSearchStep(unsigned textId, bool advance);
@@ -458,8 +461,28 @@ private:
         std::shared_ptr<IDocPageIndex> pages;
         const uint8_t* pageBytes = nullptr; // the pages' RowBytes, pageRows of them
         uint32_t pageRows = 0;
+        // KeptLinesRange's rows of lineDoc: the main index's page rows, when the document has
+        // them and no supplemental view (lineBytes null otherwise).
+        bool haveLines = false;
+        uint32_t lineDoc = 0, lineRows = 0;
+        int lineLast = -1;
+        const uint8_t* lineBytes = nullptr;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
+    // The client's lock, held by the result writer for a list of hits: the display ranges asked
+    // for on its thread meanwhile take it no more (taken again, the recursive lock still costs
+    // two calls a hit).
+    class CRangesLockHold {
+    public:
+        explicit CRangesLockHold(CSearchClient& client);
+        ~CRangesLockHold();
+        CRangesLockHold(const CRangesLockHold&) = delete;
+        CRangesLockHold& operator=(const CRangesLockHold&) = delete;
+
+    private:
+        CSearchClient& m_client;
+        const CSearchClient* m_pPrevious;
+    };
     class CRangeViewsHold {
     public:
         explicit CRangeViewsHold(SRangeViews& views) : m_views(views)
@@ -475,6 +498,10 @@ private:
         SRangeViews& m_views;
     };
     ESCResult LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    // For the result writer (the views kept, the ranges' lock held): the range LinesRange gives a
+    // page-less hit of one line when lines alone are asked for, read from the kept document's page
+    // rows without a call; false, start and end untouched, for anything HitRange must decide.
+    bool KeptLinesRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);
     ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
@@ -602,6 +629,19 @@ inline int DocLastIndex(uint32_t first, uint32_t last)
 {
     const int64_t n = static_cast<int64_t>(last) - first;
     return n > INT32_MAX ? INT32_MAX : (n < INT32_MIN ? INT32_MIN : static_cast<int>(n));
+}
+
+// The bytes of rows first..last of a main index table that the table has, count of them; null
+// when it has none of them.
+template <typename Row>
+const uint8_t* MainDocRowBytes(TLookupTable<Row>* table, uint32_t first, uint32_t last, uint32_t& count)
+{
+    count = 0;
+    const uint32_t rows = table ? table->GetCount() : 0;
+    if (first >= rows || last < first)
+        return nullptr;
+    count = std::min(last, rows - 1) - first + 1;
+    return table->GetData() + static_cast<size_t>(first) * TRowCodec<Row>::kSize;
 }
 
 // One document's rows first..last of the main index's page, viewer page and speech tables.

@@ -4,19 +4,33 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
+// The client whose lock this thread holds through CRangesLockHold.
+thread_local const CSearchClient* t_rangesLockedBy = nullptr;
+
+// The client's lock for one range, unless this thread holds it for the writer already.
 class CRangeMutexHold {
 public:
-    explicit CRangeMutexHold(QVFC::LMutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
-    ~CRangeMutexHold() { m_mutex.Unlock(); }
+    CRangeMutexHold(QVFC::LMutex& mutex, const CSearchClient* client)
+        : m_mutex(t_rangesLockedBy == client ? nullptr : &mutex)
+    {
+        if (m_mutex)
+            m_mutex->Lock();
+    }
+    ~CRangeMutexHold()
+    {
+        if (m_mutex)
+            m_mutex->Unlock();
+    }
     CRangeMutexHold(const CRangeMutexHold&) = delete;
     CRangeMutexHold& operator=(const CRangeMutexHold&) = delete;
 
 private:
-    QVFC::LMutex& m_mutex;
+    QVFC::LMutex* m_mutex;
 };
 
 constexpr uint16_t kRangeType = 13; // a caller's row that spans from its start to its place
@@ -30,6 +44,34 @@ bool IsPseudoPage(uint32_t place)
 }
 
 uint32_t LineOf(uint32_t point) { return point & ~0xFFu; }
+
+// The page row of the point's line among a document's page rows (as CMainDocPageIndex::Find
+// searches them), or -1.
+inline int64_t FindLineRow(const uint8_t* bytes, uint32_t held, uint32_t point)
+{
+    const uint32_t key = LineOf(point);
+    int64_t probed = -1;
+    return SearchRowBytes<SPageIndexRow>(
+        bytes, 0, int64_t(held) - 1,
+        [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+}
+
+// Widens the lines i..j of a range by more lines, taken one before and one after in turn, the
+// first before; a side that runs out (line 0, line last) leaves its turns to the other.
+inline void WidenByLines(int& i, int& j, int last, uint32_t more)
+{
+    const uint64_t roomBefore = i > 0 ? uint64_t(i) : 0, roomAfter = j < last ? uint64_t(last - j) : 0;
+    uint64_t before = (uint64_t(more) + 1) / 2, after = more / 2;
+    if (roomBefore < before) {
+        before = roomBefore;
+        after = std::min<uint64_t>(roomAfter, more - before);
+    } else if (roomAfter < after) {
+        after = roomAfter;
+        before = std::min<uint64_t>(roomBefore, more - after);
+    }
+    i -= static_cast<int>(before);
+    j += static_cast<int>(after);
+}
 
 uint32_t DerivedType(uint16_t page, uint32_t place)
 {
@@ -60,6 +102,19 @@ ESCResult SpeechLines(IDocPageIndex& lines, const SSpeechIndexRow& speech, uint3
 }
 
 } // namespace
+
+CSearchClient::CRangesLockHold::CRangesLockHold(CSearchClient& client)
+    : m_client(client), m_pPrevious(t_rangesLockedBy)
+{
+    m_client.m_mutex.Lock();
+    t_rangesLockedBy = &m_client;
+}
+
+CSearchClient::CRangesLockHold::~CRangesLockHold()
+{
+    t_rangesLockedBy = m_pPrevious;
+    m_client.m_mutex.Unlock();
+}
 
 void CSearchClient::SetHitRangeOptions(uint32_t lines, uint32_t speeches, bool wholePage, uint32_t horizontalMargin,
                                        uint32_t verticalMargin, uint32_t units, bool wholeViewerPage,
@@ -99,6 +154,45 @@ IDocPageIndex* CSearchClient::KeptPageIndex(uint32_t docId)
         m_rangeViews.pageBytes = m_rangeViews.pages ? m_rangeViews.pages->RowBytes(m_rangeViews.pageRows) : nullptr;
     }
     return m_rangeViews.pages.get();
+}
+
+bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, uint32_t& end)
+{
+    if (!m_rangeViews.kept || row.page != 0 || row.docType == kRangeType || m_bWholePage || m_nSpeeches != 0 ||
+        m_bSnapToSpeeches)
+        return false;
+    SRangeViews& v = m_rangeViews;
+    if (!v.haveLines || v.lineDoc != row.localId) {
+        // The main index's rows straight from its tables: making and dropping a view a document
+        // costs more than most documents' ranges. A supplemental document's view, and any
+        // failure, are HitRange's to meet.
+        v.haveLines = true;
+        v.lineDoc = row.localId;
+        v.lineBytes = nullptr;
+        v.lineRows = 0;
+        TRowPtr<SLookPageRow> pages;
+        if (m_snapshot && !m_snapshot->GetDocPageIndex(row.localId) && m_pageLookup && m_pageIndex &&
+            (pages = m_pageLookup->GetAt(row.localId))) {
+            const SLookPageRow rows = pages.Get();
+            v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
+            v.lineLast = DocLastIndex(rows.first, rows.last);
+        }
+    }
+    const uint8_t* bytes = v.lineBytes;
+    const uint32_t held = v.lineRows;
+    if (!bytes)
+        return false;
+    // The search, the widening and the rows LinesRange takes.
+    const int64_t at = FindLineRow(bytes, held, row.start);
+    if (at < 0)
+        return false;
+    int i = static_cast<int>(at), j = i;
+    WidenByLines(i, j, v.lineLast, m_nLines > 1 ? m_nLines - 1 : 0);
+    if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
+        return false;
+    start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
+    end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
+    return true;
 }
 
 std::shared_ptr<IDocSpeechIndex> CSearchClient::RangeSpeechIndex(uint32_t docId)
@@ -155,12 +249,12 @@ ESCResult CSearchClient::WholePageRange(uint32_t docId, const SResultSetRow& row
 {
     std::shared_ptr<IDocPageIndex> lines;
     {
-        CRangeMutexHold hold(m_mutex);
+        CRangeMutexHold hold(m_mutex, this);
         lines = RangePageIndex(docId);
     }
     if (!lines)
         return ESCR_NO_DOC_INDEX;
-    CRangeMutexHold hold(m_mutex);
+    CRangeMutexHold hold(m_mutex, this);
     int i = 0, j = 0;
     if (ESCResult r = lines->Find(row.start, i); r != ESCR_OK)
         return r;
@@ -188,7 +282,7 @@ ESCResult CSearchClient::WholePageRange(uint32_t docId, const SResultSetRow& row
 
 ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
 {
-    CRangeMutexHold hold(m_mutex);
+    CRangeMutexHold hold(m_mutex, this);
     // The writer asks this for hit after hit: the document's view and its rows' bytes, where the
     // index has them, are those it keeps, and the bytes answer without a call a row (the same
     // search and the same rows as Find and Get).
@@ -210,11 +304,7 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
     auto find = [&](uint32_t point, int& index) {
         if (!bytes)
             return lines->Find(point, index);
-        const uint32_t key = point & ~0xFFu;
-        int64_t probed = -1;
-        const int64_t at = SearchRowBytes<SPageIndexRow>(
-            bytes, 0, int64_t(held) - 1,
-            [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+        const int64_t at = FindLineRow(bytes, held, point);
         if (at < 0)
             return ESCR_POINT_NOT_FOUND;
         index = static_cast<int>(at);
@@ -235,27 +325,8 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
     const bool range = row.docType == kRangeType;
     if (range && find(row.place, j) != ESCR_OK)
         return ESCR_VT_POINT_NOT_FOUND;
-    const int last = lines->GetLastIndex();
-    uint32_t count = range ? 0 : 1;
-    bool before = true;
-    while (count < m_nLines) {
-        if (before) {
-            if (i > 0) {
-                --i;
-                ++count;
-            } else if (j >= last) {
-                break;
-            }
-        } else {
-            if (j < last) {
-                ++j;
-                ++count;
-            } else if (i == 0) {
-                break;
-            }
-        }
-        before = !before;
-    }
+    const uint32_t own = range ? 0 : 1;
+    WidenByLines(i, j, lines->GetLastIndex(), m_nLines > own ? m_nLines - own : 0);
     uint32_t first = 0, final = 0;
     if (ESCResult r = get(i, first); r != ESCR_OK)
         return r;
@@ -292,7 +363,7 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
 ESCResult CSearchClient::SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start,
                                        uint32_t& end)
 {
-    CRangeMutexHold hold(m_mutex);
+    CRangeMutexHold hold(m_mutex, this);
     std::shared_ptr<IDocSpeechIndex> speeches = RangeSpeechIndex(docId);
     if (!speeches)
         return ESCR_INDEX_EMPTY;
@@ -395,7 +466,7 @@ ESCResult CSearchClient::SpeechesRange(uint32_t docId, const SResultSetRow& row,
 
 ESCResult CSearchClient::ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
 {
-    CRangeMutexHold hold(m_mutex);
+    CRangeMutexHold hold(m_mutex, this);
     std::shared_ptr<IDocVTPageIndex> units = GetDocVTPageIndex(docId);
     if (!units)
         return ESCR_NO_DOC_INDEX;
@@ -502,7 +573,7 @@ ESCResult CSearchClient::CalculateHitRanges(CSearchResultSet* table)
 
 ESCResult CSearchClient::FindSpeech(uint32_t docId, uint16_t page, uint32_t point, int& index)
 {
-    CRangeMutexHold hold(m_mutex);
+    CRangeMutexHold hold(m_mutex, this);
     std::shared_ptr<IDocSpeechIndex> speeches = GetDocSpeechIndex(docId);
     if (!speeches)
         return ESCR_INDEX_EMPTY;

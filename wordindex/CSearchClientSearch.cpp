@@ -620,21 +620,18 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     std::vector<IWordHits::SHitResult> out;
     out.reserve(static_cast<size_t>(std::min<uint64_t>(total, m_nMaxResultRows)));
     auto write = [&] {
-        // In blocks of a buffer small enough for the allocator to hand back the same memory
-        // search after search.
-        constexpr size_t kBlockRows = 2048;
-        std::vector<uint8_t> block(std::min(out.size(), kBlockRows) * SResultSetRow::kSize);
-        for (size_t first = 0; first < out.size(); first += kBlockRows) {
-            const size_t n = std::min(out.size() - first, kBlockRows);
-            for (size_t i = 0; i < n; ++i)
-                TRowCodec<SResultSetRow>::Encode(out[first + i].row, block.data() + i * SResultSetRow::kSize);
-            const uint32_t size = static_cast<uint32_t>(n * SResultSetRow::kSize);
-            if (results->Write(block.data(), size) != size) {
-                SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
-                return false;
-            }
-        }
-        return true;
+        // One write, also of no rows: a file written again in place is cut once, at its new end.
+        constexpr size_t kKeptBytes = size_t(4) << 20;
+        m_resultBytes.resize(out.size() * SResultSetRow::kSize);
+        for (size_t i = 0; i < out.size(); ++i)
+            TRowCodec<SResultSetRow>::Encode(out[i].row, m_resultBytes.data() + i * SResultSetRow::kSize);
+        const uint32_t size = static_cast<uint32_t>(m_resultBytes.size());
+        const bool written = results->Write(m_resultBytes.data(), size) == size;
+        if (m_resultBytes.capacity() > kKeptBytes)
+            std::vector<uint8_t>().swap(m_resultBytes);
+        if (!written)
+            SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
+        return written;
     };
     // The display range of a page-less hit follows from its document, its line, its type and (for
     // a range row) its place: hits of one line share the last one computed.
@@ -651,9 +648,9 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         dropped += n - take;
         list->GetHitResults(take, out, this);
         {
-            // The lock the ranges take, held for the list: taken again it costs no atomic
-            // operation a hit. Let go before the cancel test, which may wait on another thread.
-            CSearchMutexHold ranges(m_mutex);
+            // The lock the ranges take, held for the list, and not taken again a hit. Let go
+            // before the cancel test, which may wait on another thread.
+            CRangesLockHold ranges(*this);
             for (size_t k = written; k < out.size(); ++k) {
                 SResultSetRow& row = out[k].row;
                 if (IsTranscriptType(row.docType))
@@ -664,7 +661,8 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                     const uint32_t line = row.start & ~0xFFu, place = row.docType == kRangeRowType ? row.place : 0;
                     if (!last.valid || last.docId != row.localId || last.line != line ||
                         last.docType != row.docType || last.place != place) {
-                        HitRange(row, row.rangeStart, row.rangeEnd);
+                        if (!KeptLinesRange(row, row.rangeStart, row.rangeEnd))
+                            HitRange(row, row.rangeStart, row.rangeEnd);
                         last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
                     }
                     row.rangeStart = last.start;

@@ -326,12 +326,14 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
     std::shared_ptr<TLookupTable<SWordIndexRow>> table = files && count ? files->GetWordIndexFile(m_nWordId) : nullptr;
     const uint64_t held = table ? SRangeRows(*table, m_nFirst, m_nLast).end : m_nFirst;
     const uint8_t* data = table && held > m_nFirst ? table->GetData() : nullptr;
-    out.reserve(out.size() + count);
+    // Filled in place: a push a hit costs more than the row.
+    const size_t base = out.size();
+    out.resize(base + count);
     bool haveDoc = false;
     uint32_t lastDoc = 0;
     std::optional<SLookDocIdRow> doc;
     for (uint32_t index = 0; index < count; ++index) {
-        SHitResult result;
+        SHitResult& result = out[base + index];
         SResultSetRow& row = result.row;
         row.rangeStart = 0;
         row.rangeEnd = 0;
@@ -343,7 +345,6 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
             row.page = 0;
             row.start = 0;
             row.place = 0;
-            out.push_back(result);
             continue;
         }
         const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + at * SWordIndexRow::kSize);
@@ -359,7 +360,6 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
             row.page = 0;
             row.start = 0;
             row.place = 0;
-            out.push_back(result);
             continue;
         }
         result.localId = doc->localId;
@@ -369,7 +369,6 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
         row.start = hit.position;
         row.place = hit.place;
         row.wordId = m_nWordId;
-        out.push_back(result);
     }
 }
 

@@ -3,19 +3,43 @@
 // without header or padding, and a row may start at any byte; so rows are never overlaid on the
 // file's bytes but decoded from them and encoded into them, field by field. Each row type names
 // its size, and the encoding is checked at compile time to fill exactly that many bytes.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace wirow {
 
-// Little-endian field access at any byte.
+// Little-endian field access at any byte. On a little-endian machine, outside constant
+// evaluation, a field is one unaligned load or store (byte by byte, the compiler does not always
+// merge them: a result row's encoding took ~80 instructions).
+constexpr bool kNativeLittle = std::endian::native == std::endian::little;
+
 constexpr uint32_t GetU32(const uint8_t* p)
 {
+    if (kNativeLittle && !std::is_constant_evaluated()) {
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-constexpr uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+constexpr uint16_t GetU16(const uint8_t* p)
+{
+    if (kNativeLittle && !std::is_constant_evaluated()) {
+        uint16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 constexpr void PutU32(uint8_t* p, uint32_t v)
 {
+    if (kNativeLittle && !std::is_constant_evaluated()) {
+        std::memcpy(p, &v, sizeof v);
+        return;
+    }
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
     p[2] = static_cast<uint8_t>(v >> 16);
@@ -23,6 +47,10 @@ constexpr void PutU32(uint8_t* p, uint32_t v)
 }
 constexpr void PutU16(uint8_t* p, uint16_t v)
 {
+    if (kNativeLittle && !std::is_constant_evaluated()) {
+        std::memcpy(p, &v, sizeof v);
+        return;
+    }
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }

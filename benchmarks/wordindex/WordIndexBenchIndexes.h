@@ -338,11 +338,11 @@ inline uint32_t OurCount(CSearchClient& client, const std::string& text, uint32_
     return count;
 }
 
+// The documents of a search into the caller's result table: a table of its own for each search, or
+// one that a session of searches keeps (each search writes its file again).
 inline std::set<uint32_t> OurDocuments(CSearchClient& client, const std::string& text, uint32_t kinds,
-                                       const std::string& resultsPath, void (*fail)(const std::string&))
+                                       CSearchResultSet& results, void (*fail)(const std::string&))
 {
-    CSearchResultSet results;
-    results.SetName(resultsPath);
     if (client.Search(text, &results, nullptr, kinds, nullptr, 0) != ESCR_OK)
         fail("our search failed: " + text);
     // The rows come in score order, a document's rows together: each document is put in the set
@@ -358,6 +358,14 @@ inline std::set<uint32_t> OurDocuments(CSearchClient& client, const std::string&
         previous = localId;
     }
     return documents;
+}
+
+inline std::set<uint32_t> OurDocuments(CSearchClient& client, const std::string& text, uint32_t kinds,
+                                       const std::string& resultsPath, void (*fail)(const std::string&))
+{
+    CSearchResultSet results;
+    results.SetName(resultsPath);
+    return OurDocuments(client, text, kinds, results, fail);
 }
 
 // The rowids FTS5's table "t" matches: the MATCH text, or the terms of its vocabulary table "v"

@@ -1,7 +1,9 @@
 // The word index against SQLite's FTS5 and Xapian on the King James Bible (one document per
 // chapter) and on two and four times its text (the chapters again as further documents): the
 // build, the index's size and the latency of six queries, ours in memory and through a case
-// database on SQLite and on PostgreSQL (the key facts of the case hold the texts).
+// database on SQLite and on PostgreSQL (the key facts of the case hold the texts). Our searches
+// that write their result file run twice: into a result table of its own for each search, and
+// into one table that a session of searches keeps.
 //
 // Every figure is the median of five repetitions, and the repetitions are interleaved: each
 // goes once through every size, query and engine before the next begins. One query sample is
@@ -16,6 +18,7 @@
 // there the hits are compared: the same count as in memory for the word and wildcard queries.
 //
 // TAVREL_BENCH_SIZES (default "1,2,4") and TAVREL_BENCH_REPS (default 5) shorten a run,
+// TAVREL_BENCH_CLOCK=cpu times the queries by the thread's CPU time (see QueryClockMs),
 // TAVREL_BENCH_QUERIES (names, comma-separated) and TAVREL_BENCH_PARTS ("builds", "searches") pick
 // what it times, for a profile.
 #include "benchmarks/wordindex/WordIndexBenchIndexes.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -144,9 +148,16 @@ public:
     COurStoredCaseIndex() : COurCaseIndexCore(false) {}
 };
 
-enum EEngine { eMemCount, eMemSearch, eSqliteCount, eSqliteSearch, ePgCount, ePgSearch, eFts5, eXapian, eEngines };
-const char* const kEngineNames[eEngines] = {"ours mem count", "ours mem search", "ours sqlite count", "ours sqlite search",
-                                            "ours pg count",  "ours pg search",  "FTS5",              "Xapian"};
+// "search": a result table of its own for each search; "session": one result table that a session
+// of searches keeps, each search writing its file again.
+enum EEngine {
+    eMemCount, eMemSearch, eMemSession, eSqliteCount, eSqliteSearch, eSqliteSession, ePgCount, ePgSearch, ePgSession,
+    eFts5, eXapian, eEngines
+};
+const char* const kEngineNames[eEngines] = {
+    "ours mem count", "ours mem search", "ours mem session", "ours sqlite count", "ours sqlite search",
+    "ours sqlite session", "ours pg count", "ours pg search", "ours pg session", "FTS5", "Xapian"};
+bool IsSession(int engine) { return engine == eMemSession || engine == eSqliteSession || engine == ePgSession; }
 
 // The indexes of one size and the searches over them.
 class CSize {
@@ -180,22 +191,33 @@ public:
         wibench::FillXapian(m_folder / "xapian", corpus, corpus.size());
         xapian = Xapian::Database(m_folder / "xapian");
     }
-    ~CSize() { sqlite3_close(fts); }
+    ~CSize()
+    {
+        sessions.clear();
+        sqlite3_close(fts);
+    }
 
     CSearchClient* Client(int engine)
     {
-        if (engine == eMemCount || engine == eMemSearch)
+        if (engine == eMemCount || engine == eMemSearch || engine == eMemSession)
             return &memory.client;
-        if (engine == eSqliteCount || engine == eSqliteSearch)
+        if (engine == eSqliteCount || engine == eSqliteSearch || engine == eSqliteSession)
             return sqlite.Client();
         return pg ? pg->Client() : nullptr;
     }
-    bool Has(int engine) const { return (engine != ePgCount && engine != ePgSearch) || pg; }
+    bool Has(int engine) const { return (engine != ePgCount && engine != ePgSearch && engine != ePgSession) || pg; }
 
     uint32_t Count(int engine, const SQuery& q) { return wibench::OurCount(*Client(engine), q.ours, kKinds, Fail); }
     std::set<uint32_t> Ours(int engine, const SQuery& q)
     {
-        return wibench::OurDocuments(*Client(engine), q.ours, kKinds, m_folder / "results", Fail);
+        if (!IsSession(engine))
+            return wibench::OurDocuments(*Client(engine), q.ours, kKinds, m_folder / "results", Fail);
+        std::unique_ptr<CSearchResultSet>& session = sessions[engine];
+        if (!session) {
+            session = std::make_unique<CSearchResultSet>();
+            session->SetName(m_folder / ("session" + std::to_string(engine)));
+        }
+        return wibench::OurDocuments(*Client(engine), q.ours, kKinds, *session, Fail);
     }
     std::set<uint32_t> Fts(const SQuery& q) { return wibench::FtsDocuments(fts, q.fts, q.ftsGlob); }
     std::set<uint32_t> Xapians(const SQuery& q) { return wibench::XapianDocuments(xapian, q.xapian(xapian)); }
@@ -224,6 +246,8 @@ public:
             const std::set<uint32_t> ours = Ours(eMemSearch, q), f = Fts(q), x = Xapians(q);
             if (ours.empty())
                 Fail(q.name + std::string(" finds nothing"));
+            if (Ours(eMemSession, q) != ours)
+                Fail(q.name + std::string(": a session's result table finds other documents"));
             if (ours != x)
                 Fail(std::string(q.name) + ": ours " + std::to_string(ours.size()) + " documents, Xapian " +
                      std::to_string(x.size()));
@@ -268,19 +292,33 @@ public:
     std::unique_ptr<COurStoredCaseIndex> pg;
     sqlite3* fts = nullptr;
     Xapian::Database xapian;
+    std::map<int, std::unique_ptr<CSearchResultSet>> sessions;
 };
+
+// The queries' clock: wall time, or with TAVREL_BENCH_CLOCK=cpu the calling thread's CPU time,
+// which a loaded machine disturbs less (every engine but the PostgreSQL server runs in this
+// thread; the server's time is then not counted).
+double QueryClockMs()
+{
+    static const bool cpu = std::getenv("TAVREL_BENCH_CLOCK") && std::string(std::getenv("TAVREL_BENCH_CLOCK")) == "cpu";
+    if (!cpu)
+        return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // One sample of a query: the mean of the searches that fill 20 ms, at least three.
 double SampleUs(CSize& size, int engine, const SQuery& q)
 {
     size.Run(engine, q); // warm
     int n = 0;
-    const auto start = Clock::now();
+    const double start = QueryClockMs();
     double elapsed = 0;
     do {
         size.Run(engine, q);
         ++n;
-        elapsed = MsSince(start);
+        elapsed = QueryClockMs() - start;
     } while (elapsed < 20 || n < 3);
     return elapsed * 1000 / n;
 }
@@ -407,10 +445,11 @@ int main(int argc, char** argv)
     std::printf("\nbuilds through the cases (once, with the key facts and the synchronisation, ms):");
     for (auto& size : all)
         std::printf("  %dx SQLite %.0f PostgreSQL %.0f", size->k, size->sqliteBuildMs, size->pgBuildMs);
-    std::printf("\n\nquery latency (median of %d, us)\n%-4s %-8s", reps, "", "query");
+    std::printf("\n\nquery latency (median of %d, us, %s)\n%-4s %-8s", reps,
+                std::getenv("TAVREL_BENCH_CLOCK") ? std::getenv("TAVREL_BENCH_CLOCK") : "wall", "", "query");
     for (int engine = 0; engine < eEngines; ++engine)
         std::printf("%19s", kEngineNames[engine]);
-    std::printf("   ratios to FTS5: mem count, mem search, sqlite search, pg search (each per repetition low-high)\n");
+    std::printf("   ratios to FTS5: mem count, mem search, mem session, sqlite search, sqlite session, pg search, pg session (each per repetition low-high)\n");
     for (auto& size : all)
         for (size_t q = 0; q < size->queries.size(); ++q) {
             std::printf("%-4s %-8s", (std::to_string(size->k) + "x").c_str(), size->queries[q].name);
@@ -419,7 +458,7 @@ int main(int argc, char** argv)
                 m[engine] = size->Has(engine) ? Median(searchUs[{size->k, q, engine}]) : 0;
                 std::printf("%19.1f", m[engine]);
             }
-            for (int engine : {eMemCount, eMemSearch, eSqliteSearch, ePgSearch})
+            for (int engine : {eMemCount, eMemSearch, eMemSession, eSqliteSearch, eSqliteSession, ePgSearch, ePgSession})
                 if (size->Has(engine))
                     std::printf("   %5.2f %-9s", m[engine] / m[eFts5],
                                 Spread(searchUs[{size->k, q, engine}], searchUs[{size->k, q, eFts5}]).c_str());

@@ -162,6 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& b = words[1];
     client.SetMaxResultRows(64);
     int n = 0;
+    // One table searched again and again holds what a new table does after each search.
+    CConflationResultSet session;
+    session.SetName(main + "session");
+    session.GetConflationTable().SetName(main + "session.groups");
     for (const std::string& search : {a, a + " & " + b, a + " % " + b, "\"" + a + " " + b + "\"", a + " /3 " + b,
                                       a + " +1 " + b, a.substr(0, 1) + "*", a + " " + b}) {
         uint32_t count = 0;
@@ -173,8 +177,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CConflationResultSet results;
         results.SetName(main + "results");
         results.GetConflationTable().SetName(main + "groups");
-        client.Search(search, &results, nullptr, 0xFF, nullptr, 0);
+        const ESCResult fresh = client.Search(search, &results, nullptr, 0xFF, nullptr, 0);
         Check(results.GetCount() <= 64, "more result rows than the limit");
+        session.SetConflate(true);
+        Check(client.Search(search, &session, nullptr, 0xFF, nullptr, 0) == fresh, "a table searched again fails otherwise");
+        // A search that fails before it writes leaves the table as it was.
+        if (fresh == ESCR_OK) {
+            Check(session.GetCount() == results.GetCount(), "a table searched again holds another count of rows");
+            for (uint32_t i = 0; i < results.GetCount(); ++i)
+                Check(session.GetAt(i).Get() == results.GetAt(i).Get(), "a table searched again holds other rows");
+        }
         for (uint32_t i = 0; i < results.GetConflationTable().GetCount(); ++i) {
             const SConflateRow group = results.GetConflationTable().GetAt(i).Get();
             Check(group.count > 0 && uint64_t(group.firstIndex) + group.count <= results.GetCount(),

@@ -75,6 +75,39 @@ TEST_F(HitRanges, TranscriptLines)
     EXPECT_EQ(ESCR_POINT_NOT_FOUND, client->GetHitRange(TranscriptHit(3, 1), start, end));
 }
 
+// The lines are taken one before and one after in turn, the first before; a side that reaches
+// the first or the last line leaves its turns to the other.
+TEST_F(HitRanges, LinesTakenInTurnsUpToTheEdges)
+{
+    struct SCase {
+        uint32_t lines;
+        uint32_t fromPage, fromLine, toPage, toLine; // to differs from from: a row of type 13
+        Span expected;
+    };
+    const SCase cases[] = {
+        {4, 1, 11, 1, 11, {Point(1, 9), Point(1, 12)}},
+        {2, 1, 11, 1, 11, {Point(1, 10), Point(1, 11)}},
+        {1, 1, 11, 1, 11, {Point(1, 11), Point(1, 11)}},
+        {0, 1, 11, 1, 11, {Point(1, 11), Point(1, 11)}},
+        {6, 1, 2, 1, 2, {Point(1, 1), Point(1, 6)}},
+        {6, 2, 24, 2, 24, {Point(2, 20), Point(2, 25)}},
+        {60, 1, 11, 1, 11, {Point(1, 1), Point(2, 25)}},
+        {51, 1, 1, 1, 1, {Point(1, 1), Point(2, 25)}},
+        {4, 1, 10, 1, 12, {Point(1, 8), Point(1, 14)}},
+        {3, 1, 1, 1, 2, {Point(1, 1), Point(1, 5)}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines from " << c.fromLine << " to " << c.toLine);
+        client->SetHitRangeOptions(c.lines, 0, false, 0, 0, 5, false, false);
+        SResultSetRow row = TranscriptHit(c.fromPage, c.fromLine);
+        if (c.toLine != c.fromLine) {
+            row.docType = 13;
+            row.place = Point(c.toPage, c.toLine);
+        }
+        EXPECT_EQ(c.expected, Range(row));
+    }
+}
+
 TEST_F(HitRanges, SpeechPairs)
 {
     client->SetHitRangeOptions(0, 1, false, 0, 0, 5, false, false);

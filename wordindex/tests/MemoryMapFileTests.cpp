@@ -219,6 +219,76 @@ TEST(MemoryMapFile, AppendWritesAtTheEndWithoutMapping)
     EXPECT_FALSE(empty.ReopenReadWrite());
 }
 
+// The object's own file, to be deleted on close, opened for appending again: it holds what a file
+// made anew would after every write and once mapped, shorter, empty or longer than before.
+TEST(MemoryMapFile, AnOwnFileAppendedAgainHoldsOnlyTheNewBytes)
+{
+    TestFolder dir;
+    const std::string name = dir / "rows";
+    CMemoryMapFile file;
+    ASSERT_TRUE(file.OpenAppend(name, true));
+    EXPECT_EQ(6u, file.Write("abcdef", 6));
+    ASSERT_TRUE(file.ReopenReadWrite());
+    struct stat first {};
+    ASSERT_EQ(0, ::stat(name.c_str(), &first));
+
+    struct SStep {
+        std::vector<std::string> writes;
+        std::string bytes;
+    };
+    const SStep steps[] = {
+        {{"xy"}, "xy"},                       // shorter
+        {{}, ""},                             // nothing written
+        {{"0123", "456789"}, "0123456789"},   // longer than the view, in two writes
+        {{"ab", ""}, "ab"},                   // a write of nothing after one of some
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.bytes);
+        ASSERT_TRUE(file.OpenAppend(name, true));
+        EXPECT_EQ(0u, file.AppendStart());
+        EXPECT_EQ(0u, file.GetSize());
+        for (const std::string& w : step.writes) {
+            EXPECT_EQ(w.size(), file.Write(w.data(), static_cast<uint32_t>(w.size())));
+            EXPECT_EQ(w, witest::ReadIndexFile(name).substr(witest::ReadIndexFile(name).size() - w.size()));
+        }
+        if (!step.writes.empty()) {
+            EXPECT_EQ(step.bytes, witest::ReadIndexFile(name));
+        }
+        EXPECT_EQ(!step.bytes.empty(), file.ReopenReadWrite());
+        EXPECT_EQ(step.bytes, file.GetData() ? Bytes(file) : std::string());
+        EXPECT_EQ(step.bytes, witest::ReadIndexFile(name));
+    }
+    // Still the one file, written again.
+    struct stat now {};
+    ASSERT_EQ(0, ::stat(name.c_str(), &now));
+    EXPECT_EQ(first.st_ino, now.st_ino);
+    file.GetData()[0] = 'A';
+    EXPECT_EQ("Ab", witest::ReadIndexFile(name));
+
+    // Another file put under the name: that name is opened as any other (deleted and made anew),
+    // the file moved away is not written.
+    witest::WriteIndexFile(dir / "other", "other");
+    fs::rename(dir / "other", name);
+    ASSERT_TRUE(file.OpenAppend(name, true));
+    EXPECT_EQ(3u, file.Write("new", 3));
+    ASSERT_TRUE(file.ReopenReadWrite());
+    EXPECT_EQ("new", witest::ReadIndexFile(name));
+
+    // Nothing written and closed at once: the file goes all the same.
+    ASSERT_TRUE(file.OpenAppend(name, true));
+    file.Close();
+    EXPECT_FALSE(fs::exists(name));
+
+    // A file kept on close is appended to, as before.
+    ASSERT_TRUE(file.OpenAppend(name, false));
+    EXPECT_EQ(2u, file.Write("k1", 2));
+    ASSERT_TRUE(file.OpenAppend(name, false));
+    EXPECT_EQ(2u, file.AppendStart());
+    EXPECT_EQ(2u, file.Write("k2", 2));
+    file.Close();
+    EXPECT_EQ("k1k2", witest::ReadIndexFile(name));
+}
+
 TEST(MemoryMapFile, AttachedMemoryIsLeftToItsOwner)
 {
     uint8_t owned[4] = {1, 2, 3, 4};

@@ -1,6 +1,7 @@
 // Result files: rows per hit up to the limit, rows already in the file kept and sorted with the
 // new ones, score order by kind, and the conflation of overlapping display ranges.
 #include "wordindex/CSearchClient.h"
+#include "wordindex/IModalProgressBar.h"
 #include "wordindex/tests/support/SearchTestSupport.h"
 #include "wordindex/tests/support/WordIndexTestSupport.h"
 
@@ -115,6 +116,73 @@ TEST_F(SearchResults, LimitNoHitsAndRowsAlreadyThere)
     EXPECT_EQ(40u, rows[3].localId);
     EXPECT_EQ(2u, rows[4].localId);
     EXPECT_EQ(5u, rows[5].localId);
+}
+
+// A progress sink that cancels at its n-th cancel test (never when n is 0), and counts them.
+class CCancelAtTest : public IModalProgressBar {
+public:
+    explicit CCancelAtTest(int n) : m_n(n) {}
+    void Begin(uint32_t, const std::string&, uint32_t) override {}
+    void SetTitle(const std::string&) override {}
+    void Step(uint32_t) override {}
+    void SetStatus(const std::string&) override {}
+    bool IsCancelled() override { return ++tests == m_n; }
+    void End(bool) override {}
+    int tests = 0;
+
+private:
+    int m_n;
+};
+
+// One result table handed to search after search: after each its two files hold what a table of
+// its own leaves after that search (a search cancelled before it writes leaves the earlier rows,
+// as it leaves any table it had not touched), and they go when the table is closed.
+TEST_F(SearchResults, ATableSearchedAgainHoldsWhatANewOneWould)
+{
+    // A search's last two cancel tests come before it writes its rows and before the conflation.
+    CCancelAtTest count(0);
+    CConflationResultSet counted;
+    counted.SetName(dir / "counted");
+    counted.GetConflationTable().SetName(dir / "counted.groups");
+    ASSERT_EQ(ESCR_OK, client->Search("a", &counted, nullptr, 0xFF, &count, 0));
+    const int beforeRows = count.tests - 1, beforeGroups = count.tests;
+
+    const struct {
+        const char* text;
+        int cancelAt;
+    } steps[] = {{"a", 0}, {"x", 0}, {"zz", 0}, {"a", 0}, {"x", beforeGroups}, {"a", beforeRows}, {"x", 0}, {"a", 0}};
+    CConflationResultSet session;
+    session.SetName(dir / "session");
+    session.GetConflationTable().SetName(dir / "session.groups");
+    std::string rows, groups; // what the session's files hold
+    int n = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "search " << ++n << " for " << step.text << " cancelled at " << step.cancelAt);
+        CCancelAtTest cancel(step.cancelAt), freshCancel(step.cancelAt);
+        const ESCResult expected = step.cancelAt ? ESCR_CANCELLED : ESCR_OK;
+        session.SetConflate(true);
+        ASSERT_EQ(expected, client->Search(step.text, &session, nullptr, 0xFF, &cancel, 0));
+        CConflationResultSet fresh;
+        const std::string freshName = dir / ("fresh" + std::to_string(n));
+        fresh.SetName(freshName);
+        fresh.GetConflationTable().SetName(freshName + ".groups");
+        ASSERT_EQ(expected, client->Search(step.text, &fresh, nullptr, 0xFF, &freshCancel, 0));
+        if (step.cancelAt != beforeRows) {
+            rows = witest::ReadIndexFile(freshName);
+            EXPECT_EQ(Rows(fresh), Rows(session));
+        }
+        EXPECT_EQ(step.cancelAt != beforeRows, std::filesystem::exists(freshName));
+        if (step.cancelAt == 0)
+            groups = witest::ReadIndexFile(freshName + ".groups");
+        EXPECT_EQ(step.cancelAt == 0, std::filesystem::exists(freshName + ".groups"));
+        EXPECT_EQ(rows, witest::ReadIndexFile(dir / "session"));
+        EXPECT_EQ(groups, witest::ReadIndexFile(dir / "session.groups"));
+    }
+    EXPECT_EQ(5u * SResultSetRow::kSize, rows.size());
+    session.Close();
+    session.GetConflationTable().Close();
+    EXPECT_FALSE(std::filesystem::exists(dir / "session"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "session.groups"));
 }
 
 TEST_F(SearchResults, ScoreOrderRanksKinds)
