@@ -142,7 +142,7 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
             progress->StepSubProgress(1);
             stopped = record % 100 == 0 && progress->IsCancelled();
             return !stopped;
-        });
+        }, count);
         if (copied == 0)
             recordFailure();
         if (stopped)
