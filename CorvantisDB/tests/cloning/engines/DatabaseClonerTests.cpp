@@ -348,14 +348,13 @@ TEST_P(Cloner, ManyRowsGoInBeforeTheirTablesIndexesAreMadeAgain)
     StepHook::Set(nullptr);
     EXPECT_EQ(2500, m_target.Scalar("SELECT COUNT(*) FROM Child"));
     EXPECT_EQ(indexes, Indexes(m_target, IsPg()));
-    // The child's indexes were away, the parent's stayed (an engine that cannot set them aside
-    // keeps them all).
+    // The child's indexes were away, the parent's stayed.
     std::vector<std::string> parents;
     for (const std::string& index : indexes)
         if (index.find(IsPg() ? " ON public.parent " : " ON Parent") != std::string::npos)
             parents.push_back(index);
     ASSERT_LT(parents.size(), indexes.size());
-    EXPECT_EQ(IsPg() ? parents : indexes, whileCopied);
+    EXPECT_EQ(parents, whileCopied);
     std::string error;
     EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (1, 0, 't100')", &error));
     EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (100, 0, 'new')", &error));
