@@ -171,28 +171,22 @@ public:
                      {ado::Variant(Name(table))})
                      .rows)
                 indexes.push_back({row[0].ToString(), row[1].ToString(), row[2].ToString(), row[3].ToInt64() != 0});
-            std::string text;
-            for (const SSetAsideIndex& index : indexes)
-                text += index.constraint
-                            ? "ALTER TABLE " + index.table + " DROP CONSTRAINT " + ado::QuoteSqlIdentifier(index.name) + ";\n"
-                            : "DROP INDEX " + index.name + ";\n";
-            if (!text.empty())
-                Run(db, text);
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) {
+                return index.constraint
+                           ? "ALTER TABLE " + index.table + " DROP CONSTRAINT " + ado::QuoteSqlIdentifier(index.name)
+                           : "DROP INDEX " + index.name;
+            });
         });
     }
 
     bool RestoreIndexes(IDbStatements& db, const std::vector<SSetAsideIndex>& indexes, std::string& error) const override
     {
-        if (indexes.empty())
-            return true;
         return Guarded(error, [&] {
-            std::string text;
-            for (const SSetAsideIndex& index : indexes)
-                text += (index.constraint ? "ALTER TABLE " + index.table + " ADD CONSTRAINT " +
-                                                ado::QuoteSqlIdentifier(index.name) + " " + index.definition
-                                          : index.definition) +
-                        ";\n";
-            Run(db, text);
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) {
+                return index.constraint ? "ALTER TABLE " + index.table + " ADD CONSTRAINT " +
+                                              ado::QuoteSqlIdentifier(index.name) + " " + index.definition
+                                        : index.definition;
+            });
         });
     }
 

@@ -181,23 +181,14 @@ public:
                                 {ado::Variant(tableName)})
                                 .rows)
                 indexes.push_back({row[0].ToString(), ado::QuoteSqlIdentifier(row[1].ToString()), row[2].ToString(), false});
-            std::string text;
-            for (const SSetAsideIndex& index : indexes)
-                text += "DROP INDEX " + index.name + ";\n";
-            if (!text.empty())
-                Run(db, text);
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) { return "DROP INDEX " + index.name; });
         });
     }
 
     bool RestoreIndexes(IDbStatements& db, const std::vector<SSetAsideIndex>& indexes, std::string& error) const override
     {
-        if (indexes.empty())
-            return true;
         return Guarded(error, [&] {
-            std::string text;
-            for (const SSetAsideIndex& index : indexes)
-                text += index.definition + ";\n";
-            Run(db, text);
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) { return index.definition; });
         });
     }
 
