@@ -168,30 +168,6 @@ public:
         });
     }
 
-    // The table's indexes made by CREATE INDEX (those its constraints declare have no text of
-    // their own and stay), dropped and made again from the texts the file keeps.
-    bool SetAsideIndexes(IDbStatements& db, const std::string& tableName, std::vector<SSetAsideIndex>& indexes,
-                         std::string& error) const override
-    {
-        indexes.clear();
-        return Guarded(error, [&] {
-            for (auto row : Run(db,
-                                "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                                "COLLATE NOCASE AND sql IS NOT NULL ORDER BY name",
-                                {ado::Variant(tableName)})
-                                .rows)
-                indexes.push_back({row[0].ToString(), ado::QuoteSqlIdentifier(row[1].ToString()), row[2].ToString(), false});
-            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) { return "DROP INDEX " + index.name; });
-        });
-    }
-
-    bool RestoreIndexes(IDbStatements& db, const std::vector<SSetAsideIndex>& indexes, std::string& error) const override
-    {
-        return Guarded(error, [&] {
-            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) { return index.definition; });
-        });
-    }
-
     std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& tableName) const override
     {
         std::vector<std::string> names;

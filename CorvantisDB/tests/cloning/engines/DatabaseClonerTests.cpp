@@ -348,13 +348,14 @@ TEST_P(Cloner, ManyRowsGoInBeforeTheirTablesIndexesAreMadeAgain)
     StepHook::Set(nullptr);
     EXPECT_EQ(2500, m_target.Scalar("SELECT COUNT(*) FROM Child"));
     EXPECT_EQ(indexes, Indexes(m_target, IsPg()));
-    // The child's indexes were away, the parent's stayed.
+    // The child's indexes were away, the parent's stayed (SQLite keeps them all: its index made
+    // again by sorting cost more than keeping it up as rows in key order came in).
     std::vector<std::string> parents;
     for (const std::string& index : indexes)
         if (index.find(IsPg() ? " ON public.parent " : " ON Parent") != std::string::npos)
             parents.push_back(index);
     ASSERT_LT(parents.size(), indexes.size());
-    EXPECT_EQ(parents, whileCopied);
+    EXPECT_EQ(IsPg() ? parents : indexes, whileCopied);
     std::string error;
     EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (1, 0, 't100')", &error));
     EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (100, 0, 'new')", &error));
