@@ -157,7 +157,8 @@ bool CCXCloneTableQuerySet::CanCopyStraightFromMaster() const
     return true;
 }
 
-int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow)
+int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow,
+                                                  size_t expectedRows)
 {
     if (!CanCopyStraightFromMaster())
         return -1;
@@ -193,6 +194,7 @@ int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_
     copy.batchRows = std::clamp<size_t>(CInsertRecordWriter::kMaxBoundValues / copy.columns.size(), 1,
                                          CInsertRecordWriter::kMaxBatchRows);
     copy.streamRows = kMaxStreamedRows;
+    copy.expectedRows = expectedRows;
     copy.afterRow = afterRow;
     copy.onCut = [&](size_t, size_t column, const std::string& text, const std::string& cut) {
         CXLogPPWarnF("DB String Length Violation. Truncating string field table %d field %d from '%s' to '%s'.", t,

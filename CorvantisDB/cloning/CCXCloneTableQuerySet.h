@@ -56,8 +56,9 @@ public:
     // Copies every row of the master's table that way, calling afterRow after each (its
     // number from 0; false stops the copy there with the rows so far written). Answers 1 when
     // done or stopped, 0 when it failed (logged), -1 when the engines have no such copy
-    // between them and nothing was written.
-    int CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow);
+    // between them and nothing was written. expectedRows: the master's rows as counted (0: not
+    // counted), for the engine to choose how to carry them.
+    int CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow, size_t expectedRows = 0);
 
     // Copies the master's current record into the record being added.
     bool SetDataToRecordset() override;

@@ -3,8 +3,11 @@
 #include "CorvantisDB/cloning/CAutoNumberSuspender.h"
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/cloning/CTriggerSuspender.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 
 #include <algorithm>
 
@@ -16,6 +19,57 @@ constexpr int kCancelled = 7;
 {
     ThrowCXExceptionFn(kind, text, __FILE__, __LINE__, "%s", "");
 }
+
+// Rows from which a table's straight copy builds the table's indexes after the rows instead of
+// keeping them up row by row: taking an index away and making it again costs the server a
+// millisecond or two, keeping it up some microseconds a row (PostgreSQL).
+constexpr unsigned long kRowsWorthSettingIndexesAside = 2000;
+
+// The indexes of an empty table of the target set aside while many rows go into it, inside the
+// caller's transaction (so that a failure or a kill takes them back with the rest), and made
+// again however the copy ends.
+class CIndexSetAside {
+public:
+    CIndexSetAside(CCorvantisDB* target, int tableId, unsigned long rows) : m_pDB(target)
+    {
+        if (rows < kRowsWorthSettingIndexesAside || !target || target->GetTransactionLevel() <= 0)
+            return;
+        const CDbDialect& dialect = target->GetDialect();
+        m_table = target->GetTableName(static_cast<unsigned long>(tableId));
+        _variant_t held;
+        if (!target->ExecuteScalar("SELECT COUNT(*) FROM (SELECT " + dialect.Top(1) + "1 AS one FROM " +
+                                       dialect.Ddl().Name(m_table) + dialect.Limit(1) + ") AS held",
+                                   held) ||
+            held.IsNullOrEmpty() || held.ToInt64() != 0)
+            return; // rows there already: rebuilding their indexes could cost more than it saves
+        std::string error;
+        if (!dialect.TableKeys().SetAsideIndexes(*target, m_table, m_indexes, error)) {
+            CXLogPPErrorF("CloneTable: the indexes of table %s could not be set aside: %s", m_table.c_str(), error.c_str());
+            Raise(kFailure, "Database Copy Failure: Internal Table Modification Error.");
+        }
+        StepHook::Reached("clone table indexes set aside");
+    }
+    CIndexSetAside(const CIndexSetAside&) = delete;
+    CIndexSetAside& operator=(const CIndexSetAside&) = delete;
+    ~CIndexSetAside()
+    {
+        std::string error;
+        if (!m_indexes.empty() && !Restore(error))
+            CXLogPPErrorF("CloneTable: the indexes of table %s could not be made again: %s", m_table.c_str(), error.c_str());
+    }
+    // Makes the indexes again; false (with the engine's error) when the rows break one.
+    bool Restore(std::string& error)
+    {
+        std::vector<SSetAsideIndex> indexes;
+        indexes.swap(m_indexes);
+        return m_pDB->GetDialect().TableKeys().RestoreIndexes(*m_pDB, indexes, error);
+    }
+
+private:
+    CCorvantisDB* m_pDB;
+    std::string m_table;
+    std::vector<SSetAsideIndex> m_indexes;
+};
 } // namespace
 
 void CDatabaseCloner::PreValidateClonerAction(CCorvantisDB* source)
@@ -137,18 +191,26 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
     };
     progress->StartSubProgress(static_cast<int>(count));
     if (straight) {
+        CIndexSetAside indexes(destSet->GetDatabase(), tableId, count);
         bool stopped = false;
         const int copied = destSet->CopyStraightFromMaster([&](size_t record) {
             progress->StepSubProgress(1);
             stopped = record % 100 == 0 && progress->IsCancelled();
             return !stopped;
-        });
+        }, count);
         if (copied == 0)
             recordFailure();
         if (stopped)
             cancelled();
-        if (copied > 0)
+        if (copied > 0) {
+            std::string error;
+            if (!indexes.Restore(error)) {
+                CXLogPPErrorF("CloneTable: the indexes of table %d could not be made again: %s", tableId, error.c_str());
+                Raise(kFailure, "Database Copy Failure: Internal Table Modification Error.");
+            }
+            StepHook::Reached("clone table indexes restored");
             return true;
+        }
         // The engines have no straight copy between them: the rows come through the sets.
         if (!sourceSet->OpenToCopyFrom(count)) {
             CXLogPPErrorF("CloneTable: Source table could not be opened for table %d.", tableId);

@@ -150,6 +150,46 @@ public:
         });
     }
 
+    // The indexes of a table that can go and come back as they were: valid, not the table's
+    // cluster or replica identity, no other constraint (another table's foreign key, an
+    // exclusion) resting on one, no comment on one, and a key constraint named as its index.
+    bool SetAsideIndexes(IDbStatements& db, const std::string& table, std::vector<SSetAsideIndex>& indexes,
+                         std::string& error) const override
+    {
+        indexes.clear();
+        return Guarded(error, [&] {
+            for (auto row :
+                 Run(db,
+                     "SELECT i.indrelid::regclass::text, COALESCE(k.conname, i.indexrelid::regclass::text), "
+                     "COALESCE(pg_get_constraintdef(k.oid), pg_get_indexdef(i.indexrelid)), (k.oid IS NOT NULL)::int "
+                     "FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid LEFT JOIN pg_constraint k ON k.conindid "
+                     "= i.indexrelid AND k.conrelid = i.indrelid AND k.contype IN ('p', 'u') WHERE i.indrelid = "
+                     "to_regclass(?) AND i.indisvalid AND i.indisready AND NOT i.indisclustered AND NOT "
+                     "i.indisreplident AND (k.oid IS NULL OR k.conname = x.relname) AND NOT EXISTS (SELECT 1 FROM "
+                     "pg_constraint o WHERE o.conindid = i.indexrelid AND o.oid IS DISTINCT FROM k.oid) AND NOT EXISTS "
+                     "(SELECT 1 FROM pg_description d WHERE d.objoid = i.indexrelid OR d.objoid = k.oid) ORDER BY 2",
+                     {ado::Variant(Name(table))})
+                     .rows)
+                indexes.push_back({row[0].ToString(), row[1].ToString(), row[2].ToString(), row[3].ToInt64() != 0});
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) {
+                return index.constraint
+                           ? "ALTER TABLE " + index.table + " DROP CONSTRAINT " + ado::QuoteSqlIdentifier(index.name)
+                           : "DROP INDEX " + index.name;
+            });
+        });
+    }
+
+    bool RestoreIndexes(IDbStatements& db, const std::vector<SSetAsideIndex>& indexes, std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) {
+                return index.constraint ? "ALTER TABLE " + index.table + " ADD CONSTRAINT " +
+                                              ado::QuoteSqlIdentifier(index.name) + " " + index.definition
+                                        : index.definition;
+            });
+        });
+    }
+
     std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& table) const override
     {
         std::vector<std::string> names;

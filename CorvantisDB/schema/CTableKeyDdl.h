@@ -43,6 +43,15 @@ struct SSetAsideForeignKey {
     std::string definition; // "FOREIGN KEY (…) REFERENCES … ON UPDATE … ON DELETE …"
 };
 
+// An index of a table taken away for a while: its name and the engine's own text that makes it
+// again as it was.
+struct SSetAsideIndex {
+    std::string table;       // as the engine names it
+    std::string name;        // the index's name, or its key constraint's (quoted where needed)
+    std::string definition;  // a key constraint's definition ("PRIMARY KEY (…)"), or the index's CREATE INDEX
+    bool constraint = false; // a primary or unique key that owns the index
+};
+
 class ITableKeyDdl {
 public:
     virtual ~ITableKeyDdl() = default;
@@ -104,6 +113,29 @@ public:
         if (keys.empty())
             return true;
         error = "This engine cannot put foreign keys back";
+        return false;
+    }
+    // Takes away the table's indexes that nothing else needs (no other table's key refers to
+    // one) and answers them, so that many rows go in without each index kept up row by row and
+    // each is built once, by sorting, when it comes back (RestoreIndexes). For use inside a
+    // transaction that also puts them back. An engine that does not answers none (true).
+    virtual bool SetAsideIndexes(IDbStatements& db, const std::string& table, std::vector<SSetAsideIndex>& indexes,
+                                 std::string& error) const
+    {
+        (void)db;
+        (void)table;
+        (void)error;
+        indexes.clear();
+        return true;
+    }
+    // Makes the indexes again under their names with their definitions; rows that break a
+    // unique one make it fail (the caller's transaction then takes everything back).
+    virtual bool RestoreIndexes(IDbStatements& db, const std::vector<SSetAsideIndex>& indexes, std::string& error) const
+    {
+        (void)db;
+        if (indexes.empty())
+            return true;
+        error = "This engine cannot put indexes back";
         return false;
     }
     // The names of the table's foreign keys, as the engine keeps them.

@@ -31,4 +31,16 @@ inline ado::ResultSet Run(IDbStatements& db, const std::string& sql, const std::
     return db.GetConnection()->ExecuteWithParams(sql, params);
 }
 
+// Runs the statements each item gives (its text without the closing semicolon) as one text:
+// one round trip for all of them; nothing for no items.
+template <class Item, class Statement>
+void RunEach(IDbStatements& db, const std::vector<Item>& items, Statement statement)
+{
+    std::string text;
+    for (const Item& item : items)
+        text += statement(item) + ";\n";
+    if (!text.empty())
+        Run(db, text);
+}
+
 } // namespace tablekeys

@@ -2,9 +2,10 @@
 // identity values kept) beside the engine's own copy of the same database, the two interleaved
 // (medians): SQLite's backup API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for case databases of 25,000,
 // 50,000 and 100,000 rows (annotations, key facts, designations and group members of 300 transcripts) cloned through
-// the case cloner into a freshly created case (SQLite by its pages; both engines also row by row, the road
-// of every clone the pages cannot serve), and the copy of one group of it (a tenth of the
-// transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
+// the case cloner into a freshly created case (SQLite by its pages), by turns with the engine's copy of the case;
+// both engines also row by row, the road of every clone the pages cannot serve, and the copy of one group of it
+// (a tenth of the transcripts with what hangs on them). Prints the ratios at the end, the interleaved ones with
+// the spread of their rounds. The PostgreSQL
 // runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
 #include "benchmarks/support/PgCluster.h"
 #include "CorvantisDB/cloning/CDatabaseCloner.h"
@@ -134,6 +135,8 @@ const Engine* Prepared(bool pg, int rows)
 }
 
 std::map<std::string, double> g_seconds; // seconds per copy (the median, where interleaved), by benchmark
+// The clones and the engine's copies timed by turns, round by round, by engine, kind and size.
+std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> g_rounds;
 
 // Mean seconds per copy, by engine, kind and size.
 std::string Key(bool pg, const char* kind, int64_t rows)
@@ -197,8 +200,7 @@ void Clone(benchmark::State& state, bool pg)
         }
         state.ResumeTiming();
     }
-    g_seconds[Key(pg, "clone", rows)] = Median(clones);
-    g_seconds[Key(pg, "copy", rows)] = Median(copies);
+    g_rounds[Key(pg, "clone", rows)] = {clones, copies};
     state.counters["engine_copy_ms"] = Median(copies) * 1000;
     state.SetItemsProcessed(state.iterations() * (Parents(rows) + Children(rows)));
 }
@@ -304,7 +306,23 @@ std::string CaseKey(bool pg, const char* kind, int64_t quarters)
     return std::string(pg ? "pg case " : "sqlite case ") + kind + " " + std::to_string(SCaseSize(quarters).Rows());
 }
 
+// The engine's own copy of the source case into case_copy (SQLite: its backup; PostgreSQL:
+// CREATE DATABASE … TEMPLATE, which no session on the source may hold), in seconds; 0 when it
+// failed.
+double CaseEngineCopySeconds(const benchsupport::StoredCase& s)
+{
+    auto master = benchsupport::Master(s);
+    auto admin = master->GetDialect().Admin(*master);
+    std::string error;
+    admin->DropDatabase("case_copy", error);
+    const auto start = std::chrono::steady_clock::now();
+    if (!admin->CopyDatabase(s.catalog, "case_copy", "", error))
+        return 0;
+    return benchsupport::SecondsSince(start);
+}
+
 // byPages false: the clone row by row, the road of every clone the copy by pages cannot serve.
+// The whole clone (byPages true) is timed by turns with the engine's copy of the same case.
 void CaseClone(benchmark::State& state, bool pg, bool byPages)
 {
     const SCaseSize size(state.range(0));
@@ -319,6 +337,7 @@ void CaseClone(benchmark::State& state, bool pg, bool byPages)
         return;
     }
     double total = 0;
+    std::vector<double> clones, copies;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string catalog = MakeCase(*s, "case_target");
@@ -329,7 +348,8 @@ void CaseClone(benchmark::State& state, bool pg, bool byPages)
         CKestrinDBCloner cloner(true);
         cloner.SetPageCopy(byPages);
         cloner.CloneKestrinDatabase(&source, &target, nullptr, nullptr);
-        total += benchsupport::SecondsSince(start);
+        clones.push_back(benchsupport::SecondsSince(start));
+        total += clones.back();
         state.PauseTiming();
         if (cloner.WentByPages() != (byPages && !pg))
             state.SkipWithError("the clone went another road");
@@ -340,8 +360,19 @@ void CaseClone(benchmark::State& state, bool pg, bool byPages)
         if (v.ToInt64() != size.annotations + size.members + size.transcripts + size.keyFacts + size.designations)
             state.SkipWithError("the clone lost rows");
         target.Close();
+        if (byPages) {
+            if (pg)
+                source.Close();
+            copies.push_back(CaseEngineCopySeconds(*s));
+            if (copies.back() <= 0)
+                state.SkipWithError("the engine's copy failed");
+            if (pg && !s->Open(source))
+                state.SkipWithError("cannot open the source case");
+        }
         state.ResumeTiming();
     }
+    if (byPages)
+        g_rounds[CaseKey(pg, "clone", state.range(0))] = {clones, copies};
     g_seconds[CaseKey(pg, byPages ? "clone" : "clone rows", state.range(0))] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * size.Rows());
 }
@@ -427,16 +458,10 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
     }
     double total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto master = benchsupport::Master(*s);
-        auto admin = master->GetDialect().Admin(*master);
-        std::string error;
-        admin->DropDatabase("case_copy", error);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        if (!admin->CopyDatabase(s->catalog, "case_copy", "", error))
-            state.SkipWithError(error.c_str());
-        total += benchsupport::SecondsSince(start);
+        const double seconds = CaseEngineCopySeconds(*s);
+        if (seconds <= 0)
+            state.SkipWithError("the engine's copy failed");
+        total += seconds;
     }
     g_seconds[CaseKey(pg, "copy", state.range(0))] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * size.Rows());
@@ -446,9 +471,11 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
 
 BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(9)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(7)->Arg(1000)->Arg(10000)->Arg(100000);
-// The case roads interleaved per size: clone, clone row by row, engine copy, group copy.
+// The case roads per size: clone (by turns with the engine's copy), clone row by row, engine
+// copy, group copy.
+constexpr int kCaseRounds = 5;
 #define CASE_SIZES(engine, pg)                                                                               \
-    BENCHMARK_CAPTURE(CaseClone, engine, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
+    BENCHMARK_CAPTURE(CaseClone, engine, pg, true)->Unit(benchmark::kMillisecond)->Iterations(kCaseRounds)->Arg(1)->Arg(2)->Arg(4); \
     BENCHMARK_CAPTURE(CaseClone, engine##_rows, pg, false)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
     BENCHMARK_CAPTURE(CaseEngineCopy, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
     BENCHMARK_CAPTURE(CaseGroupClone, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4)
@@ -462,14 +489,11 @@ void PrintRatios()
         const std::string what = "case group map, SQLite against PostgreSQL, " + std::to_string(rows) + " rows";
         benchsupport::PrintInterleaved(what.c_str(), "PostgreSQL", figures, kMapRounds);
     }
-    for (const char* engine : {"sqlite", "pg"})
-        for (int rows : {1000, 10000, 100000}) {
-            const std::string clone = Key(std::string(engine) == "pg", "clone", rows);
-            const std::string copy = Key(std::string(engine) == "pg", "copy", rows);
-            if (g_seconds.count(clone) && g_seconds.count(copy) && g_seconds[copy] > 0)
-                std::printf("%s %d rows (medians, interleaved): clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
-                            g_seconds[clone] * 1000, g_seconds[copy] * 1000, g_seconds[clone] / g_seconds[copy]);
-        }
+    for (const auto& [key, rounds] : g_rounds) {
+        const std::string what = key + " rows, by turns with the engine's copy";
+        benchsupport::PrintInterleaved(what.c_str(), "engine copy", benchsupport::InterleavedOf(rounds.first, rounds.second),
+                                       rounds.first.size());
+    }
     for (const char* engine : {"sqlite", "pg"})
         for (int64_t quarters : {1, 2, 4}) {
             const bool pg = std::string(engine) == "pg";
@@ -477,9 +501,6 @@ void PrintRatios()
                               rowByRow = CaseKey(pg, "clone rows", quarters),
                               group = CaseKey(pg, "group", quarters), map = CaseKey(pg, "group map", quarters);
             const int rows = SCaseSize(quarters).Rows();
-            if (g_seconds.count(clone) && g_seconds.count(copy) && g_seconds[copy] > 0)
-                std::printf("case %s %d rows: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
-                            g_seconds[clone] * 1000, g_seconds[copy] * 1000, g_seconds[clone] / g_seconds[copy]);
             if (g_seconds.count(rowByRow) && g_seconds.count(copy) && g_seconds[copy] > 0)
                 std::printf("case %s %d rows row by row: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
                             g_seconds[rowByRow] * 1000, g_seconds[copy] * 1000, g_seconds[rowByRow] / g_seconds[copy]);

@@ -4,9 +4,16 @@
 // program ends. A test run starts and drops only the cluster of its own state file
 // (<build>/pg-fixture.env), so a benchmark and a test run never stop each other's cluster.
 // Without the PostgreSQL programs no cluster starts and the PostgreSQL runs find none.
+//
+// To see where the server's time goes: TAVREL_PG_SETTINGS gives the cluster extra settings
+// (e.g. "log_min_duration_statement=0" or "shared_preload_libraries=pg_stat_statements"), and
+// TAVREL_BENCH_PG_LOG names a file that receives the server's log when the program ends, before
+// the cluster's folder goes.
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace benchsupport {
@@ -20,8 +27,10 @@ public:
     }
     ~PgCluster()
     {
-        if (m_started)
-            std::system(Fixture("stop").c_str());
+        if (!m_started)
+            return;
+        KeepLog();
+        std::system(Fixture("stop").c_str());
     }
     PgCluster(const PgCluster&) = delete;
     PgCluster& operator=(const PgCluster&) = delete;
@@ -32,6 +41,20 @@ private:
     PgCluster() : m_state(m_folder.Path() + "/pg-fixture.env")
     {
         m_started = std::system(Fixture("start").c_str()) == 0;
+    }
+    // The server's log copied to TAVREL_BENCH_PG_LOG, where that is set.
+    void KeepLog() const
+    {
+        const char* keep = std::getenv("TAVREL_BENCH_PG_LOG");
+        if (!keep || !*keep)
+            return;
+        std::ifstream state(m_state);
+        for (std::string line; std::getline(state, line);)
+            if (line.rfind("PGDIR=", 0) == 0) {
+                std::error_code error;
+                std::filesystem::copy_file(line.substr(6) + "/server.log", keep,
+                                           std::filesystem::copy_options::overwrite_existing, error);
+            }
     }
     std::string Fixture(const char* command) const
     {

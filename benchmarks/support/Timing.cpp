@@ -85,6 +85,16 @@ Interleaved Interleave(size_t rounds, const std::function<bool()>& ours, const s
     return figures;
 }
 
+Interleaved InterleavedOf(const std::vector<double>& oursWall, const std::vector<double>& peerWall)
+{
+    Interleaved figures;
+    if (!oursWall.empty() && oursWall.size() == peerWall.size())
+        figures.wall = FiguresOf(oursWall, peerWall);
+    else
+        figures.complete = false;
+    return figures;
+}
+
 void PrintInterleaved(const char* what, const char* peer, const Interleaved& figures, size_t rounds)
 {
     const auto& w = figures.wall;

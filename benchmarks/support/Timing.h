@@ -103,6 +103,10 @@ struct Interleaved {
 // Runs peer then ours, rounds times (at least one), each body timed alone.
 Interleaved Interleave(size_t rounds, const std::function<bool()>& ours, const std::function<bool()>& peer);
 
+// The figures of rounds the caller timed itself, where each round's setup must stay off the
+// clock: the wall seconds of ours and of the peer, round by round (no thread CPU).
+Interleaved InterleavedOf(const std::vector<double>& oursWall, const std::vector<double>& peerWall);
+
 // "<what>: ours 1.234 s, <peer> 0.567 s, ratio 2.18 (1.95-2.40 over 7 rounds); CPU ...".
 void PrintInterleaved(const char* what, const char* peer, const Interleaved& figures, size_t rounds);
 

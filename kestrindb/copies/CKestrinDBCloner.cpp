@@ -94,12 +94,40 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
         }
     }
 }
-// The target's names of the tables the list copies into, each once.
-std::vector<std::string> CopiedTableNames(CKestrinDB* target, const CTableIdRelationVector& list)
+// Rows a table's source must hold for the table's keys to be set aside while its rows come in.
+// Taking a key away and putting it back costs the server about a millisecond however few rows
+// it checks then, while a key checks each row coming in for some microseconds (PostgreSQL):
+// below this the key is cheaper kept. Fewer rows than this also go in by one statement, at whose
+// end the engine checks the keys, so the order of rows within a table does not matter.
+constexpr int kRowsWorthSettingKeysAside = 200;
+
+// The target's names of the tables the list copies into, each once, that get enough rows from
+// the source for their keys to be set aside (all of them where the source cannot say).
+std::vector<std::string> TablesToSetKeysAside(CKestrinDB* source, CKestrinDB* target, const CTableIdRelationVector& list)
 {
-    std::vector<std::string> names;
+    std::vector<unsigned long> tables;
     for (const CTableIdRelation& relation : list) {
-        std::string name = target->GetTableName(static_cast<unsigned long>(relation.GetFirst()));
+        const auto table = static_cast<unsigned long>(relation.GetFirst());
+        if (std::find(tables.begin(), tables.end(), table) == tables.end())
+            tables.push_back(table);
+    }
+    // One statement counts every table's rows up to the bound.
+    const CDbDialect& dialect = source->GetDialect();
+    std::string counts;
+    for (unsigned long table : tables)
+        counts += std::string(counts.empty() ? "SELECT " : ", ") + "(SELECT COUNT(*) FROM (SELECT " +
+                  dialect.Top(kRowsWorthSettingKeysAside) + "1 AS one FROM " +
+                  dialect.Ddl().Name(source->GetTableName(table)) + dialect.Limit(kRowsWorthSettingKeysAside) +
+                  ") AS bounded)";
+    ado::ResultSet rows;
+    std::string error;
+    const bool counted = !tables.empty() && source->QueryRows(counts, {}, rows, &error) && rows.rows.size() == 1 &&
+                         rows.rows[0].size() == tables.size();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (counted && !rows.rows[0][i].IsNullOrEmpty() && rows.rows[0][i].ToInt64() < kRowsWorthSettingKeysAside)
+            continue;
+        std::string name = target->GetTableName(tables[i]);
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(std::move(name));
     }
@@ -217,13 +245,14 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
         for (int table : EmptiedTables())
             target->DeleteAllFromTable(static_cast<unsigned long>(table), kEmptyPrefix);
         StepHook::Reached("clone emptied");
-        // The target is new: its keys go while the rows come in and come back after them, so
-        // each key checks the copied rows once instead of once a row (an engine that declares
-        // keys with its tables keeps them). The emptying above needed them to cascade.
+        // The target is new: the keys of its tables that get many rows go while the rows come
+        // in and come back after them, so each key checks the copied rows once instead of once
+        // a row (an engine that declares keys with its tables keeps them). The emptying above
+        // needed them to cascade.
         const ITableKeyDdl& keyDdl = target->GetDialect().TableKeys();
         std::vector<SSetAsideForeignKey> keys;
         std::string error;
-        if (!keyDdl.SetAsideForeignKeys(*target, CopiedTableNames(target, list), keys, error))
+        if (!keyDdl.SetAsideForeignKeys(*target, TablesToSetKeysAside(source, target, list), keys, error))
             Fail("Database Copy Failure: Internal Error.", ("The destination's keys cannot be set aside: " + error).c_str());
         StepHook::Reached("clone keys set aside");
         CloneCorvantisDatabase(source, target, list, progress);

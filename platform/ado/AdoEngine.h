@@ -176,6 +176,9 @@ struct RowCopy {
     // Rows written by one statement where the engine streams them unbound (PostgreSQL's COPY);
     // 0: batchRows.
     size_t streamRows = 0;
+    // The rows the caller counted (0: not counted): for many, an engine may spend a few
+    // look-ups on a faster way to carry them.
+    size_t expectedRows = 0;
     // Called after each row read has joined the batch (row: its number from 0); false stops the
     // copy there, with the rows read so far written.
     std::function<bool(size_t row)> afterRow;

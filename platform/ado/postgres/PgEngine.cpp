@@ -1,6 +1,7 @@
 // The PostgreSQL engine of the ADO layer: "SQL Server" connections reach a PostgreSQL server
 // through libpq.
 #include "platform/ado/postgres/PgEngine.h"
+#include "platform/ado/postgres/PgCopyBinary.h"
 #include "platform/ado/postgres/PgCopyText.h"
 
 #include "platform/win/HexDigits.h"
@@ -660,10 +661,12 @@ public:
         return true;
     }
 
-    // The source's COPY … TO STDOUT goes line by line into a COPY … FROM STDIN of the target
-    // per batch, in COPY's text form both ways, so that the values arrive as the source's
-    // server wrote them (both sessions read and write dates and numbers alike: DateStyle ISO,
-    // UTF8). COPY binds no values: a query with any is left to the caller.
+    // The source's COPY … TO STDOUT goes row by row into a COPY … FROM STDIN of the target per
+    // batch. Many rows go in COPY's binary form where every column can (BinaryColumns), which
+    // spares both servers writing and reading each value as text; otherwise in the text form,
+    // where the values arrive as the source's server wrote them (both sessions read and write
+    // dates and numbers alike: DateStyle ISO, UTF8). COPY binds no values: a query with any is
+    // left to the caller.
     bool CopyRowsFrom(IEngine& from, const RowCopy& copy) override
     {
         auto* source = dynamic_cast<PgEngine*>(&from);
@@ -680,9 +683,12 @@ public:
         ApplyTimeout();
         const bool sourceInTransaction = PQtransactionStatus(in) != PQTRANS_IDLE;
         const bool inTransaction = PQtransactionStatus(out) != PQTRANS_IDLE;
+        std::vector<CopyBinaryColumn> binaryColumns;
+        const bool binary = copy.expectedRows >= kBinaryCopyRows && BinaryColumns(*source, copy, binaryColumns);
+        const char* form = binary ? " (FORMAT binary)" : "";
         ++source->m_counts.statements;
         {
-            ResultHandle started(PQexec(in, ("COPY (" + copy.select + ") TO STDOUT").c_str()));
+            ResultHandle started(PQexec(in, ("COPY (" + copy.select + ") TO STDOUT" + form).c_str()));
             if (PQresultStatus(started.get()) != PGRES_COPY_OUT) {
                 if (PQresultStatus(started.get()) == PGRES_FATAL_ERROR)
                     throw ErrorOf(started.get(), sourceInTransaction);
@@ -695,10 +701,10 @@ public:
         std::string into = "COPY " + copy.table + " (";
         for (size_t i = 0; i < width; ++i)
             into += (i ? ", " : "") + copy.columns[i].name;
-        into += ") FROM STDIN";
+        into += std::string(") FROM STDIN") + form;
         const size_t batchRows = std::max<size_t>(1, copy.streamRows ? copy.streamRows : copy.batchRows);
 
-        bool reading = true;   // the source's copy has lines left
+        bool reading = true;   // the source's copy has rows left
         bool batchOpen = false;
         bool sent = true;
         size_t rows = 0;
@@ -710,6 +716,8 @@ public:
         };
         // Ends the batch; abandoned, its rows are dropped. Answers the server's error.
         auto endBatch = [&](const char* abandoned) {
+            if (binary && !abandoned)
+                AppendCopyBinaryTrailer(piece);
             send();
             batchOpen = false;
             rows = 0;
@@ -723,17 +731,35 @@ public:
             }
             return failure;
         };
-        try {
-            for (size_t row = 0;; ++row) {
-                char* line = nullptr;
-                const int n = PQgetCopyData(in, &line, 0);
+        // The source's next row: a line of the text form, or a tuple of the binary form; false at
+        // the end of its rows.
+        std::unique_ptr<char, void (*)(void*)> held(nullptr, PQfreemem);
+        CopyBinaryReader reader(width);
+        auto next = [&](std::string_view& row) {
+            while (!binary || !reader.Next(row)) {
+                char* data = nullptr;
+                const int n = PQgetCopyData(in, &data, 0);
                 if (n == -1) {
                     reading = false;
-                    break;
+                    if (binary && !reader.Ended())
+                        throw ComError(DB_E_ERRORSINCOMMAND, "The source's rows ended within a row.", 0, {},
+                                       !sourceInTransaction);
+                    return false;
                 }
                 if (n < 0)
                     throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(in)), 0, {}, !sourceInTransaction);
-                const std::unique_ptr<char, void (*)(void*)> held(line, PQfreemem);
+                held.reset(data);
+                if (!binary) {
+                    row = std::string_view(data, static_cast<size_t>(n));
+                    return true;
+                }
+                reader.Add(std::string_view(data, static_cast<size_t>(n)));
+            }
+            return true;
+        };
+        try {
+            std::string_view line;
+            for (size_t row = 0; next(line); ++row) {
                 ++source->m_counts.rows;
                 if (!batchOpen) {
                     ++m_counts.statements;
@@ -744,11 +770,15 @@ public:
                         throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(out)), 0, {}, !inTransaction);
                     }
                     batchOpen = true;
+                    if (binary)
+                        AppendCopyBinaryHeader(piece);
                 }
-                if (rules)
-                    AppendCopyRow(std::string_view(line, static_cast<size_t>(n)), copy, row, piece);
+                if (!rules)
+                    piece.append(line);
+                else if (binary)
+                    AppendCopyBinaryRow(line, binaryColumns, copy, row, piece);
                 else
-                    piece.append(line, static_cast<size_t>(n));
+                    AppendCopyRow(line, copy, row, piece);
                 if (piece.size() >= kCopyPiece)
                     send();
                 if (++rows == batchRows)
@@ -766,7 +796,7 @@ public:
             EndCopyOut(in, reading, sourceInTransaction);
             throw;
         }
-        // Stopped early, the rest of the source's lines are read and let go.
+        // Stopped early, the rest of the source's rows are read and let go.
         if (auto failure = EndCopyOut(in, reading, sourceInTransaction); failure && !reading)
             throw *failure;
         return true;
@@ -1156,6 +1186,103 @@ private:
             if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
                 m_appliedTimeout = m_timeout;
         }
+    }
+
+    // Rows from which a copy looks for the binary form: the look-ups cost four statements.
+    static constexpr size_t kBinaryCopyRows = 2000;
+
+    // The types of a statement's result columns without its rows: their OIDs and modifiers.
+    std::vector<std::pair<Oid, int>> ResultTypes(const std::string& sql)
+    {
+        ++m_counts.statements;
+        ++m_counts.catalog;
+        ResultHandle r(PQexec(m_conn.get(), ("SELECT * FROM (" + sql + ") AS described LIMIT 0").c_str()));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw ErrorOf(r.get(), PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE);
+        std::vector<std::pair<Oid, int>> types;
+        for (int i = 0; i < PQnfields(r.get()); ++i)
+            types.emplace_back(PQftype(r.get(), i), PQfmod(r.get(), i));
+        return types;
+    }
+
+    // Each type's name as this database writes it (type and modifier: "character varying(20)";
+    // an extension's type has an OID of its own in each database) and the name of the C
+    // function that writes its binary form.
+    std::vector<std::pair<std::string, std::string>> TypeNames(const std::vector<std::pair<Oid, int>>& types)
+    {
+        std::string oids = "{", mods = "{";
+        for (size_t i = 0; i < types.size(); ++i) {
+            oids += (i ? "," : "") + std::to_string(types[i].first);
+            mods += (i ? "," : "") + std::to_string(types[i].second);
+        }
+        oids += "}";
+        mods += "}";
+        const char* values[] = {oids.c_str(), mods.c_str()};
+        ++m_counts.statements;
+        ++m_counts.catalog;
+        ResultHandle r(PQexecParams(m_conn.get(),
+                                    "SELECT format_type(u.t, u.m), p.prosrc FROM unnest($1::oid[], $2::int4[]) "
+                                    "WITH ORDINALITY AS u(t, m, n) JOIN pg_type y ON y.oid = u.t JOIN pg_proc p ON "
+                                    "p.oid = y.typsend ORDER BY u.n",
+                                    2, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw ErrorOf(r.get(), PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE);
+        std::vector<std::pair<std::string, std::string>> names;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            names.emplace_back(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
+        return names;
+    }
+
+    // Whether the copy's rows can go from the source in COPY's binary form, and if so what its
+    // rules make of each column there. The binary form of a value is its type's own, read back
+    // only as that type: every column of the source's query must be of the type of the
+    // target's column, by name and modifier (the text form converts between types; a copy
+    // between others goes in it). A text limit needs a column whose binary form is its text
+    // (text, varchar and the types that write as text do); a value for NULL one of a type
+    // written here.
+    bool BinaryColumns(PgEngine& source, const RowCopy& copy, std::vector<CopyBinaryColumn>& columns)
+    {
+        const size_t width = copy.columns.size();
+        const std::vector<std::pair<Oid, int>> fromTypes = source.ResultTypes(copy.select);
+        std::string targetColumns;
+        for (size_t i = 0; i < width; ++i)
+            targetColumns += (i ? ", " : "") + copy.columns[i].name;
+        const std::vector<std::pair<Oid, int>> toTypes = ResultTypes("SELECT " + targetColumns + " FROM " + copy.table);
+        if (fromTypes.size() != width || toTypes.size() != width)
+            return false;
+        const auto fromNames = source.TypeNames(fromTypes), toNames = TypeNames(toTypes);
+        if (fromNames.size() != width || toNames.size() != width)
+            return false;
+        columns.assign(width, CopyBinaryColumn());
+        for (size_t i = 0; i < width; ++i) {
+            if (fromNames[i].first != toNames[i].first)
+                return false;
+            const RowCopy::Column& c = copy.columns[i];
+            const bool text = toNames[i].second == "textsend" || toNames[i].second == "varcharsend";
+            if (c.maxChars > 0 && !text)
+                return false;
+            columns[i].maxChars = c.maxChars;
+            if (c.nullAs.IsNullOrEmpty())
+                continue;
+            std::string& v = columns[i].nullAs;
+            columns[i].nullAsValue = true;
+            auto bigEndian = [&](int64_t n, int bytes) {
+                for (int b = bytes - 1; b >= 0; --b)
+                    v += static_cast<char>(static_cast<uint64_t>(n) >> (8 * b));
+            };
+            switch (toTypes[i].first) {
+            case 16: v += c.nullAs.ToBool() ? '\1' : '\0'; break; // boolean
+            case 20: bigEndian(c.nullAs.ToInt64(), 8); break;      // bigint
+            case 23: bigEndian(c.nullAs.ToInt64(), 4); break;      // integer
+            case 21: bigEndian(c.nullAs.ToInt64(), 2); break;      // smallint
+            default:
+                if (!text)
+                    return false;
+                v = c.nullAs.ToString();
+                break;
+            }
+        }
+        return true;
     }
 
     // Reads what is left of a COPY … TO STDOUT (its lines, when reading) and its end: the

@@ -4,6 +4,7 @@
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 
 #include <functional>
 
@@ -61,7 +62,8 @@ protected:
         CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
         std::string error;
         ASSERT_TRUE(m_source.OpenGeneric(ConnectionString().c_str(), &error)) << error;
-        ASSERT_TRUE(m_target.OpenGeneric(ConnectionStringFor(MakeDatabase()).c_str(), &error)) << error;
+        m_targetConnection = ConnectionStringFor(MakeDatabase());
+        ASSERT_TRUE(m_target.OpenGeneric(m_targetConnection.c_str(), &error)) << error;
         m_source.CreateTables(IsPg());
         m_target.CreateTables(IsPg());
         m_source.Run("INSERT INTO Parent (Id, Name, Flag, Born, Amount, Note) VALUES "
@@ -102,6 +104,7 @@ protected:
 
     std::shared_ptr<CCXMemorySink> m_sink = std::make_shared<CCXMemorySink>();
     FamilyDB m_source, m_target;
+    std::string m_targetConnection;
 };
 
 TEST_P(Cloner, CopiesEveryKindKeepingIdentitiesWithTriggersOffAndProgress)
@@ -211,16 +214,21 @@ TEST_P(Cloner, NothingToCopy)
 
 TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
 {
-    // The statements the target runs for a copy of the child table with that many rows.
+    // The statements the target runs for a copy of the child table with that many rows (the
+    // engine's look-ups in the catalog apart).
+    const auto run = [&] {
+        const auto counts = m_target.GetConnection()->Engine().Counts();
+        return counts.statements - counts.catalog;
+    };
     const auto statements = [&](int rows) {
         m_source.Run("DELETE FROM Child");
         m_target.Run("DELETE FROM Child");
         AddChildren(rows, 1);
-        const uint64_t before = m_target.GetConnection()->Engine().Counts().statements;
+        const uint64_t before = run();
         CDatabaseCloner cloner(true);
         EXPECT_EQ(0, Clone(cloner, {CTableIdRelation(kChild)}, nullptr).Kind());
         EXPECT_EQ(rows, m_target.Scalar("SELECT COUNT(*) FROM Child"));
-        return m_target.GetConnection()->Engine().Counts().statements - before;
+        return run() - before;
     };
     const uint64_t oneBatch = statements(120);
     // SQLite binds batches of 500 rows: three in place of one; PostgreSQL streams 10,000 rows
@@ -300,6 +308,96 @@ TEST_P(Cloner, ACopyInsideACallersTransactionRolledBackLeavesTheTargetAsItWas)
         EXPECT_TRUE(m_target.ExecuteNoRecords("INSERT INTO Child (ParentId, Title) VALUES (0, 'after')", &error))
             << error;
         EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Stamp WHERE Line = 'after'"));
+    }
+}
+
+// The target's indexes of the copied tables, each with its definition.
+std::vector<std::string> Indexes(FamilyDB& db, bool pg)
+{
+    const ado::ResultSet rows = db.GetConnection()->ExecuteWithParams(
+        pg ? "SELECT indexname || ' ' || indexdef FROM pg_indexes WHERE tablename IN ('parent', 'child') ORDER BY 1"
+           : "SELECT name || ' ' || COALESCE(sql, '') FROM sqlite_master WHERE type = 'index' AND tbl_name IN "
+             "('Parent', 'Child') ORDER BY 1",
+        {});
+    std::vector<std::string> names;
+    for (const auto row : rows.rows)
+        names.push_back(row[0].ToString());
+    return names;
+}
+
+// Many rows into an empty table inside the caller's transaction: the table's indexes go while
+// the rows come in and are made again after them, whole and as they were; a cancelled copy
+// whose caller commits still has them.
+TEST_P(Cloner, ManyRowsGoInBeforeTheirTablesIndexesAreMadeAgain)
+{
+    AddChildren(2500, 100);
+    const std::vector<std::string> indexes = Indexes(m_target, IsPg());
+    ASSERT_FALSE(indexes.empty());
+    std::vector<std::string> whileCopied;
+    StepHook::Set([&](const char* step) {
+        if (std::string(step) == "clone table indexes set aside")
+            whileCopied = Indexes(m_target, IsPg());
+    });
+    {
+        CTransaction transaction(&m_target);
+        CDatabaseCloner cloner(true);
+        const CCXException e = Clone(cloner, {CTableIdRelation(kChild)}, nullptr);
+        ASSERT_EQ(0, e.Kind()) << e.FullText();
+        ASSERT_TRUE(transaction.Commit());
+    }
+    StepHook::Set(nullptr);
+    EXPECT_EQ(2500, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+    EXPECT_EQ(indexes, Indexes(m_target, IsPg()));
+    // The child's indexes were away, the parent's stayed (SQLite keeps them all: its index made
+    // again by sorting cost more than keeping it up as rows in key order came in).
+    std::vector<std::string> parents;
+    for (const std::string& index : indexes)
+        if (index.find(IsPg() ? " ON public.parent " : " ON Parent") != std::string::npos)
+            parents.push_back(index);
+    ASSERT_LT(parents.size(), indexes.size());
+    EXPECT_EQ(IsPg() ? parents : indexes, whileCopied);
+    std::string error;
+    EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (1, 0, 't100')", &error));
+    EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (100, 0, 'new')", &error));
+
+    m_target.Run("DELETE FROM Child");
+    {
+        CTransaction transaction(&m_target);
+        CDatabaseCloner cloner(true);
+        Recorder progress;
+        progress.cancelAtRecord = 1000;
+        EXPECT_EQ(7, Clone(cloner, {CTableIdRelation(kChild)}, &progress).Kind());
+        ASSERT_TRUE(transaction.Commit());
+    }
+    EXPECT_EQ(indexes, Indexes(m_target, IsPg()));
+    EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (100, 0, 'new')", &error));
+}
+
+// A clone in the caller's transaction killed while the indexes are away, or just after they came
+// back, leaves the target as it was: no rows, every index.
+TEST_P(Cloner, ACloneKilledWhileItsIndexesAreAwayLeavesTheTargetAsItWas)
+{
+    AddChildren(2500, 100);
+    const std::vector<std::string> indexes = Indexes(m_target, IsPg());
+    const std::string source = ConnectionString(), target = m_targetConnection;
+    for (const char* step : {"clone table indexes set aside", "clone table indexes restored"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
+            FamilyDB from, into;
+            std::string error;
+            if (!from.OpenGeneric(source.c_str(), &error) || !into.OpenGeneric(target.c_str(), &error))
+                _exit(4);
+            CTransaction transaction(&into);
+            CDatabaseCloner cloner(true);
+            CTableIdRelationVector relations{CTableIdRelation(kChild)};
+            cloner.CloneCorvantisDatabase(&from, &into, relations, nullptr);
+            transaction.Commit();
+        }));
+        FamilyDB db;
+        std::string error;
+        ASSERT_TRUE(db.OpenGeneric(target.c_str(), &error)) << error;
+        EXPECT_EQ(0, db.Scalar("SELECT COUNT(*) FROM Child"));
+        EXPECT_EQ(indexes, Indexes(db, IsPg()));
     }
 }
 

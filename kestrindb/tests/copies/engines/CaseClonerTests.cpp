@@ -5,6 +5,7 @@
 #include "kestrindb/tests/support/CaseCopyFixture.h"
 #include "CorvantisDB/schema/CTableKeyDdl.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 
 #include <filesystem>
@@ -80,6 +81,17 @@ protected:
         return names;
     }
     std::vector<int> m_copiedTables; // found once, while the source is open
+
+    // Annotations 100 to 399 by one statement: enough rows for the clone to set the table's keys
+    // aside while they come in, where the fixture's few rows of other tables keep theirs.
+    void AddAnnotations(CKestrinDB& db)
+    {
+        Run(db, "INSERT INTO Annotation (AnnotationId, UserId, TranscriptId, Comments, Attachment, FollowUpFlag, "
+                "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, "
+                "RepresentativeTextCache, IsQuickMark) WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 "
+                "FROM n WHERE i < 399) SELECT i, 7, 3, 'c', '', ?, i, 0, 0, 0, 0, i, 'r', ? FROM n",
+            {_variant_t(false), _variant_t(false)});
+    }
 
     // The whole of a case file: every table's rows with the stored type of each value, the
     // schema, and each table's keys with their names, columns and actions.
@@ -320,15 +332,38 @@ TEST_P(CaseCloner, TheRepositoryUserTakesTheCaseOverOrTheCopyFails)
     refusing.Close();
 }
 
-// The keys go while the rows come in and come back after them: the clone has every key under
-// its name, and the keys act as before (a cascade still cascades, a broken row is refused).
+// The keys of a table that gets many rows go while the rows come in and come back after them
+// (those of tables of few rows stay): the clone has every key under its name, and the keys act
+// as before (a cascade still cascades, a broken row is refused).
 TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
 {
+    AddAnnotations(m_source);
     const std::vector<std::string> keys = KeyNames(m_target);
     ASSERT_FALSE(keys.empty());
+    std::vector<std::string> whileCopied;
+    StepHook::Set([&](const char* step) {
+        if (std::string(step) == "clone keys set aside")
+            whileCopied = KeyNames(m_target);
+    });
     CKestrinDBCloner cloner(true);
-    ASSERT_EQ(0, Clone(cloner, m_target).Kind());
+    cloner.SetPageCopy(false);
+    const CCXException e = Clone(cloner, m_target);
+    StepHook::Set(nullptr);
+    ASSERT_EQ(0, e.Kind()) << e.FullText();
     EXPECT_EQ(keys, KeyNames(m_target));
+    EXPECT_EQ(303, Count(m_target, "SELECT COUNT(*) FROM Annotation"));
+    // An engine that declares its keys with its tables keeps them all.
+    const auto kept = [&](const std::string& prefix) {
+        return std::count_if(whileCopied.begin(), whileCopied.end(),
+                             [&](const std::string& key) { return key.rfind(prefix, 0) == 0; });
+    };
+    const auto all = [&](const std::string& prefix) {
+        return std::count_if(keys.begin(), keys.end(), [&](const std::string& key) { return key.rfind(prefix, 0) == 0; });
+    };
+    ASSERT_GT(all("Annotation."), 0);
+    EXPECT_EQ(IsPg() ? 0 : all("Annotation."), kept("Annotation."));
+    EXPECT_EQ(all("Designation."), kept("Designation."));
+    EXPECT_EQ(all("GroupMembers."), kept("GroupMembers."));
     ASSERT_GT(Count(m_target, "SELECT COUNT(*) FROM NavigationCategoryOrder"), 0);
     Run(m_target, "DELETE FROM NavigationCategory");
     EXPECT_EQ(0, Count(m_target, "SELECT COUNT(*) FROM NavigationCategoryOrder"));
@@ -345,6 +380,7 @@ TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
 // commit makes the copy, whole.
 TEST_P(CaseCloner, ACloneKilledAtAnyStepLeavesTheTargetAsItWas)
 {
+    AddAnnotations(m_source); // so that some keys are set aside
     const auto before = Snapshot(m_target);
     const std::vector<std::string> keys = KeyNames(m_target);
     const std::string source = Temp() + "/s/Source.qvs", target = Temp() + "/t/Target.qvs";

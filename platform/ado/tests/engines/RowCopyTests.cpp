@@ -37,6 +37,17 @@ protected:
 
     ResultSet Rows(Connection& c) { return c.ExecuteWithParams("SELECT * FROM people ORDER BY id", {}); }
 
+    // Every copy runs as one of rows not counted and as one of many rows (which PostgreSQL
+    // carries in COPY's binary form where it can): both make the same rows.
+    static constexpr size_t kForms[] = {0, 1000000};
+    static std::string Form(size_t expectedRows) { return expectedRows ? "many rows expected" : "rows not counted"; }
+    // The statements the target ran, its engine's look-ups of the catalog apart.
+    uint64_t Statements() const
+    {
+        const auto counts = m_target->Engine().Counts();
+        return counts.statements - counts.catalog;
+    }
+
     _ConnectionPtr m_source = std::make_shared<Connection>();
     _ConnectionPtr m_target = std::make_shared<Connection>();
 };
@@ -62,27 +73,60 @@ TEST_P(RowCopyTest, RowsArriveAsStoredOneStatementABatch)
     for (const auto& row : rows)
         m_source->ExecuteWithParams("INSERT INTO people VALUES (?, ?, ?, ?, ?, ?, ?)", row);
 
-    const uint64_t before = m_target->Engine().Counts().statements;
-    std::vector<size_t> seen;
-    RowCopy copy = People(2);
-    copy.afterRow = [&](size_t row) {
-        seen.push_back(row);
-        return true;
-    };
-    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
-    EXPECT_EQ(m_target->Engine().Counts().statements, before + 3); // 2 + 2 + 1 rows
-    EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 2, 3, 4}));
+    for (size_t expected : kForms) {
+        SCOPED_TRACE(Form(expected));
+        m_target->Execute("DELETE FROM people");
+        const uint64_t before = Statements();
+        std::vector<size_t> seen;
+        RowCopy copy = People(2);
+        copy.expectedRows = expected;
+        copy.afterRow = [&](size_t row) {
+            seen.push_back(row);
+            return true;
+        };
+        ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+        EXPECT_EQ(Statements(), before + 3); // 2 + 2 + 1 rows
+        EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 2, 3, 4}));
 
-    const ResultSet from = Rows(*m_source), to = Rows(*m_target);
-    ASSERT_EQ(to.rows.size(), rows.size());
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < 7; ++c)
-            EXPECT_EQ(from.rows[r][c], to.rows[r][c]) << "row " << r << " column " << c;
-    EXPECT_EQ(to.rows[1][1].Text(), "back\\slash\nline\r");
-    EXPECT_EQ(to.rows[2][1].Text(), "\\N");
-    EXPECT_TRUE(to.rows[3][1].IsNullOrEmpty());
-    // Both sides of the copy take statements again.
-    EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 5);
+        const ResultSet from = Rows(*m_source), to = Rows(*m_target);
+        ASSERT_EQ(to.rows.size(), rows.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < 7; ++c)
+                EXPECT_EQ(from.rows[r][c], to.rows[r][c]) << "row " << r << " column " << c;
+        EXPECT_EQ(to.rows[1][1].Text(), "back\\slash\nline\r");
+        EXPECT_EQ(to.rows[2][1].Text(), "\\N");
+        EXPECT_TRUE(to.rows[3][1].IsNullOrEmpty());
+        // Both sides of the copy take statements again.
+        EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 5);
+    }
+}
+
+// A column of another type on each side (a number into a wider one or into a text, a text
+// into another kind of text) gets the values as the target's type reads them.
+TEST_P(RowCopyTest, ColumnsOfOtherTypesGetTheValuesConverted)
+{
+    m_target->Execute("DROP TABLE people");
+    m_target->Execute("CREATE TABLE people (id BIGINT, name TEXT, born VARCHAR(40), active BOOLEAN, fee NUMERIC(12,3), "
+                      "score DOUBLE PRECISION, photo VARCHAR(20))");
+    m_source->Execute("INSERT INTO people (id, name, fee, active) VALUES (1, 'Ann', 2.5, TRUE), (2, 'Bo', NULL, FALSE)");
+    for (size_t expected : kForms) {
+        SCOPED_TRACE(Form(expected));
+        m_target->Execute("DELETE FROM people");
+        RowCopy copy = People(10);
+        copy.select = "SELECT id, name, id * 10, active, fee, score, name FROM people ORDER BY id";
+        copy.expectedRows = expected;
+        ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+        const ResultSet to =
+            m_target->ExecuteWithParams("SELECT id, name, born, active, fee, photo FROM people ORDER BY id", {});
+        ASSERT_EQ(to.rows.size(), 2u);
+        EXPECT_EQ(to.rows[1][0].ToInt64(), 2);
+        EXPECT_EQ(to.rows[1][1].Text(), "Bo");
+        EXPECT_EQ(to.rows[1][2].ToString(), "20");
+        EXPECT_TRUE(to.rows[0][3].ToBool());
+        EXPECT_DOUBLE_EQ(to.rows[0][4].ToDouble(), 2.5);
+        EXPECT_TRUE(to.rows[1][4].IsNullOrEmpty());
+        EXPECT_EQ(to.rows[0][5].Text(), "Ann");
+    }
 }
 
 // A NULL takes the column's value for NULL; a text longer than its limit is cut to that many
@@ -91,27 +135,32 @@ TEST_P(RowCopyTest, RulesForNullsAndLongTextsAndAStop)
 {
     m_source->Execute("INSERT INTO people (id, name, active) VALUES (1, 'ab\tcdef', NULL), (2, 'éééééé', TRUE), "
                       "(3, 'abcd', FALSE), (4, 'a\\bc', NULL), (5, 'x', NULL)");
-    RowCopy copy = People(3);
-    copy.columns[1].maxChars = 4;
-    copy.columns[3].nullAs = Variant(false);
-    std::vector<std::string> cuts;
-    copy.onCut = [&](size_t row, size_t column, const std::string& text, const std::string& cut) {
-        cuts.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + text + ">" + cut);
-    };
-    copy.afterRow = [](size_t row) { return row < 3; };
-    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+    for (size_t expected : kForms) {
+        SCOPED_TRACE(Form(expected));
+        m_target->Execute("DELETE FROM people");
+        RowCopy copy = People(3);
+        copy.expectedRows = expected;
+        copy.columns[1].maxChars = 4;
+        copy.columns[3].nullAs = Variant(false);
+        std::vector<std::string> cuts;
+        copy.onCut = [&](size_t row, size_t column, const std::string& text, const std::string& cut) {
+            cuts.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + text + ">" + cut);
+        };
+        copy.afterRow = [](size_t row) { return row < 3; };
+        ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
 
-    EXPECT_EQ(cuts, (std::vector<std::string>{"0,1:ab\tcdef>ab\tc", "1,1:éééééé>éééé"}));
-    const ResultSet to = Rows(*m_target);
-    ASSERT_EQ(to.rows.size(), 4u); // rows 0 to 3
-    const char* names[] = {"ab\tc", "éééé", "abcd", "a\\bc"};
-    const bool active[] = {false, true, false, false};
-    for (size_t r = 0; r < 4; ++r) {
-        EXPECT_EQ(to.rows[r][1].Text(), names[r]) << r;
-        ASSERT_FALSE(to.rows[r][3].IsNullOrEmpty()) << r;
-        EXPECT_EQ(to.rows[r][3].ToBool(), active[r]) << r;
+        EXPECT_EQ(cuts, (std::vector<std::string>{"0,1:ab\tcdef>ab\tc", "1,1:éééééé>éééé"}));
+        const ResultSet to = Rows(*m_target);
+        ASSERT_EQ(to.rows.size(), 4u); // rows 0 to 3
+        const char* names[] = {"ab\tc", "éééé", "abcd", "a\\bc"};
+        const bool active[] = {false, true, false, false};
+        for (size_t r = 0; r < 4; ++r) {
+            EXPECT_EQ(to.rows[r][1].Text(), names[r]) << r;
+            ASSERT_FALSE(to.rows[r][3].IsNullOrEmpty()) << r;
+            EXPECT_EQ(to.rows[r][3].ToBool(), active[r]) << r;
+        }
+        EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 5);
     }
-    EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 5);
 }
 
 // A failing batch raises the engine's error; the batches before it stay, and both connections
@@ -119,18 +168,24 @@ TEST_P(RowCopyTest, RulesForNullsAndLongTextsAndAStop)
 TEST_P(RowCopyTest, AFailingBatchRaisesAndTheBatchesBeforeStay)
 {
     m_target->Execute("CREATE UNIQUE INDEX people_id ON people (id)");
-    m_target->Execute("INSERT INTO people (id) VALUES (5)");
     std::string rows;
     for (int id = 1; id <= 6; ++id)
         rows += (id > 1 ? ", (" : "(") + std::to_string(id) + ")";
     m_source->Execute("INSERT INTO people (id) VALUES " + rows);
-    try {
-        m_target->CopyRowsFrom(*m_source, People(2));
-        ADD_FAILURE() << "a repeated key was copied";
-    } catch (const ComError&) {
+    for (size_t expected : kForms) {
+        SCOPED_TRACE(Form(expected));
+        m_target->Execute("DELETE FROM people");
+        m_target->Execute("INSERT INTO people (id) VALUES (5)");
+        RowCopy copy = People(2);
+        copy.expectedRows = expected;
+        try {
+            m_target->CopyRowsFrom(*m_source, copy);
+            ADD_FAILURE() << "a repeated key was copied";
+        } catch (const ComError&) {
+        }
+        EXPECT_EQ(Rows(*m_target).rows.size(), 5u); // 5, then 1 to 4
+        EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);
     }
-    EXPECT_EQ(Rows(*m_target).rows.size(), 5u); // 5, then 1 to 4
-    EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);
 }
 
 TAVREL_ENGINE_SUITE(RowCopyTest);
