@@ -198,8 +198,12 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   static const char *const kSignature =
       "bool CKestrinDB::AddInitialRecords(bool, bool)";
   bool ok = true;
+  // The rows go in one transaction of the caller: after a failed row the rest
+  // would be rolled back with it (and a server refuses them), so none is tried.
   auto insert = [&](int table, const std::vector<int> &fields,
                     const std::vector<_variant_t> &values) {
+    if (!ok)
+      return;
     std::string columns, marks;
     for (size_t i = 0; i < fields.size(); ++i) {
       columns += (i ? ", " : "") + GetFieldName(table, fields[i]);
@@ -250,6 +254,8 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
     }
     insert(KS::QVUSER, fields, values);
   }
+  if (!ok)
+    return false;
 
   {
     CCaseQuerySet cases(this, false);
@@ -279,15 +285,15 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
         KS::PELLAVOFLAGS, {1, 2, 3},
         {_variant_t(flag.name), _variant_t(flag.file), _variant_t(flag.help)});
 
-  if (!CDesignationTypeQuerySet::AddDefaultTypes(this)) {
+  if (ok && !CDesignationTypeQuerySet::AddDefaultTypes(this)) {
     LogCreationError("Failed to add the initial rows of " +
                          GetTableName(KS::DESIGNATIONTYPE),
                      kSignature);
     ok = false;
   }
 
-  if (!QVNavigationCategory::CNavigationCategoryManager(this)
-           .AddFixedCategoriesToDatabase()) {
+  if (ok && !QVNavigationCategory::CNavigationCategoryManager(this)
+                 .AddFixedCategoriesToDatabase()) {
     LogCreationError("Failed to add the initial rows of " +
                          GetTableName(KS::NAVIGATIONCATEGORY),
                      kSignature);
@@ -297,7 +303,7 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   insert(KS::WIBUILDINFO, {1, 2}, {_variant_t(1L), _variant_t(1L)});
   insert(KS::WIVERSION, {0, 1}, {_variant_t(2L), _variant_t(2L)});
 
-  if (!CCustPropTypeQuerySet::AddAllowedTypesToDB(this))
+  if (ok && !CCustPropTypeQuerySet::AddAllowedTypesToDB(this))
     ok = false;
   return ok;
 }
@@ -381,6 +387,8 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   {
     CCorvantisDBCreator creator;
     creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
+    // The initial rows' commit below puts the tables on the disk with them.
+    creator.SetTablesUnsynced(true);
     creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
                         CString(password), CString(dataPath ? dataPath : ""),
                         local, &GetKestrinSchema(), caseFolder);
@@ -392,7 +400,13 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
     ThrowCXExceptionFn(3, "Failed to open new database.", __FILE__, __LINE__,
                        "%s", catalog.str().c_str());
   const bool keys = KestrinForeignKeys::AddCaseForeignKeys(this);
-  const bool rows = keys && AddInitialRecords(spare, secure);
+  // The rows in one transaction: one commit (one wait for the disk), not one a
+  // row; a failure leaves none of them.
+  bool rows = false;
+  if (keys) {
+    CTransaction transaction(this);
+    rows = AddInitialRecords(spare, secure) && transaction.Commit();
+  }
   Close();
   if (!keys)
     ThrowCXExceptionFn(3, "Failed to add the foreign keys of the new database.",
