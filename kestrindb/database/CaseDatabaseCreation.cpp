@@ -101,6 +101,48 @@ constexpr const char *kCaseSubfolders[] = {
     "Pleadings", "Outlines", "users.tbl", "StarAnnotations", "AnnotAttachments",
     "Video"};
 
+// The tables of a new case on the server as the first creation of this process
+// made them, with its keys and before any row: every later case on an engine that keeps database
+// images (the embedded server) is written from it page for page instead of
+// running the schema's statements again. A server keeps none, and its cases
+// are made by the statements each time (an image of another engine is not
+// put into them).
+struct SCaseTablesImage {
+  std::mutex lock;
+  std::shared_ptr<const ado::DatabaseImage> image;
+};
+SCaseTablesImage &TablesImageSlot() {
+  static SCaseTablesImage slot;
+  return slot;
+}
+
+std::shared_ptr<const ado::DatabaseImage> CaseTablesImage() {
+  SCaseTablesImage &slot = TablesImageSlot();
+  std::lock_guard<std::mutex> hold(slot.lock);
+  return slot.image;
+}
+
+// Taken from the new case once its keys are in, before its rows. A failure to
+// take it costs only the speed of later creations.
+void KeepCaseTablesImage(CCorvantisDB &session) {
+  SCaseTablesImage &slot = TablesImageSlot();
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    if (slot.image)
+      return;
+  }
+  std::shared_ptr<const ado::DatabaseImage> image;
+  try {
+    image = session.GetConnection()->TakeImage();
+  } catch (const ado::ComError &e) {
+    CXLogPPWarnF("The tables of the next new case are made anew: %s",
+                 e.Description().c_str());
+  }
+  std::lock_guard<std::mutex> hold(slot.lock);
+  if (!slot.image)
+    slot.image = std::move(image);
+}
+
 void LogCreationError(const std::string &text, const char *signature) {
   if (CXLogEnabled(CXLOG_ERROR))
     CXLogPP(
@@ -360,6 +402,12 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
   return true;
 }
 
+void CKestrinDB::ForgetCaseTablesImage() {
+  SCaseTablesImage &slot = TablesImageSlot();
+  std::lock_guard<std::mutex> hold(slot.lock);
+  slot.image.reset();
+}
+
 std::string CKestrinDB::PlannedSqlServerCatalog(const std::string &catalog,
                                                 const char *server) {
   const std::string wanted =
@@ -384,14 +432,18 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   const std::string password = reader.GetPassword(server ? server : "");
   if (!local && catalog.str().size() > kMaxCatalogBytes)
     catalog = CCorvantisDBCreator::EnsuredSQLCatalog(catalog.str().c_str());
+  bool fromImage = false;
   {
     CCorvantisDBCreator creator;
     creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
     // The initial rows' commit below puts the tables on the disk with them.
     creator.SetTablesUnsynced(true);
+    const std::shared_ptr<const ado::DatabaseImage> image = CaseTablesImage();
+    creator.SetTablesImage(image.get());
     creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
                         CString(password), CString(dataPath ? dataPath : ""),
                         local, &GetKestrinSchema(), caseFolder);
+    fromImage = creator.MadeFromImage();
     creator.ReleaseInterfaces();
   }
   UpgradeCallbackPtr none;
@@ -399,7 +451,10 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
             local, dataPath, "", false, none))
     ThrowCXExceptionFn(3, "Failed to open new database.", __FILE__, __LINE__,
                        "%s", catalog.str().c_str());
-  const bool keys = KestrinForeignKeys::AddCaseForeignKeys(this);
+  // The image was taken once its case had all of its keys.
+  const bool keys = fromImage || KestrinForeignKeys::AddCaseForeignKeys(this);
+  if (keys && !fromImage)
+    KeepCaseTablesImage(*this);
   // The rows in one transaction: one commit (one wait for the disk), not one a
   // row; a failure leaves none of them.
   bool rows = false;
