@@ -326,7 +326,21 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
         }
         ReachedStep("mark");
     }
-    if (!CreateTables(schema) || (m_tablesCompletion && !m_tablesCompletion(*m_pSession)) ||
+    m_bMadeFromImage = false;
+    if (m_pTablesImage && !marked && !m_tablesCompletion) {
+        try {
+            m_bMadeFromImage = m_pSession->GetConnection()->PutImage(*m_pTablesImage);
+        } catch (const ado::ComError& e) {
+            ReleaseInterfaces();
+            std::string dropError;
+            admin->DropDatabase(name, dropError);
+            ThrowCXExceptionFn(3, "Failed to create database.", __FILE__, __LINE__,
+                               "The tables of the new database %s could not be written: %s", name.c_str(),
+                               e.Description().c_str());
+        }
+    }
+    if ((!m_bMadeFromImage &&
+         (!CreateTables(schema) || (m_tablesCompletion && !m_tablesCompletion(*m_pSession)))) ||
         (marked && !marked->Commit())) {
         // A database without all of its tables is of no use: it is taken away again.
         marked.reset();

@@ -22,6 +22,9 @@
 class CCorvantisDB;
 class DB_SCHEMA;
 class IDBConnParamsInterface;
+namespace ado {
+struct DatabaseImage;
+}
 struct DB_OBJECT;
 struct DB_TABLE;
 
@@ -124,6 +127,14 @@ public:
     // creation as a table that cannot be made does.
     using TablesCompletion = std::function<bool(CCorvantisDB& db)>;
     void SetTablesCompletion(TablesCompletion completion) { m_tablesCompletion = std::move(completion); }
+    // The tables of CreateSqlDb's new database as an image of a database this creation made
+    // before and held at that point (IEngine::TakeImage), written into the new one page for
+    // page where its engine can (SQLite) in place of creating them; without the creation mark
+    // and a completion only. Null, or an engine that cannot, creates the tables. The image is
+    // the caller's and outlives the creation.
+    void SetTablesImage(const ado::DatabaseImage* image) { m_pTablesImage = image; }
+    // Whether the last CreateSqlDb wrote its tables from the image.
+    bool MadeFromImage() const { return m_bMadeFromImage; }
     static bool ClearCreationMark(CCorvantisDB& db, std::string* error);
     // False when the database cannot be asked.
     static bool IsUnfinishedCreation(CCorvantisDB& db, bool& unfinished);
@@ -172,6 +183,8 @@ private:
     // The keys that each table's CREATE TABLE declared when last rendered, by table.
     std::map<std::string, size_t> m_declaredKeys;
     TablesCompletion m_tablesCompletion;
+    const ado::DatabaseImage* m_pTablesImage = nullptr;
+    bool m_bMadeFromImage = false;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);
     std::unique_ptr<CCorvantisDB> m_pSession;
 };

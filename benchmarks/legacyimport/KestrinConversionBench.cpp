@@ -3,6 +3,9 @@
 // same rows read from the project by one raw SELECT and written into a case's annotation and
 // issue-link tables by prepared INSERTs of the engine's C API in one transaction, the two by
 // turns in one run (each raw round into a case of its own, converted before the clock starts).
+// On SQLite it also runs the conversion against a peer that does the conversion's unavoidable
+// work too: a new file made by one exec of the case's schema text, and the rows with the keys
+// checked (the raw copy above writes into a case made beforehand, with the keys off).
 // Prints the ratio per engine and size with the spread of the rounds at the end. The PostgreSQL
 // run uses a cluster of the program's own (benchmarks/support/PgCluster.h).
 #include "benchmarks/support/CaseServer.h"
@@ -28,6 +31,8 @@ namespace {
 constexpr size_t kRounds = 5;
 
 std::map<std::pair<bool, uint32_t>, benchsupport::Interleaved> g_figures;
+// SQLite only: the conversion against a peer that also does the work the conversion cannot skip.
+std::map<uint32_t, benchsupport::Interleaved> g_fair;
 
 class CBenchConverter : public CKestrinProjectConverter {
 public:
@@ -226,7 +231,29 @@ bool MakeRawTarget(Setup& s, bool pg, SRawTarget& target)
     return true;
 }
 
-bool RawCopy(Setup& s, bool pg, uint32_t annotations, const SRawTarget& t)
+// The schema of a case as its file holds it, every statement in the order it was made.
+std::string CaseSchemaText(const std::string& file)
+{
+    std::string text;
+    benchsupport::SqliteHandle db = benchsupport::OpenSqlite(file, SQLITE_OPEN_READONLY);
+    benchsupport::EachSqliteRow(db.get(), "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY rowid",
+                                [&](sqlite3_stmt* st) { text += benchsupport::ColumnText(st, 0) + ";\n"; });
+    return text;
+}
+
+// A new database file made by one exec of the case's schema text in one transaction.
+bool RawSchema(const std::string& schema, const std::string& file)
+{
+    std::filesystem::remove(file);
+    benchsupport::SqliteHandle db = benchsupport::OpenSqlite(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!db)
+        return false;
+    benchsupport::RegisterCollations(db.get());
+    const std::string text = "BEGIN;\n" + schema + "COMMIT;";
+    return sqlite3_exec(db.get(), text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool RawCopy(Setup& s, bool pg, uint32_t annotations, const SRawTarget& t, bool keys = false)
 {
     const std::vector<SRawRow> rows = ReadProject(s.project->DatabasePath());
     if (rows.size() != annotations)
@@ -237,6 +264,8 @@ bool RawCopy(Setup& s, bool pg, uint32_t annotations, const SRawTarget& t)
     }
     benchsupport::SqliteHandle handle = benchsupport::OpenSqlite(t.file, SQLITE_OPEN_READWRITE);
     benchsupport::RegisterCollations(handle.get());
+    if (keys && sqlite3_exec(handle.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
     return SqliteWrite(handle.get(), rows, t.transcript, t.user, t.issue);
 }
 
@@ -265,6 +294,21 @@ void ConversionAgainstRaw(benchmark::State& state, bool pg)
             break;
         }
         g_figures[{pg, annotations}] = figures;
+        if (pg)
+            continue;
+        // The peer's share of what the conversion must do as well: the case's schema made by
+        // one exec of its text into a new file, and the rows written with the keys checked, as
+        // every connection of the program checks them.
+        const std::string schema = CaseSchemaText(targets[0].file);
+        const std::string scratch = s.root + "/raw-schema.db";
+        round = 0;
+        const benchsupport::Interleaved fair = benchsupport::Interleave(
+            kRounds, [&] { return Convert(s, pg, annotations); },
+            [&] {
+                return RawSchema(schema, scratch) && RawCopy(s, pg, annotations, targets[round++ % kRounds], true);
+            });
+        if (fair.complete)
+            g_fair[annotations] = fair;
     }
 }
 
@@ -282,6 +326,12 @@ void Report()
         const std::string what = std::string(key.first ? "pg" : "sqlite") + ": a project of " +
                                  std::to_string(key.second) + " annotations converted";
         benchsupport::PrintInterleaved(what.c_str(), "the same rows by raw SELECT and INSERT", figures, kRounds);
+    }
+    for (const auto& [annotations, figures] : g_fair) {
+        const std::string what = "sqlite: a project of " + std::to_string(annotations) + " annotations converted";
+        benchsupport::PrintInterleaved(what.c_str(),
+                                       "a new file by one exec of the case's schema and the same rows, keys on",
+                                       figures, kRounds);
     }
 }
 

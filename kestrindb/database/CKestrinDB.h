@@ -96,8 +96,14 @@ public:
     // A case database on the server with the login stored for it; raises a CCXException on
     // failure. A catalog longer than the engine allows is given a unique shorter name, returned
     // through catalog.
+    // On an engine that keeps database images (the embedded server) the tables of every new case
+    // after the process's first are that first case's tables and keys as they stood before any
+    // row, written page for page.
     void CreateSqlServerDatabase(CString& catalog, const char* server, const char* dataPath, bool local,
                                  bool spare, bool secure, const char* caseFolder);
+    // The next CreateSqlServerDatabase makes its tables by the schema's statements and keeps
+    // their image again (the tests compare cases made both ways).
+    static void ForgetCaseTablesImage();
     // The name CreateSqlServerDatabase gives a new database of a server (not local) asked for as
     // catalog, as the server answers now: the catalog shortened when too long, then the first of
     // it and it with 1, 2, ... that names no database. Raises a CCXException when the server

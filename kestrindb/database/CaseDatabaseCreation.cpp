@@ -101,6 +101,48 @@ constexpr const char *kCaseSubfolders[] = {
     "Pleadings", "Outlines", "users.tbl", "StarAnnotations", "AnnotAttachments",
     "Video"};
 
+// The tables of a new case on the server as the first creation of this process
+// made them, with its keys and before any row: every later case on an engine that keeps database
+// images (the embedded server) is written from it page for page instead of
+// running the schema's statements again. A server keeps none, and its cases
+// are made by the statements each time (an image of another engine is not
+// put into them).
+struct SCaseTablesImage {
+  std::mutex lock;
+  std::shared_ptr<const ado::DatabaseImage> image;
+};
+SCaseTablesImage &TablesImageSlot() {
+  static SCaseTablesImage slot;
+  return slot;
+}
+
+std::shared_ptr<const ado::DatabaseImage> CaseTablesImage() {
+  SCaseTablesImage &slot = TablesImageSlot();
+  std::lock_guard<std::mutex> hold(slot.lock);
+  return slot.image;
+}
+
+// Taken from the new case once its keys are in, before its rows. A failure to
+// take it costs only the speed of later creations.
+void KeepCaseTablesImage(CCorvantisDB &session) {
+  SCaseTablesImage &slot = TablesImageSlot();
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    if (slot.image)
+      return;
+  }
+  std::shared_ptr<const ado::DatabaseImage> image;
+  try {
+    image = session.GetConnection()->TakeImage();
+  } catch (const ado::ComError &e) {
+    CXLogPPWarnF("The tables of the next new case are made anew: %s",
+                 e.Description().c_str());
+  }
+  std::lock_guard<std::mutex> hold(slot.lock);
+  if (!slot.image)
+    slot.image = std::move(image);
+}
+
 void LogCreationError(const std::string &text, const char *signature) {
   if (CXLogEnabled(CXLOG_ERROR))
     CXLogPP(
@@ -198,8 +240,12 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   static const char *const kSignature =
       "bool CKestrinDB::AddInitialRecords(bool, bool)";
   bool ok = true;
+  // The rows go in one transaction of the caller: after a failed row the rest
+  // would be rolled back with it (and a server refuses them), so none is tried.
   auto insert = [&](int table, const std::vector<int> &fields,
                     const std::vector<_variant_t> &values) {
+    if (!ok)
+      return;
     std::string columns, marks;
     for (size_t i = 0; i < fields.size(); ++i) {
       columns += (i ? ", " : "") + GetFieldName(table, fields[i]);
@@ -250,6 +296,8 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
     }
     insert(KS::QVUSER, fields, values);
   }
+  if (!ok)
+    return false;
 
   {
     CCaseQuerySet cases(this, false);
@@ -279,15 +327,15 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
         KS::PELLAVOFLAGS, {1, 2, 3},
         {_variant_t(flag.name), _variant_t(flag.file), _variant_t(flag.help)});
 
-  if (!CDesignationTypeQuerySet::AddDefaultTypes(this)) {
+  if (ok && !CDesignationTypeQuerySet::AddDefaultTypes(this)) {
     LogCreationError("Failed to add the initial rows of " +
                          GetTableName(KS::DESIGNATIONTYPE),
                      kSignature);
     ok = false;
   }
 
-  if (!QVNavigationCategory::CNavigationCategoryManager(this)
-           .AddFixedCategoriesToDatabase()) {
+  if (ok && !QVNavigationCategory::CNavigationCategoryManager(this)
+                 .AddFixedCategoriesToDatabase()) {
     LogCreationError("Failed to add the initial rows of " +
                          GetTableName(KS::NAVIGATIONCATEGORY),
                      kSignature);
@@ -297,7 +345,7 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   insert(KS::WIBUILDINFO, {1, 2}, {_variant_t(1L), _variant_t(1L)});
   insert(KS::WIVERSION, {0, 1}, {_variant_t(2L), _variant_t(2L)});
 
-  if (!CCustPropTypeQuerySet::AddAllowedTypesToDB(this))
+  if (ok && !CCustPropTypeQuerySet::AddAllowedTypesToDB(this))
     ok = false;
   return ok;
 }
@@ -354,6 +402,12 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
   return true;
 }
 
+void CKestrinDB::ForgetCaseTablesImage() {
+  SCaseTablesImage &slot = TablesImageSlot();
+  std::lock_guard<std::mutex> hold(slot.lock);
+  slot.image.reset();
+}
+
 std::string CKestrinDB::PlannedSqlServerCatalog(const std::string &catalog,
                                                 const char *server) {
   const std::string wanted =
@@ -378,12 +432,18 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   const std::string password = reader.GetPassword(server ? server : "");
   if (!local && catalog.str().size() > kMaxCatalogBytes)
     catalog = CCorvantisDBCreator::EnsuredSQLCatalog(catalog.str().c_str());
+  bool fromImage = false;
   {
     CCorvantisDBCreator creator;
     creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
+    // The initial rows' commit below puts the tables on the disk with them.
+    creator.SetTablesUnsynced(true);
+    const std::shared_ptr<const ado::DatabaseImage> image = CaseTablesImage();
+    creator.SetTablesImage(image.get());
     creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
                         CString(password), CString(dataPath ? dataPath : ""),
                         local, &GetKestrinSchema(), caseFolder);
+    fromImage = creator.MadeFromImage();
     creator.ReleaseInterfaces();
   }
   UpgradeCallbackPtr none;
@@ -391,8 +451,17 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
             local, dataPath, "", false, none))
     ThrowCXExceptionFn(3, "Failed to open new database.", __FILE__, __LINE__,
                        "%s", catalog.str().c_str());
-  const bool keys = KestrinForeignKeys::AddCaseForeignKeys(this);
-  const bool rows = keys && AddInitialRecords(spare, secure);
+  // The image was taken once its case had all of its keys.
+  const bool keys = fromImage || KestrinForeignKeys::AddCaseForeignKeys(this);
+  if (keys && !fromImage)
+    KeepCaseTablesImage(*this);
+  // The rows in one transaction: one commit (one wait for the disk), not one a
+  // row; a failure leaves none of them.
+  bool rows = false;
+  if (keys) {
+    CTransaction transaction(this);
+    rows = AddInitialRecords(spare, secure) && transaction.Commit();
+  }
   Close();
   if (!keys)
     ThrowCXExceptionFn(3, "Failed to add the foreign keys of the new database.",

@@ -317,6 +317,28 @@ bool Connection::CopyRowsFrom(Connection& source, const RowCopy& copy)
     }
 }
 
+std::shared_ptr<const DatabaseImage> Connection::TakeImage()
+{
+    if (!m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    try {
+        return m_engine->TakeImage();
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
+bool Connection::PutImage(const DatabaseImage& image)
+{
+    if (!m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    try {
+        return m_engine->PutImage(image);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
 long Connection::BeginTrans()
 {
     Run(m_engine ? m_engine->BeginStatement() : "BEGIN", {});

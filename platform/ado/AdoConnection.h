@@ -66,6 +66,12 @@ public:
     // own copy (IEngine::CopyRowsFrom); false when the engines have none between them.
     bool CopyRowsFrom(Connection& source, const RowCopy& copy);
 
+    // The open database's image (IEngine::TakeImage; null where the engine keeps none), and an
+    // image put into an open database that holds nothing yet (IEngine::PutImage; false when
+    // the engine cannot).
+    std::shared_ptr<const DatabaseImage> TakeImage();
+    bool PutImage(const DatabaseImage& image);
+
     // Transactions at the engine; BeginTrans answers the nesting level (1).
     long BeginTrans();
     HRESULT CommitTrans();

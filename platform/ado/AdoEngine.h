@@ -159,6 +159,14 @@ public:
     virtual void Forget(size_t before) { (void)before; }
 };
 
+// The whole of a database as the engine that made it stores it (SQLite: the file's bytes), taken
+// on one connection and written into another database of that engine (IEngine::TakeImage,
+// PutImage).
+struct DatabaseImage {
+    EngineKind kind = EngineKind::Sqlite;
+    std::string bytes;
+};
+
 // What a copy of rows from a query on one connection into a table on another writes (IEngine::
 // CopyRowsFrom).
 struct RowCopy {
@@ -237,6 +245,17 @@ public:
     virtual bool CopyRowsFrom(IEngine& source, const RowCopy& copy)
     {
         (void)source, (void)copy;
+        return false;
+    }
+    // The open database whole (nothing of it cached); null where the engine keeps no database
+    // image (a server).
+    virtual std::shared_ptr<const DatabaseImage> TakeImage() { return nullptr; }
+    // Makes the open database, which holds nothing yet, the image's database page for page,
+    // in one transaction of this connection; false, with nothing done, for an image of another
+    // engine or an engine that cannot. Raises the engine's error otherwise.
+    virtual bool PutImage(const DatabaseImage& image)
+    {
+        (void)image;
         return false;
     }
     // Runs one INSERT of a row (text and values as Execute takes them) and reads back from the

@@ -893,6 +893,51 @@ public:
         Copy(m_db.get(), dest.get());
     }
 
+    std::shared_ptr<const DatabaseImage> TakeImage() override
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        FinishReads();
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(m_db.get(), "main", &size, 0);
+        if (!bytes)
+            Raise(m_db.get(), sqlite3_errcode(m_db.get()) == SQLITE_OK ? SQLITE_NOMEM : sqlite3_errcode(m_db.get()));
+        auto image = std::make_shared<DatabaseImage>();
+        image->kind = EngineKind::Sqlite;
+        image->bytes.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+        sqlite3_free(bytes);
+        return image;
+    }
+
+    // The image is read through a private connection of its own and copied by the backup API,
+    // so that the pages reach the file through this connection's journal and locks.
+    bool PutImage(const DatabaseImage& image) override
+    {
+        if (image.kind != EngineKind::Sqlite)
+            return false;
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        DbHandle source(raw);
+        if (rc != SQLITE_OK)
+            Raise(raw, rc);
+        const auto size = static_cast<sqlite3_int64>(image.bytes.size());
+        auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+        if (!bytes)
+            Raise(source.get(), SQLITE_NOMEM);
+        std::memcpy(bytes, image.bytes.data(), image.bytes.size());
+        rc = sqlite3_deserialize(source.get(), "main", bytes, size, size,
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        if (rc != SQLITE_OK)
+            Raise(source.get(), rc);
+        FinishReads();
+        m_cache.clear();
+        m_lru.clear();
+        Copy(source.get(), m_db.get());
+        return true;
+    }
+
     void Restore(const std::string& database, const std::string& file) override
     {
         sqlite3* raw = nullptr;

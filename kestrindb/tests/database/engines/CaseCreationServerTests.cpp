@@ -112,4 +112,82 @@ TEST_P(CaseCreationOnServer, AFailedInitialRowFailsTheCreationNamingItsTable) {
   EXPECT_EQ(0, Lines(std::string(60, 'g')));
 }
 
+namespace {
+// Every row of every table of the case as text (tables by name, rows in their
+// stored order), the case's own values by their column's name; on SQLite the file's schema text
+// in its order, its header settings and its checks before them.
+std::string DumpCase(CCorvantisDB &db, bool sqlite) {
+  auto rows = [&](const std::string &sql) {
+    std::string text;
+    for (const auto &row : db.GetConnection()->ExecuteWithParams(sql, {}).rows) {
+      for (size_t i = 0; i < row.size(); ++i)
+        text += (i ? "|" : "") + (row[i].IsNullOrEmpty() ? std::string("<null>") : row[i].ToString());
+      text += "\n";
+    }
+    return text;
+  };
+  std::string dump;
+  std::vector<std::string> tables;
+  if (sqlite) {
+    dump += rows("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+    for (const char *pragma : {"page_size", "page_count", "freelist_count", "user_version", "application_id",
+                               "auto_vacuum", "encoding", "journal_mode", "integrity_check",
+                               "foreign_key_check"})
+      dump += std::string(pragma) + ": " + rows(std::string("PRAGMA ") + pragma);
+    for (const auto &row : db.GetConnection()->ExecuteWithParams(
+             "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {}).rows)
+      tables.push_back(row[0].ToString());
+  } else {
+    for (const auto &row : db.GetConnection()->ExecuteWithParams(
+             "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' AND "
+             "table_type = 'BASE TABLE' ORDER BY table_name", {}).rows)
+      tables.push_back(row[0].ToString());
+  }
+  for (const std::string &table : tables)
+    dump += table + ":\n" + rows("SELECT * FROM " + table + (sqlite ? " ORDER BY rowid" : ""));
+  // Each case has a GUID of its own, and its status is enciphered with a salt of its own.
+  for (const char *column : {"GUID", "EncStatus"}) {
+    _variant_t value;
+    EXPECT_TRUE(db.ExecuteScalar(std::string("SELECT ") + column + " FROM CaseInfo", value));
+    const std::string own = value.IsNullOrEmpty() ? std::string() : value.ToString();
+    for (size_t at = dump.find(own); !own.empty() && at != std::string::npos; at = dump.find(own, at))
+      dump.replace(at, own.size(), std::string("<") + column + ">");
+  }
+  return dump;
+}
+} // namespace
+
+// The first new case of a process is made by the schema's statements; the next
+// ones from its tables' image where the engine keeps one. Either way the case
+// is the same database.
+TEST_P(CaseCreationOnServer, ACaseFromTheTablesImageIsTheCaseTheStatementsMake) {
+  StoreLogin();
+  CKestrinDB::ForgetCaseTablesImage();
+  std::vector<std::string> dumps;
+  for (int i = 0; i < 3; ++i) {
+    CString catalog("Twin_" + std::to_string(getpid()) + "_" + std::to_string(i));
+    const std::string dataPath = Temp() + "/twin" + std::to_string(i) + "/Case.mdf";
+    fs::create_directories(fs::path(dataPath).parent_path());
+    CKestrinDB maker;
+    maker.CreateSqlServerDatabase(catalog, m_server.c_str(), dataPath.c_str(), false, true, true, nullptr);
+    m_catalogs.push_back(catalog.str());
+    auto db = Connect(catalog.str());
+    dumps.push_back(DumpCase(*db, !IsPg()));
+    db.reset();
+    CKestrinDB opened;
+    UpgradeCallbackPtr none;
+    ASSERT_TRUE(opened.Open(m_user.c_str(), m_password.c_str(), catalog.str().c_str(), m_server.c_str(), false,
+                            dataPath.c_str(), "Case", true, none));
+    EXPECT_EQ(1, IsSecureCase(&opened));
+    opened.Close();
+  }
+  if (!IsPg()) {
+    EXPECT_NE(std::string::npos, dumps[0].find("integrity_check: ok\n")) << dumps[0].substr(0, 2000);
+    EXPECT_NE(std::string::npos, dumps[0].find("CREATE TABLE")) << "no schema dumped";
+  }
+  EXPECT_NE(std::string::npos, dumps[0].find("noflag.bmp")) << "no rows dumped";
+  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_EQ(dumps[1], dumps[2]);
+}
+
 TAVREL_ENGINE_SUITE(CaseCreationOnServer);

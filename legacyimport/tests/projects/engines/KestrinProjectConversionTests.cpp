@@ -459,8 +459,11 @@ TEST_P(KestrinConversion, KilledConversionIsTakenBackByTheNextOne)
 {
     auto project = NewProject(false, CKestrinProjectConversion::kVersionB);
     FillLayoutB(*project);
-    for (const char* step : {"import case created", "import link written", "kestrin transcripts",
-                             "kestrin search groups"}) {
+    // The case's tables by the schema's statements at the first kills; every retry keeps their
+    // image, so the later kills are of cases written from it where the engine keeps images.
+    CKestrinDB::ForgetCaseTablesImage();
+    for (const char* step : {"database", "tables", "database", "tables", "import case created",
+                             "import link written", "kestrin transcripts", "kestrin search groups"}) {
         const std::string caseFile = CasePath();
         const std::string catalog = m_caseName;
         const std::string server = m_server;
