@@ -425,6 +425,32 @@ std::unique_ptr<IUpdateableRecordset> CCorvantisDB::CreateUpdateableRecordset(_R
 
 // Transactions ------------------------------------------------------------------------------
 
+bool CCorvantisDB::CommitWithoutWaiting()
+{
+    try {
+        if (!m_pConnection || m_nTransactionLevel > 0)
+            throw ado::ComError(E_FAIL, "The commits' wait for the disk changes only outside a transaction");
+        m_pConnection->Engine().CommitWithoutWaiting();
+        return true;
+    } catch (const ado::ComError& e) {
+        ReportFailure("(commits without waiting for the disk)", e);
+        return false;
+    }
+}
+
+bool CCorvantisDB::WaitForDisk()
+{
+    try {
+        if (!m_pConnection || m_nTransactionLevel > 0)
+            throw ado::ComError(E_FAIL, "The commits' wait for the disk changes only outside a transaction");
+        m_pConnection->Engine().WaitForDisk();
+        return true;
+    } catch (const ado::ComError& e) {
+        ReportFailure("(commits waiting for the disk)", e);
+        return false;
+    }
+}
+
 std::string CCorvantisDB::SavepointName(int level)
 {
     return "tavrel_level_" + std::to_string(level);
