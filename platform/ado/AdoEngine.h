@@ -262,9 +262,9 @@ public:
     // For a writer whose whole work a synced journal of its own takes back after a crash of the
     // machine: the connection's commits stop waiting for the disk (what they wrote still
     // survives the end of the process) until WaitForDisk, which makes them wait again and
-    // returns once everything committed since is on the disk. Outside a transaction; raises
-    // the engine's error. By default (an engine whose commits cost no wait of the client's)
-    // commits wait as ever and both do nothing.
+    // returns once everything committed since is on the disk. An engine that changes the wait
+    // does so only outside a transaction, and raises its error. By default (an engine whose
+    // commits cost the client no wait of its own) commits wait as ever and both do nothing.
     virtual void CommitWithoutWaiting() {}
     virtual void WaitForDisk() {}
     // The name of the open database (SQLite: its file path).
