@@ -364,18 +364,6 @@ TEST_P(OldProjectConversion, AConversionKilledAtAnyStepIsTakenBackByTheNext)
     }
 }
 
-// Every file of the folder and below with its bytes.
-std::map<std::string, std::string> FilesOf(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    return files;
-}
-
 // Inside the conversion the transcripts' journals, files and commits wait for no disk one by
 // one: killed inside a transcript's import or before the case went to the disk, the conversion
 // is taken back whole by the next start (the intent taken back as the program's start does it)
@@ -383,7 +371,7 @@ std::map<std::string, std::string> FilesOf(const std::string& folder)
 TEST_P(OldProjectConversion, KilledInsideATranscriptOrBeforeTheDiskTheCaseIsWholeOrNothing)
 {
     WholeProject();
-    const std::map<std::string, std::string> before = FilesOf(Temp() + "/old");
+    const std::map<std::string, std::string> before = oldproject::FilesOf(Temp() + "/old");
     const struct {
         const char* step;
         int occurrence;
@@ -412,7 +400,7 @@ TEST_P(OldProjectConversion, KilledInsideATranscriptOrBeforeTheDiskTheCaseIsWhol
             EXPECT_TRUE(start.TakeBack());
         }
         ExpectNothingMade(target, Stem());
-        EXPECT_EQ(FilesOf(Temp() + "/old"), before);
+        EXPECT_EQ(oldproject::FilesOf(Temp() + "/old"), before);
 
         ASSERT_TRUE(killedAt(kill.step, kill.occurrence));
         results.RemoveEntries();
@@ -437,7 +425,7 @@ TEST_P(OldProjectConversion, KilledInsideATranscriptOrBeforeTheDiskTheCaseIsWhol
         }
         EXPECT_EQ(transcripts, 2);
         EXPECT_TRUE(leftovers.empty()) << leftovers.front();
-        EXPECT_EQ(FilesOf(Temp() + "/old"), before);
+        EXPECT_EQ(oldproject::FilesOf(Temp() + "/old"), before);
         CQVProjectFile file;
         ASSERT_TRUE(file.DeleteProject(target));
         m_catalogs.pop_back();
