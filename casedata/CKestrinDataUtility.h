@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CDeferredSyncs;
 class CKestrinDB;
 class CKestrinTextToSvxConverter;
 class CTXAuxData;
@@ -190,6 +191,11 @@ public:
         m_nBundleItem = current;
     }
 
+    // The text imports (AddAsciiTranscript) run inside a creation of the whole case that puts
+    // the transcripts' files on the disk itself before its last commit (see
+    // CTranscriptImportJournal): null (the default) syncs each import's journal and file.
+    void SetDeferredSyncs(CDeferredSyncs* deferred) { m_pDeferredSyncs = deferred; }
+
     // The database's link file: its path with the extension ".dud"; empty without a path.
     static std::string LinkFilePath(const std::string& databasePath);
 
@@ -212,6 +218,7 @@ protected:
     std::vector<SBundleTranscriptItem>* m_pBundleItems = nullptr;
     int m_nBundleItem = 0;
     IPublishedExhibitImport* m_pExhibitImport = nullptr;
+    CDeferredSyncs* m_pDeferredSyncs = nullptr;
 
 private:
     static void ImportStep(const char* step);

@@ -159,7 +159,7 @@ bool CKestrinDataUtility::AddAsciiTranscript(const char* sourcePath, const char*
                                   Format("Unable to preparse file /'%s/'. Transcript import aborted.", source), true);
     step(10);
 
-    CTranscriptImportJournal journal(*database);
+    CTranscriptImportJournal journal(*database, m_pDeferredSyncs);
     std::string guid = NewGuidText();
     bool retried = false;
     if (!BeginAsciiImport(journal, source, guid, retried, errors))
@@ -209,6 +209,8 @@ bool CKestrinDataUtility::FinishAsciiTranscript(CTranscriptImportJournal& journa
         // its own name.
         ImportStep("working file");
         CRawTXFile writer(GetThemeManager(false));
+        // The journal seals the working file: synced there, or with the creation's files.
+        writer.LeaveSyncToCaller();
         if (!writer.FinalizeTranscript(journal.GetTempPath().c_str(), journal.GetWorkingPath().c_str(), 1, aux, false,
                                        nullptr, false) ||
             !journal.SealWorking())
@@ -301,7 +303,7 @@ bool CKestrinDataUtility::AddQV8to10Transcript(const char* sourcePath, const cha
     CXLogPPInfo("About to examine...");
     file.Close();
 
-    CTranscriptImportJournal journal(*database);
+    CTranscriptImportJournal journal(*database, m_pDeferredSyncs);
     std::string guid = NewGuidText();
     bool retried = false;
     if (!BeginAsciiImport(journal, source, guid, retried, errors))

@@ -87,11 +87,11 @@ std::string LockPath(const std::string& folder, const std::string& guid)
     return folder + "/" + guid + kLockSuffix;
 }
 
-// Owner-only and on disk, before a record names it.
-bool SealFile(const std::string& path)
+// Owner-only and on disk, before a record names it; unsynced, only owner-only.
+bool SealFile(const std::string& path, bool synced = true)
 {
     WinFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    return fd.Valid() && SetContentFileMode(fd.Get()) && ::fsync(fd.Get()) == 0;
+    return fd.Valid() && SetContentFileMode(fd.Get()) && (!synced || ::fsync(fd.Get()) == 0);
 }
 
 } // namespace
@@ -275,7 +275,7 @@ bool CTranscriptImportJournal::CopyToWorking(const std::string& from)
 
 bool CTranscriptImportJournal::SealWorking()
 {
-    return !m_working.empty() && SealFile(m_working);
+    return !m_working.empty() && SealFile(m_working, !m_pDeferred);
 }
 
 bool CTranscriptImportJournal::PlaceFile()
@@ -284,6 +284,8 @@ bool CTranscriptImportJournal::PlaceFile()
     if (m_committed && !m_working.empty())
         fs::rename(m_working, m_final, ec);
     m_placed = m_committed && !m_working.empty() && !ec;
+    if (m_placed && m_pDeferred)
+        m_pDeferred->Add(m_final);
     if (ec)
         CXLogPPErrorF("The transcript could not be moved into the case: %s", ec.message().c_str());
     return m_placed;

@@ -18,6 +18,7 @@
 // itself), and a sweep leaves alone the journal of a GUID whose import runs. The record is
 // written under the database's own lock of the GUID as well (ClaimRecord), which reaches every
 // machine writing the case database even where the share carries no file locks.
+#include "fileutil/files/CDeferredSyncs.h"
 #include "fileutil/files/CIntentJournal.h"
 #include "fileutil/files/CLockFile.h"
 
@@ -36,7 +37,15 @@ public:
     };
     enum class EFound { eAbsent, eFound, eFailed };
 
-    explicit CTranscriptImportJournal(CKestrinDB& database) : m_database(database) {}
+    // With deferred syncs the import runs inside a creation of the whole case whose own synced
+    // journal takes it back after a crash of the machine: the journal's lines and the working
+    // file only reach their files (which a kill leaves as written), and the transcript's file
+    // goes to deferred once in place, for the creation to put on the disk before its last commit.
+    explicit CTranscriptImportJournal(CKestrinDB& database, CDeferredSyncs* deferred = nullptr)
+        : m_database(database), m_pDeferred(deferred)
+    {
+        m_journal.SetSynced(!deferred);
+    }
     // An import that ends without End is taken back as End does it.
     ~CTranscriptImportJournal();
     CTranscriptImportJournal(const CTranscriptImportJournal&) = delete;
@@ -71,7 +80,8 @@ public:
     bool NoteVideo(const std::string& path);
     // The working file as a copy of the file (owner-only, on disk).
     bool CopyToWorking(const std::string& from);
-    // The working file another writer made, owner-only and on disk.
+    // The working file another writer made, owner-only and on disk (with deferred syncs: in the
+    // file, its sync left to the creation).
     bool SealWorking();
     // The record was committed: from now on the transcript's files are the case's.
     void Committed() { m_committed = true; }
@@ -87,6 +97,7 @@ public:
 
 private:
     CKestrinDB& m_database;
+    CDeferredSyncs* m_pDeferred;
     CIntentJournal m_journal;
     CLockFile m_transcriptLock;
     std::string m_lockedGuid;

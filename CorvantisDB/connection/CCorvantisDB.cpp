@@ -10,11 +10,26 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using QVFC::LString;
 
 namespace {
+
+// The engine's change of its commits' wait for the disk, never inside a transaction; the error
+// when it failed.
+std::optional<ado::ComError> ChangeDiskWait(const _ConnectionPtr& connection, int level, void (ado::IEngine::*change)())
+{
+    try {
+        if (!connection || level > 0)
+            throw ado::ComError(E_FAIL, "The commits' wait for the disk changes only outside a transaction");
+        (connection->Engine().*change)();
+        return std::nullopt;
+    } catch (const ado::ComError& e) {
+        return e;
+    }
+}
 constexpr const char* kJetProvider = "Microsoft.Jet.OLEDB.4.0";
 constexpr int kOpenAttempts = 5;
 std::atomic<int64_t> g_openRetryPauseMs{1000};
@@ -442,6 +457,22 @@ std::unique_ptr<IUpdateableRecordset> CCorvantisDB::CreateUpdateableRecordset(_R
 }
 
 // Transactions ------------------------------------------------------------------------------
+
+bool CCorvantisDB::CommitWithoutWaiting()
+{
+    const auto error = ChangeDiskWait(m_pConnection, m_nTransactionLevel, &ado::IEngine::CommitWithoutWaiting);
+    if (error)
+        ReportFailure("(commits without waiting for the disk)", *error);
+    return !error;
+}
+
+bool CCorvantisDB::WaitForDisk()
+{
+    const auto error = ChangeDiskWait(m_pConnection, m_nTransactionLevel, &ado::IEngine::WaitForDisk);
+    if (error)
+        ReportFailure("(commits waiting for the disk)", *error);
+    return !error;
+}
 
 std::string CCorvantisDB::SavepointName(int level)
 {

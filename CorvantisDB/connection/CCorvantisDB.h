@@ -107,6 +107,14 @@ public:
     bool CommitTransaction() override;
     void RollbackTransaction() override;
     int GetTransactionLevel() const { return m_nTransactionLevel; }
+    // For a writer whose whole work a synced journal of its own takes back after a crash of the
+    // machine (a case being made by a conversion): the connection's commits stop waiting for
+    // the disk, their writes still surviving the end of the process, until WaitForDisk makes
+    // them wait again and returns once everything committed since is on the disk (engines whose
+    // commits cost the client no wait keep waiting). Outside a transaction; false (logged)
+    // when the engine could not.
+    bool CommitWithoutWaiting();
+    bool WaitForDisk();
 
 protected:
     // A local database: the backup replaces its data file (the one given, else its own). A

@@ -1,14 +1,16 @@
-// The older project's whole conversion against its rows written straight, per engine, medians of
-// interleaved repetitions. The project is the conversion tests' synthetic one scaled up (their
-// builder): 20 transcripts of 1,000 lines (40 pages of 25), 10 issues, 5,000 annotations (250 a
-// transcript, one of them a quick mark; two issues each, every tenth with video) and a group of
-// all transcripts. The peer writes the rows one conversion made, read back from its case, through
-// the same query sets into a new case made the same way, in one transaction: the user, the
-// issues, the transcript records, the annotations with their issue links and video, the group.
-// Both cases' row counts, table by table, are compared before anything is timed. Exhibits (the
-// document filter's work), video sync files (a file beside the transcript) and CASE.INI (a few
-// rows) are left out: none of them grows with the project.
-// The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+// The older project's whole conversion against its rows written straight, per engine and size,
+// the two timed by turns in one run (benchsupport::Interleave). The project is the conversion
+// tests' synthetic one scaled up (their builder): 5, 20 or 80 transcripts of 1,000 lines (40
+// pages of 25), 10 issues, 250 annotations a transcript (one of them a quick mark; two issues
+// each, every tenth with video) and a group of all transcripts. The peer makes a new case the
+// way the conversion makes its own and writes the rows one conversion made, read back from its
+// case, through the same query sets in one transaction: the user, the issues, the transcript
+// records, the annotations with their issue links and video, the group. Both cases' row
+// counts, table by table, are compared before anything is timed, and every timed case's links
+// after. Exhibits (the document filter's work), video sync files (a file beside the transcript)
+// and CASE.INI (a few rows) are left out: none of them grows with the project.
+// The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h);
+// TAVREL_PG_FSYNC=on starts it with the server's own fsync and commit settings.
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/Timing.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
@@ -33,8 +35,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,14 +48,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTranscripts = 20;
 constexpr int kPages = 40; // of 25 lines: 1,000 lines a transcript
 constexpr int kIssues = 10;
 constexpr int kPerTranscript = 250; // annotations, the last a quick mark
-constexpr int kRepetitions = 5;
+constexpr size_t kRounds = 5;
 constexpr uint32_t kUser = 41;
 
-std::map<std::string, double> g_seconds;
+// Per engine (PostgreSQL or not) and number of transcripts.
+std::map<std::pair<bool, int>, benchsupport::Interleaved> g_figures;
 
 uint32_t Next(uint32_t& state)
 {
@@ -67,11 +69,15 @@ const CMiniUser& Importer()
     return user;
 }
 
-// The project, written once into the program's folder.
-const oldproject::COldProjectBuilder& Project()
+// The project of that many transcripts, written once into the program's folder.
+const oldproject::COldProjectBuilder& Project(int count)
 {
-    static const oldproject::COldProjectBuilder project = [] {
-        oldproject::COldProjectBuilder p(benchsupport::Folder().Path() + "/old", "Smith");
+    static std::map<int, std::unique_ptr<oldproject::COldProjectBuilder>> projects;
+    auto& slot = projects[count];
+    if (!slot) {
+        slot = std::make_unique<oldproject::COldProjectBuilder>(
+            benchsupport::Folder().Path() + "/old" + std::to_string(count), "Smith");
+        oldproject::COldProjectBuilder& p = *slot;
         p.CaseFile("Smith v Jones", "CM-17", "20030405060708", 9, {"Taken over from the old system"});
         std::vector<oldproject::SIssue> issues;
         for (int i = 1; i <= kIssues; ++i)
@@ -80,9 +86,9 @@ const oldproject::COldProjectBuilder& Project()
         std::vector<oldproject::STranscript> transcripts;
         std::string members;
         uint32_t seed = 93;
-        for (int t = 1; t <= kTranscripts; ++t) {
+        for (int t = 1; t <= count; ++t) {
             char date[32];
-            std::snprintf(date, sizeof date, "200302%02d000000", t);
+            std::snprintf(date, sizeof date, "2003%02d%02d000000", 1 + (t - 1) / 28, 1 + (t - 1) % 28);
             transcripts.push_back({t, "Day " + std::to_string(t), date, 1, 25, {}});
             members += (t > 1 ? " " : "") + std::to_string(t);
             p.TranscriptText(t, kPages);
@@ -105,9 +111,8 @@ const oldproject::COldProjectBuilder& Project()
         }
         p.Xscripts(transcripts);
         p.Xgroups({{"Witnesses", members}});
-        return p;
-    }();
-    return project;
+    }
+    return *slot;
 }
 
 long Scalar(CKestrinDB& db, const std::string& sql)
@@ -154,7 +159,7 @@ SEngine* Located(benchmark::State& state, bool pg)
 }
 
 // One conversion into a new link file of the engine's folder; its path, empty when it failed.
-std::string Convert(SEngine& e)
+std::string Convert(SEngine& e, int transcripts)
 {
     const std::string target =
         e.casesFolder + "/Conv_" + std::to_string(getpid()) + "_" + std::to_string(++e.made) + ".dud";
@@ -164,7 +169,7 @@ std::string Convert(SEngine& e)
     std::map<QVFC::LIdent, uint32_t> userMap;
     std::map<uint32_t, uint32_t> issues;
     std::string projectFile;
-    const HRESULT result = face.ConvertSecure(e.server.server, Project().ProjectFile(), target, true, false, "", "",
+    const HRESULT result = face.ConvertSecure(e.server.server, Project(transcripts).ProjectFile(), target, true, false, "", "",
                                               projectFile, nullptr, userMap, {Importer()}, kUser, true, &issues, nullptr);
     if (CTXSessionMgr* manager = ZelGetSessionMgr())
         manager->CloseAll();
@@ -249,6 +254,15 @@ bool ReadRows(CKestrinDB& db, SRows& rows)
     return !rows.transcripts.empty() && !rows.annotations.empty();
 }
 
+// The peer's case, opened as the conversion opens its own.
+bool OpenCase(SEngine& e, const std::string& catalog, CKestrinDB& db)
+{
+    const std::string link = e.rowsFolder + "/" + catalog + ".qvs";
+    UpgradeCallbackPtr none;
+    return db.Open(e.server.user.c_str(), e.server.password.c_str(), catalog.c_str(), e.server.server.c_str(), false,
+                   link.c_str(), "Rows", true, none);
+}
+
 // The peer's case: made and opened as the conversion makes and opens its own.
 bool MakeCase(SEngine& e, const std::string& catalog, CKestrinDB& db)
 {
@@ -256,9 +270,7 @@ bool MakeCase(SEngine& e, const std::string& catalog, CKestrinDB& db)
     CString name(catalog.c_str());
     CKestrinDB maker;
     maker.CreateSqlServerDatabase(name, e.server.server.c_str(), link.c_str(), false, true, true, nullptr);
-    UpgradeCallbackPtr none;
-    return db.Open(e.server.user.c_str(), e.server.password.c_str(), name.str().c_str(), e.server.server.c_str(), false,
-                   link.c_str(), "Rows", true, none);
+    return name.str() == catalog && OpenCase(e, catalog, db);
 }
 
 // The same rows through the query sets the conversion's steps write them with.
@@ -357,33 +369,34 @@ bool WriteRows(CKestrinDB& db, const SRows& rows)
     return writing.Commit();
 }
 
-std::string Engine(bool pg) { return pg ? "pg" : "sqlite"; }
-
-// Each repetition converts the project, then makes the peer's case and writes the rows into it;
-// both are removed, untimed, after they are counted.
+// Rounds of a conversion and a new case with the same rows, by turns; every case they made is
+// checked and removed, untimed, after the rounds.
 void Conversion(benchmark::State& state, bool pg)
 {
+    const int transcripts = static_cast<int>(state.range(0));
     SEngine* e = Located(state, pg);
     if (!e)
         return;
     GetThemeManager(false);
+    Project(transcripts);
     SRows rows;
     {
-        const std::string first = Convert(*e);
+        const std::string first = Convert(*e, transcripts);
         CKestrinDB db;
         const bool read = !first.empty() && OpenLink(db, first) && ReadRows(db, rows);
         db.Close();
         if (!first.empty())
             DeleteConverted(first);
-        if (!read || rows.annotations.size() != static_cast<size_t>(kTranscripts * kPerTranscript) ||
-            rows.transcripts.size() != static_cast<size_t>(kTranscripts)) {
+        if (!read || rows.annotations.size() != static_cast<size_t>(transcripts * kPerTranscript) ||
+            rows.transcripts.size() != static_cast<size_t>(transcripts)) {
             state.SkipWithError("the conversion did not give the project's rows");
             return;
         }
     }
     // The peer's rows counted once against the conversion's, table by table.
+    const std::string prefix = "Rows_" + std::to_string(getpid()) + "_" + std::to_string(transcripts) + "_";
     {
-        const std::string catalog = "Rows_" + std::to_string(getpid()) + "_check";
+        const std::string catalog = prefix + "check";
         CKestrinDB db;
         const bool written = MakeCase(*e, catalog, db) && WriteRows(db, rows);
         const std::map<std::string, long> counts = written ? RowCounts(db) : std::map<std::string, long>();
@@ -398,68 +411,64 @@ void Conversion(benchmark::State& state, bool pg)
             return;
         }
     }
-    std::vector<double> conversions, creates, writes;
-    int repetition = 0;
+    const long links = rows.counts.at("IssueAnnotation");
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        const std::string link = Convert(*e);
-        conversions.push_back(benchsupport::SecondsSince(start));
-        state.PauseTiming();
-        {
+        std::vector<std::string> converted, catalogs;
+        const benchsupport::Interleaved figures = benchsupport::Interleave(
+            kRounds,
+            [&] {
+                converted.push_back(Convert(*e, transcripts));
+                return !converted.back().empty();
+            },
+            [&] {
+                catalogs.push_back(prefix + std::to_string(catalogs.size()));
+                CKestrinDB db;
+                const bool written = MakeCase(*e, catalogs.back(), db) && WriteRows(db, rows);
+                db.Close();
+                return written;
+            });
+        bool whole = figures.complete;
+        for (const std::string& link : converted) {
             CKestrinDB db;
-            if (link.empty() || !OpenLink(db, link) || Scalar(db, "SELECT COUNT(*) FROM IssueAnnotation") !=
-                                                            rows.counts.at("IssueAnnotation"))
-                state.SkipWithError("the conversion wrote other rows");
+            whole = whole && !link.empty() && OpenLink(db, link) && Scalar(db, "SELECT COUNT(*) FROM IssueAnnotation") == links;
+            db.Close();
+            if (!link.empty())
+                DeleteConverted(link);
+        }
+        for (const std::string& catalog : catalogs) {
+            CKestrinDB db;
+            whole = whole && OpenCase(*e, catalog, db) && Scalar(db, "SELECT COUNT(*) FROM IssueAnnotation") == links;
             db.Close();
         }
-        if (!link.empty())
-            DeleteConverted(link);
-
-        const std::string catalog = "Rows_" + std::to_string(getpid()) + "_" + std::to_string(++repetition);
-        {
-            CKestrinDB db;
-            start = std::chrono::steady_clock::now();
-            const bool made = MakeCase(*e, catalog, db);
-            creates.push_back(benchsupport::SecondsSince(start));
-            start = std::chrono::steady_clock::now();
-            const bool written = made && WriteRows(db, rows);
-            writes.push_back(benchsupport::SecondsSince(start));
-            if (!written || Scalar(db, "SELECT COUNT(*) FROM IssueAnnotation") != rows.counts.at("IssueAnnotation"))
-                state.SkipWithError("the query sets wrote other rows");
-            db.Close();
+        benchsupport::DropDatabases(e->server, catalogs);
+        if (!whole) {
+            state.SkipWithError("a conversion or the query sets wrote other rows");
+            break;
         }
-        benchsupport::DropDatabases(e->server, {catalog});
-        state.ResumeTiming();
+        g_figures[{pg, transcripts}] = figures;
     }
-    g_seconds[Engine(pg) + " conversion"] = benchsupport::Median(conversions);
-    g_seconds[Engine(pg) + " create"] = benchsupport::Median(creates);
-    g_seconds[Engine(pg) + " rows"] = benchsupport::Median(writes);
-    state.SetItemsProcessed(state.iterations() * kTranscripts * kPerTranscript);
+    state.SetItemsProcessed(state.iterations() * transcripts * kPerTranscript);
 }
 
-void PrintRatios()
+void Report()
 {
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string key = engine;
-        if (!g_seconds.count(key + " conversion") || g_seconds[key + " rows"] <= 0)
-            continue;
-        const double conversion = g_seconds[key + " conversion"], create = g_seconds[key + " create"],
-                     rows = g_seconds[key + " rows"];
-        std::printf("%s, %d transcripts of %d lines, %d annotations (medians of %d interleaved):\n", engine,
-                    kTranscripts, kPages * 25, kTranscripts * kPerTranscript, kRepetitions);
-        std::printf("  conversion %.0f ms; new case %.0f ms + rows through the query sets %.0f ms\n", conversion * 1000,
-                    create * 1000, rows * 1000);
-        std::printf("  ratio %.2f to the case and its rows, %.2f to the rows alone\n", conversion / (create + rows),
-                    (conversion - create) / rows);
+    const char* fsync = std::getenv("TAVREL_PG_FSYNC");
+    for (const auto& [key, figures] : g_figures) {
+        const std::string what = std::string(key.first ? "pg" : "sqlite") +
+                                 (key.first ? std::string(" (fsync ") + (fsync && std::string(fsync) == "on" ? "on)" : "off)") : "") +
+                                 ": " + std::to_string(key.second) + " transcripts of " + std::to_string(kPages * 25) +
+                                 " lines, " + std::to_string(key.second * kPerTranscript) + " annotations converted";
+        benchsupport::PrintInterleaved(what.c_str(), "a new case and the same rows through the query sets", figures,
+                                       kRounds);
     }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(Conversion, sqlite, false)->Iterations(kRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Conversion, pg, true)->Iterations(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Conversion, sqlite, false)->Iterations(1)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(20)->Arg(80);
+BENCHMARK_CAPTURE(Conversion, pg, true)->Iterations(1)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(20)->Arg(80);
 
 int main(int argc, char** argv)
 {
-    return benchsupport::RunBenchmarks(argc, argv, PrintRatios);
+    return benchsupport::RunBenchmarks(argc, argv, Report);
 }

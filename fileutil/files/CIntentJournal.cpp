@@ -52,7 +52,8 @@ bool CIntentJournal::Create(const std::string& path)
             return false;
         }
         if (FileStillNamed(fd.Get(), path)) {
-            SyncFolderOf(path);
+            if (m_bSynced)
+                SyncFolderOf(path);
             m_fd = std::move(fd);
             m_path = path;
             m_entries.clear();
@@ -107,7 +108,7 @@ bool CIntentJournal::Note(const std::string& key, const std::string& value)
     if (!m_fd.Valid() || key.empty() || key.find_first_of("\t\r\n") != std::string::npos ||
         value.find_first_of("\r\n") != std::string::npos)
         return false;
-    if (!WriteAll(m_fd.Get(), key + '\t' + value + '\n') || ::fsync(m_fd.Get()) != 0)
+    if (!WriteAll(m_fd.Get(), key + '\t' + value + '\n') || (m_bSynced && ::fsync(m_fd.Get()) != 0))
         return false;
     m_entries.emplace_back(key, value);
     return true;

@@ -29,8 +29,14 @@ public:
     // of this user, when its writer still runs, or when another adopter took it first. A line
     // cut off by a kill is not read: the step it announced had not begun.
     bool Adopt(const std::string& path);
-    // Appends a line; true once it is on disk. The key holds no tab, neither holds a line break.
+    // Appends a line; true once it is on disk (once in the file when not synced). The key holds
+    // no tab, neither holds a line break.
     bool Note(const std::string& key, const std::string& value);
+    // Whether lines and the journal's name wait for the disk (the default) or only reach the
+    // file, which a killed process leaves as written: for a journal whose writer works inside
+    // a creation that a synced journal of its own takes back whole after a crash of the machine.
+    // Set before Create.
+    void SetSynced(bool synced) { m_bSynced = synced; }
     // The write is whole or taken back: the journal goes.
     bool Finish();
     // Lets go of the journal and leaves it for the next writer to adopt.
@@ -56,4 +62,5 @@ private:
     WinFd m_fd;
     std::string m_path;
     Entries m_entries;
+    bool m_bSynced = true;
 };

@@ -197,6 +197,9 @@ HRESULT CQVProjectConverter::_Convert(const std::string& server, const std::stri
         return kPasswordRefused;
     }
     Pump();
+    // Whole under its intent, the new case reaches the disk at the end in one go.
+    if (m_pIntent && !m_pKestrinDB->CommitWithoutWaiting())
+        CXLogPPInfo("The conversion's commits wait for the disk one by one.");
     if (!Initialize())
         return failed("The import process could not be initialized.", 1);
     Pump();
@@ -245,6 +248,10 @@ HRESULT CQVProjectConverter::_Convert(const std::string& server, const std::stri
     } else {
         MigrateTopIssues();
     }
+    // Everything of the case on the disk before the intent that would take it back goes.
+    Reached("conversion to disk");
+    if (!m_deferredSyncs.SyncAll() || !m_pKestrinDB->WaitForDisk())
+        return failed("The case could not be written to the disk.", 1);
     Reached("conversion finished");
     // Only now is the case whole: the intent goes (a caller's once it has registered the case),
     // and the case stays.
@@ -303,6 +310,7 @@ void CQVProjectConverter::Clean()
     m_pIssueMap.reset();
     m_pTranscripts.reset();
     m_pImportingUser.reset();
+    m_deferredSyncs = CDeferredSyncs();
     // A journal still held names what a conversion that ended without a word made.
     EndIntent(false);
     m_strServerName.clear();
@@ -622,6 +630,8 @@ bool CQVProjectConverter::Initialize()
         m_pXscriptParser->SetWeight(50);
         Step(2, kInitializing);
         m_pTranscriptParser = std::make_unique<CTranscriptQVFileParser>(db, com, plain);
+        if (m_pIntent)
+            m_pTranscriptParser->SetDeferredSyncs(&m_deferredSyncs);
         Step(2, kInitializing);
         m_pAnnotationParser = std::make_unique<CAnnotationQVFileParser>(db, com, plain, m_pProcInfoMgr);
         m_pCaseIniParser = std::make_unique<CQVTCaseIniQVFileParser>(db, com, plain, m_pProcInfoMgr);

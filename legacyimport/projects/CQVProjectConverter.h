@@ -11,6 +11,12 @@
 // to the same link file. A target that was there before is never touched. A caller that
 // registers the case hands in its own intent of the link file (SetCreationIntent): the
 // conversion notes there and leaves finishing or taking back to the caller.
+//
+// Held so whole, the case needs no step of its own to reach the disk before the case is: its
+// database's commits do not wait for the disk and its transcripts' files and journals are not
+// synced one by one; they all go to the disk once, when the imports are over and before the
+// intent goes.
+#include "fileutil/files/CDeferredSyncs.h"
 #include "foundation/text/LIdent.h"
 #include "legacyimport/qvfiles/CIProgressCXHandler.h"
 #include "legacyimport/repository/CMiniUser.h"
@@ -189,4 +195,6 @@ private:
     CCreationIntent* m_pIntent = nullptr;
     std::unique_ptr<CCreationIntent> m_ownIntent;
     CCreationIntent* m_pCallerIntent = nullptr; // for the next conversion
+    // The transcripts' files put on the disk once the imports are over.
+    CDeferredSyncs m_deferredSyncs;
 };

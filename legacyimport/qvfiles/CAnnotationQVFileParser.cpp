@@ -367,11 +367,12 @@ int CAnnotationQVFileParser::HandleEndAnnotationSectionTag()
     try {
         CTransaction annotation(database);
         set->SetData(row);
+        // The annotation with all of its issue links or not at all: links that cannot be written
+        // take the row back with them.
         if (set->AddNew()) {
             annotationId = set->m_nObjectId;
-            if (!m_issues.empty())
-                CBasicIssueIdListQuerySet::AddIssuesToAnnotation(database, annotationId, m_issues);
-            inserted = annotation.Commit();
+            inserted = CBasicIssueIdListQuerySet::AddIssuesToAnnotation(database, annotationId, m_issues, true) &&
+                       annotation.Commit();
         }
     } catch (const ado::ComError& e) {
         CXLogPPErrorF("%s: %s", kSource, e.what());

@@ -28,6 +28,7 @@ int CTranscriptQVFileParser::ConvertTranscript(const std::string& textPath, cons
 {
     CKestrinDataUtility utility(m_pDatabase);
     utility.SetInterfaces(nullptr, this);
+    utility.SetDeferredSyncs(m_pDeferredSyncs);
     CTranscriptQVFileInfo info(&record);
     std::string logPath = logFolder;
     if (!logPath.empty() && logPath.back() != '/' && logPath.back() != '\\')

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class CDeferredSyncs;
 class CKestrinDB;
 class IExhibitCollection;
 struct QVFileTranscriptData;
@@ -23,6 +24,10 @@ public:
     int ConvertTranscript(const std::string& textPath, const std::string& logFolder, const std::string& caseName,
                           QVFileTranscriptData& record, IExhibitCollection* exhibits, bool legacy);
 
+    // The conversion's creation puts the transcripts' files on the disk once before its last
+    // commit (CKestrinDataUtility::SetDeferredSyncs); null syncs each import's.
+    void SetDeferredSyncs(CDeferredSyncs* deferred) { m_pDeferredSyncs = deferred; }
+
     void SetValues(int, int, int, int) override {}
     // Keeps the text and steps by the amount with it.
     void Step(int amount, const char* caption, const char* text) override;
@@ -35,5 +40,6 @@ private:
     using CIProgressCXHandler::Step;
 
     CKestrinDB* m_pDatabase;
+    CDeferredSyncs* m_pDeferredSyncs = nullptr;
     std::string m_strLastText = "Importing Transcript: ";
 };

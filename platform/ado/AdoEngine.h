@@ -289,6 +289,14 @@ public:
     // Copies the open database into a new file that only the caller will open and that need not
     // survive a crash (a staged copy); by default as Backup does.
     virtual void BackupStaged(const std::string& file) { Backup({}, file); }
+    // For a writer whose whole work a synced journal of its own takes back after a crash of the
+    // machine: the connection's commits stop waiting for the disk (what they wrote still
+    // survives the end of the process) until WaitForDisk, which makes them wait again and
+    // returns once everything committed since is on the disk. An engine that changes the wait
+    // does so only outside a transaction, and raises its error. By default (an engine whose
+    // commits cost the client no wait of its own) commits wait as ever and both do nothing.
+    virtual void CommitWithoutWaiting() {}
+    virtual void WaitForDisk() {}
     // The name of the open database (SQLite: its file path).
     virtual std::string DatabaseName() = 0;
     // The statement that begins a transaction.

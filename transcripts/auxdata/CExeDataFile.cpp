@@ -18,7 +18,7 @@ void PutLe32(unsigned char* p, uint32_t v)
 }
 } // namespace
 
-bool CExeDataFile::AppendHeader(const char* path, int64_t bodyStart, const CTXHeader& header)
+bool CExeDataFile::AppendHeader(const char* path, int64_t bodyStart, const CTXHeader& header, bool sync)
 {
     XFile file;
     bool opened = false;
@@ -56,5 +56,5 @@ bool CExeDataFile::AppendHeader(const char* path, int64_t bodyStart, const CTXHe
     unsigned char trailer[8];
     PutLe32(trailer, crc);
     PutLe32(trailer + 4, static_cast<uint32_t>(bodyStart));
-    return file.Write(trailer, sizeof trailer) && file.Flush() && file.Close();
+    return file.Write(trailer, sizeof trailer) && (!sync || file.Flush()) && file.Close();
 }

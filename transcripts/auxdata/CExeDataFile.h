@@ -18,6 +18,7 @@ public:
 
     // Opens the written file again (a holder that keeps it to itself is waited for a few times)
     // and appends the trailer. The check record is made with a cipher of its own, so a thread
-    // that uses the program-wide cipher at the same time is not disturbed.
-    bool AppendHeader(const char* path, int64_t bodyStart, const CTXHeader& header);
+    // that uses the program-wide cipher at the same time is not disturbed. The file is synced
+    // before it is closed unless sync is false.
+    bool AppendHeader(const char* path, int64_t bodyStart, const CTXHeader& header, bool sync = true);
 };

@@ -503,7 +503,9 @@ bool CRawTXFile::AppendBody(const char* bodyPath, int64_t* bodyStart, bool hasPa
     }
     if (!hasPassword && length % 8 != 0 && !m_output->Write(kFiller, static_cast<unsigned>(8 - length % 8)))
         return false;
-    if (!m_output->Flush() || m_output->Seek(start, XFile::begin) < 0)
+    // Read back through the same handle, the cipher's last block completed by the seek: the
+    // bytes need not be on the disk yet (the finished file is synced once).
+    if (m_output->Seek(start, XFile::begin) < 0)
         return false;
     uint32_t crc;
     Crc32Init(&crc);
@@ -598,7 +600,7 @@ bool CRawTXFile::FinalizeTranscript(const char* bodyPath, const char* finalPath,
     }
     m_output.reset();
     CXLogPPInfo("About to append header\tTXRAW CRawTXFile::FinalizeTranscript");
-    if (!AppendHeader(working.c_str(), bodyStart, header)) {
+    if (!AppendHeader(working.c_str(), bodyStart, header, m_bSync)) {
         CXLogPPErrorF("Failed to append header to final transcript file: \"%s\"\tTXRAW "
                       "CRawTXFile::FinalizeTranscript",
                       finalPath);

@@ -6,7 +6,8 @@
 //
 // The file is written under a working name beside the final one and renamed onto it only when
 // it is whole, so an interrupted run never leaves a half-written transcript under the final
-// name; the next run writes the working file anew.
+// name; the next run writes the working file anew. The whole file is synced before it is
+// renamed, unless its caller syncs it itself once it is in place (LeaveSyncToCaller).
 #include "transcripts/auxdata/CExeDataFile.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
     // The theme manager gives the company theme to a transcript without one.
     explicit CRawTXFile(CThemeManager* themeManager);
     ~CRawTXFile() override;
+    // The caller puts the finished file on the disk itself before anything names it.
+    void LeaveSyncToCaller() { m_bSync = false; }
 
     // Builds finalPath from the body file, the auxiliary data (whose body CRC is set, and which
     // takes a theme when it has none) and the trailer. The body file is left where it is.
@@ -51,4 +54,5 @@ public:
 private:
     std::shared_ptr<XFile> m_output; // a plain file, or the cipher stream of a protected one
     CThemeManager* m_themeManager;
+    bool m_bSync = true;
 };

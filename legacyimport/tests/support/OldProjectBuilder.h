@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,18 @@ inline std::string Lines(const std::vector<std::string>& lines)
     for (const auto& line : lines)
         text += Utf8ToWindows1252(line) + "\r\n";
     return text;
+}
+
+// Every file below a folder with its bytes: a project before and after a conversion.
+inline std::map<std::string, std::string> FilesOf(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return files;
 }
 
 struct SIssue {

@@ -14,6 +14,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -770,6 +774,13 @@ public:
 
     // Before a statement runs: every statement still reading that it would meet reads its rest.
     void FinishReads() { FinishOpenReads(this, m_path); }
+    void OutsideTransaction() const
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        if (!sqlite3_get_autocommit(m_db.get()))
+            throw ComError(E_FAIL, "The commits' wait for the disk cannot change inside a transaction.");
+    }
     void Deadline() { m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
     sqlite3* Db() const { return m_db.get(); }
     void CountRow() { ++m_counts.rows; }
@@ -859,6 +870,41 @@ public:
     }
 
     bool InFailedTransaction() const override { return false; }
+
+    void CommitWithoutWaiting() override
+    {
+        OutsideTransaction();
+        if (m_waitingLevel < 0) {
+            const ResultSet level = Execute("PRAGMA synchronous", {});
+            m_waitingLevel = level.rows.empty() || level.rows[0].size() == 0 ? 2 : static_cast<int>(level.rows[0][0].ToInt64());
+        }
+        Execute("PRAGMA synchronous = OFF", {});
+    }
+
+    // Commits in rollback-journal mode leave every page in the database file, so one sync of the
+    // file, and of its folder for the journal files made and removed since, puts them all there.
+    void WaitForDisk() override
+    {
+        if (m_waitingLevel < 0)
+            return;
+        OutsideTransaction();
+        Execute("PRAGMA synchronous = " + std::to_string(m_waitingLevel), {});
+        m_waitingLevel = -1;
+        if (m_path == ":memory:")
+            return;
+        std::error_code ec;
+        const std::string file = std::filesystem::canonical(m_path, ec).string();
+        for (const std::string& path : {file, std::filesystem::path(file).parent_path().string()}) {
+            const int fd = ec ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool synced = fd >= 0 && ::fsync(fd) == 0;
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (!synced)
+                throw ComError(E_FAIL, "Cannot put '" + m_path + "' on the disk: " +
+                                           (ec ? ec.message() : std::string(std::strerror(error))));
+        }
+    }
 
     void Backup(const std::string&, const std::string& file) override
     {
@@ -1226,6 +1272,7 @@ private:
     StatementCounts m_counts;
     SharedFileUse m_use;
     std::string m_path;
+    int m_waitingLevel = -1; // the synchronous level to return to, while commits do not wait
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;
     std::list<std::string> m_lru;

@@ -3,12 +3,14 @@
 // video, CASE.INI, groups and a video sync file; and the conversion's refusals, its target
 // modes, its users, and what a failed or killed conversion leaves.
 #include "CorvantisDB/creation/CCreationIntent.h"
+#include "casedata/CKestrinDataUtility.h"
 #include "fileutil/progress/IProgress.h"
 #include "foundation/settings/LRegKey.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/projects/CQVProjectConverter.h"
 #include "legacyimport/tests/support/OldProjectCase.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 #include "viewertechctrl/binding/ViewerTechBinding.h"
 
@@ -356,6 +358,74 @@ TEST_P(OldProjectConversion, AConversionKilledAtAnyStepIsTakenBackByTheNext)
         EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM Transcript"), 2);
         db.Close();
         // The next round starts from nothing again.
+        CQVProjectFile file;
+        ASSERT_TRUE(file.DeleteProject(target));
+        m_catalogs.pop_back();
+    }
+}
+
+// Inside the conversion the transcripts' journals, files and commits wait for no disk one by
+// one: killed inside a transcript's import or before the case went to the disk, the conversion
+// is taken back whole by the next start (the intent taken back as the program's start does it)
+// or made whole by a retry, the old project untouched.
+TEST_P(OldProjectConversion, KilledInsideATranscriptOrBeforeTheDiskTheCaseIsWholeOrNothing)
+{
+    WholeProject();
+    const std::map<std::string, std::string> before = oldproject::FilesOf(Temp() + "/old");
+    const struct {
+        const char* step;
+        int occurrence;
+    } kills[] = {{"working file", 1}, {"commit", 1}, {"file", 1},       {"end", 1},
+                 {"working file", 2}, {"end", 2},    {"conversion to disk", 1}, {"conversion finished", 1}};
+    const std::string target = Target();
+    const std::string folder = fs::path(target).replace_extension(".dir").string();
+    auto killedAt = [&](const char* step, int occurrence) {
+        return killtest::KilledAtStep(
+            step,
+            [&] {
+                CKestrinDataUtility::SetImportStepHook([](const char* at) { StepHook::Reached(at); });
+                Convert(target);
+            },
+            occurrence);
+    };
+    for (const auto& kill : kills) {
+        SCOPED_TRACE(std::string(kill.step) + " #" + std::to_string(kill.occurrence));
+        ASSERT_TRUE(killedAt(kill.step, kill.occurrence));
+        ASSERT_TRUE(fs::exists(CCreationIntent::PathOf(target)));
+        {
+            CCreationIntent start(target);
+            std::string error;
+            ASSERT_TRUE(start.Take(error)) << error;
+            EXPECT_TRUE(start.HasLeftover());
+            EXPECT_TRUE(start.TakeBack());
+        }
+        ExpectNothingMade(target, Stem());
+        EXPECT_EQ(oldproject::FilesOf(Temp() + "/old"), before);
+
+        ASSERT_TRUE(killedAt(kill.step, kill.occurrence));
+        results.RemoveEntries();
+        ASSERT_EQ(Convert(target), S_OK) << (Entries().empty() ? "" : Entries().front());
+        EXPECT_EQ(converter->GetCatalog(), Stem()) << "the killed one's catalog was dropped first";
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(target)));
+        CKestrinDB db;
+        ASSERT_TRUE(OpenConverted(db, target));
+        EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM Transcript"), 2);
+        EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM Annotation"), 2);
+        EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM IssueAnnotation"), 2);
+        EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM GroupMembers"), 2);
+        db.Close();
+        std::vector<std::string> leftovers;
+        int transcripts = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            transcripts += entry.path().extension() == ".ptx";
+            if (name.find(".~part") != std::string::npos || entry.path().extension() == ".importing" ||
+                entry.path().extension() == ".lock")
+                leftovers.push_back(name);
+        }
+        EXPECT_EQ(transcripts, 2);
+        EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+        EXPECT_EQ(oldproject::FilesOf(Temp() + "/old"), before);
         CQVProjectFile file;
         ASSERT_TRUE(file.DeleteProject(target));
         m_catalogs.pop_back();

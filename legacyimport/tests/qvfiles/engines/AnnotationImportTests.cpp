@@ -201,6 +201,27 @@ TEST_P(OldAnnotations, AMissingOwnerIsSkippedAndTheParseGoesOn)
     EXPECT_EQ(rows[0].user, static_cast<long>(kMappedUser));
 }
 
+TEST_P(OldAnnotations, AnAnnotationWhoseIssueLinksAreRefusedIsRefusedWithThem)
+{
+    // Old issue 5 maps to an issue the case does not hold: its link cannot be written.
+    issueMap[5] = 987654;
+    ASSERT_EQ(Import({"\\{=a", "\\p=1 0 1 3", "\\i=3 5", "\\}=a", "\\{=a", "\\p=2 0 2 3", "\\i=9", "\\}=a"}), 0);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u) << "the annotation without its links is not kept";
+    _variant_t links;
+    ASSERT_TRUE(database.ExecuteScalar("SELECT COUNT(*) FROM IssueAnnotation", links));
+    EXPECT_EQ(links.ToInt64(), 1);
+    _variant_t linked;
+    ASSERT_TRUE(database.ExecuteScalar("SELECT IssueId FROM IssueAnnotation WHERE AnnotationId = " +
+                                           std::to_string(rows[0].id),
+                                       linked));
+    EXPECT_EQ(linked.ToInt64(), static_cast<int64_t>(issueMap.at(9)));
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, 1u);
+    EXPECT_EQ(entries[0].second, "An annotation on transcript " + record.m_strFileName + ".txt could not be imported.");
+}
+
 TEST_P(OldAnnotations, ALongNoteIsCutToTheColumnOnEveryEngine)
 {
     // A line longer than a line is read, whose continuation looks like a position line, then

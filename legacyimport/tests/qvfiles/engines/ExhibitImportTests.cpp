@@ -25,18 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Everything below a folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) {
-            std::ifstream in(e.path(), std::ios::binary);
-            files[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    return files;
-}
-
 // An importer that refuses every file as the document filter refuses a format it has no filter
 // for, and takes placeholders; it keeps what it was handed.
 class CRefusingImporter : public CBundleImporter {
@@ -152,11 +140,11 @@ TEST_P(OldExhibits, AMissingFileBecomesAPlaceholderAndTheProjectIsLeftAlone)
     // A real scan.rtf beside the missing scan.TIF must stay as it is.
     ExhibitFile(1, "scan.rtf", "{\\rtf1 the real one}");
     const std::string exh = Exh(1, {{"scan.TIF", "Exhibit 7"}, {"noextension", "Exhibit 8"}});
-    const auto before = Snapshot(project->DataFolder());
+    const auto before = oldproject::FilesOf(project->DataFolder());
     CExhibitQVFileParser parser(&database, nullptr, nullptr, &results);
     CQVExhibitCollection collection;
     ASSERT_EQ(parser.ParseFile(exh, collection), 0);
-    EXPECT_EQ(Snapshot(project->DataFolder()), before) << "nothing in the project is written or deleted";
+    EXPECT_EQ(oldproject::FilesOf(project->DataFolder()), before) << "nothing in the project is written or deleted";
     EXPECT_EQ(Documents(), 2) << Errors();
     ASSERT_EQ(collection.GetCount(), 2);
     EXPECT_NE(collection.GetExhibits()[0].key, 0);

@@ -82,6 +82,33 @@ TEST_P(AdoEngine, FieldsCarryTypesSizesAndValues)
     EXPECT_THROW(f["nope"], ComError);
 }
 
+// Commits that stop waiting for the disk keep what they wrote for the next connection, and the
+// wait comes back whole: on SQLite the connection's own level, never left off.
+TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
+{
+    MakePeople();
+    auto level = [&] { return m_conn->ExecuteWithParams("PRAGMA synchronous", {}).rows.at(0).at(0).ToLong(); };
+    const long waiting = IsPg() ? 0 : level();
+    IEngine& engine = m_conn->Engine();
+    if (!IsPg()) {
+        m_conn->BeginTrans();
+        EXPECT_THROW(engine.CommitWithoutWaiting(), ComError) << "not inside a transaction";
+        m_conn->RollbackTrans();
+    }
+    engine.CommitWithoutWaiting();
+    engine.CommitWithoutWaiting();
+    if (!IsPg())
+        EXPECT_EQ(level(), 0);
+    m_conn->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Zoe"))});
+    engine.WaitForDisk();
+    if (!IsPg())
+        EXPECT_EQ(level(), waiting) << "a second call took the level it had set for the one to return to";
+    engine.WaitForDisk();
+    auto other = std::make_shared<Connection>();
+    other->Open(ConnectionString());
+    EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people WHERE name = 'Zoe'", {}).rows.at(0).at(0).ToLong(), 1);
+}
+
 TEST_P(AdoEngine, BoundValuesAreNeverSql)
 {
     MakePeople();
