@@ -93,6 +93,13 @@ bool ReadFileAndFree()
     return doc != nullptr;
 }
 
+// The peer of OpenFileDom alone, so that both can be counted one iteration each (callgrind).
+void BareXmlReadFile(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFileAndFree());
+}
+
 void DomAgainstXmlReadFile(benchmark::State& state)
 {
     BigFile();
@@ -131,6 +138,7 @@ BENCHMARK(OpenFileSax)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareLibxml2Sax)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenFileDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareXmlReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegionsOfAPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DomAgainstXmlReadFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
