@@ -1,5 +1,7 @@
 #include "wizard/loadfile/CLoadFileParser.h"
 
+#include "wizard/loadfile/AsciiText.h"
+
 #include "fileutil/progress/IUIServices.h"
 #include "foundation/text/LString.h"
 #include "platform/win/Utf8.h"
@@ -91,7 +93,7 @@ bool CLoadFileParser::LooksLikeUtf8(std::string_view start, bool whole)
 
 void CLoadFileParser::ToUtf8(std::string& field) const
 {
-    if (!m_bUtf8)
+    if (!m_bUtf8 && !IsAsciiText(field))
         field = Windows1252ToUtf8(field);
 }
 

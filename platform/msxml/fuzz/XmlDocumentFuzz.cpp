@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -37,10 +38,24 @@ void Read(const IXMLDOMNodePtr& node)
     (void)node->xml();
     (void)node->parentNode();
     (void)node->firstChild();
+    // The in-place view answers as the node does.
+    const XmlNodeView view(*node);
+    std::string scratch;
+    Check(view.NameIs(node->nodeName()), "the view has another name:", node->nodeName());
+    Check(view.Text(scratch) == node->text(), "the view has another text:", node->text());
+    const IXMLDOMNodePtr first = node->firstChild();
+    Check(!view.FirstChild() == !first && (!first || view.FirstChild().NameIs(first->nodeName())),
+          "the view has another first child");
     if (IXMLDOMNamedNodeMapPtr attributes = node->attributes())
         for (long k = 0; k < attributes->length(); ++k)
-            if (IXMLDOMNodePtr a = attributes->item(k))
+            if (IXMLDOMNodePtr a = attributes->item(k)) {
                 (void)attributes->getNamedItem(a->nodeName());
+                std::string value;
+                std::string_view seen;
+                Check(node->getAttribute(a->nodeName(), value) && view.Attribute(a->nodeName(), seen, scratch) &&
+                          seen == value,
+                      "the view reads another attribute:", a->nodeName());
+            }
 }
 } // namespace
 
