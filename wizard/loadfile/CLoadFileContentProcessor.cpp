@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
-#include <cstring>
 
 namespace fs = std::filesystem;
 using QVFC::LString;
@@ -85,7 +84,9 @@ bool IsUtf8(const std::string& text)
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAmPm(const std::string& text, size_t at)
 {
-    return at + 1 < text.size() && std::strchr("aApP", text[at]) && (text[at + 1] == 'm' || text[at + 1] == 'M');
+    // The letters strchr("aApP", c) finds, its terminator included.
+    const auto first = [](char c) { return c == 'a' || c == 'A' || c == 'p' || c == 'P' || c == '\0'; };
+    return at + 1 < text.size() && first(text[at]) && (text[at + 1] == 'm' || text[at + 1] == 'M');
 }
 
 // Whether the text writes a time of day: somewhere a digit followed by ":" and two digits, or by

@@ -218,15 +218,23 @@ void CLoadFileParser::CleanField(std::string& text) const
 {
     TrimBlanks(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-        std::string inner = text.substr(1, text.size() - 2);
-        TrimBlanks(inner);
-        text = '"' + inner + '"';
+        // The blanks just inside the quotes go too, in place.
+        size_t end = text.size() - 1;
+        while (end > 1 && IsBlank(text[end - 1]))
+            --end;
+        size_t begin = 1;
+        while (begin < end && IsBlank(text[begin]))
+            ++begin;
+        text.erase(end, text.size() - 1 - end);
+        text.erase(1, begin - 1);
     }
 }
 
 void CLoadFileParser::CleanParsed(std::string& text, bool qualifiersRemoved) const
 {
     CleanField(text);
-    if (qualifiersRemoved && !text.empty() && text.front() == '"')
-        text = '"' + text + '"';
+    if (qualifiersRemoved && !text.empty() && text.front() == '"') {
+        text.insert(text.begin(), '"');
+        text.push_back('"');
+    }
 }
