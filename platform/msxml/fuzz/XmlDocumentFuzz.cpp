@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <libxml/tree.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,15 @@ std::vector<IXMLDOMNodePtr> Nodes(const IXMLDOMNodePtr& top, size_t limit)
     return nodes;
 }
 
+// What libxml2 itself gives as the node's content.
+std::string Content(const IXMLDOMNodePtr& node)
+{
+    xmlChar* text = xmlNodeGetContent(static_cast<xmlNodePtr>(node->Handle()));
+    std::string out = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return out;
+}
+
 void Read(const IXMLDOMNodePtr& node)
 {
     (void)node->nodeType();
@@ -38,9 +48,10 @@ void Read(const IXMLDOMNodePtr& node)
     (void)node->xml();
     (void)node->parentNode();
     (void)node->firstChild();
-    // The in-place view answers as the node does.
+    // The in-place view answers as the node does, and the texts read in place are libxml2's.
     const XmlNodeView view(*node);
     std::string scratch;
+    Check(node->text() == Content(node), "the node's text is not libxml2's:", node->text());
     Check(view.NameIs(node->nodeName()), "the view has another name:", node->nodeName());
     Check(view.Text(scratch) == node->text(), "the view has another text:", node->text());
     const IXMLDOMNodePtr first = node->firstChild();
@@ -55,6 +66,9 @@ void Read(const IXMLDOMNodePtr& node)
                 Check(node->getAttribute(a->nodeName(), value) && view.Attribute(a->nodeName(), seen, scratch) &&
                           seen == value,
                       "the view reads another attribute:", a->nodeName());
+                // A first attribute of its name reads as libxml2 reads it.
+                if (attributes->getNamedItem(a->nodeName())->Handle() == a->Handle())
+                    Check(value == Content(a), "an attribute's value is not libxml2's:", value);
             }
 }
 } // namespace
