@@ -15,13 +15,26 @@
 
 namespace {
 
+// The bench's own folder, removed with what it holds when the program ends.
+struct BenchFolder {
+    BenchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ocr-bench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 std::string Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ocr-bench-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
-    return folder;
+    static const BenchFolder folder;
+    return folder.path;
 }
 
 // The file of the writer, made once: pages of lines of ten words.
