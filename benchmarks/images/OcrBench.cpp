@@ -15,13 +15,26 @@
 
 namespace {
 
+// The bench's own folder, removed with what it holds when the program ends.
+struct BenchFolder {
+    BenchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ocr-bench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 std::string Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ocr-bench-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
-    return folder;
+    static const BenchFolder folder;
+    return folder.path;
 }
 
 // The file of the writer, made once: pages of lines of ten words.
@@ -93,6 +106,13 @@ bool ReadFileAndFree()
     return doc != nullptr;
 }
 
+// The peer of OpenFileDom alone, so that both can be counted one iteration each (callgrind).
+void BareXmlReadFile(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFileAndFree());
+}
+
 void DomAgainstXmlReadFile(benchmark::State& state)
 {
     BigFile();
@@ -131,6 +151,7 @@ BENCHMARK(OpenFileSax)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareLibxml2Sax)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenFileDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareXmlReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegionsOfAPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DomAgainstXmlReadFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 

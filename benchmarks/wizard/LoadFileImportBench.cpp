@@ -189,6 +189,22 @@ void Import(benchmark::State& state)
     }
 }
 
+// Each side of Import alone, so that both can be counted one iteration each (callgrind, strace).
+void ImportAlone(benchmark::State& state)
+{
+    std::setlocale(LC_TIME, "en_US.UTF-8");
+    Folder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImportRows());
+}
+
+void BulkInsertAlone(benchmark::State& state)
+{
+    const auto rows = ReadRows();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SqliteBulkInsertRows(rows));
+}
+
 // The parser's rows, read and counted as the plain split counts its own.
 size_t ParsedRows()
 {
@@ -308,6 +324,8 @@ void Content(benchmark::State& state)
 
 BENCHMARK(Import)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Parser)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImportAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BulkInsertAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(Content)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -4,6 +4,7 @@
 #include "images/ocr/COCRData.h"
 #include "platform/fuzzsupport/FuzzSupport.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,39 @@ bool Writable(const OCRPages& pages)
     return true;
 }
 
+// The pages as the DOM's own objects read them (childNodes, nodeName, getAttribute, text and
+// strtoll), the reader's in-place walk held to it.
+std::string DumpThroughNodes(const IXMLDOMNodePtr& root)
+{
+    const auto number = [](const IXMLDOMNodePtr& node, const char* name) {
+        std::string value;
+        node->getAttribute(name, value);
+        const long long read = std::strtoll(value.c_str(), nullptr, 10);
+        return read > INT32_MAX ? INT32_MAX : read < INT32_MIN ? INT32_MIN : static_cast<int32_t>(read);
+    };
+    std::string out;
+    IXMLDOMNodeListPtr pages = root->childNodes();
+    for (long p = 0; p < pages->length(); ++p) {
+        IXMLDOMNodePtr page = pages->item(p);
+        std::string value;
+        page->getAttribute("PageNum", value);
+        out += std::to_string(static_cast<uint16_t>(static_cast<unsigned long long>(std::strtoll(value.c_str(), nullptr, 10)) & 0xFFFF)) + ":";
+        IXMLDOMNodeListPtr items = page->childNodes();
+        for (long i = 0; i < items->length(); ++i) {
+            IXMLDOMNodePtr item = items->item(i);
+            const std::string name = item->nodeName();
+            if (name == "Word" || name == "Punc")
+                out += std::to_string(name == "Word" ? SOCRObject::eWord : SOCRObject::ePunc) + "[" + item->text() + "]" +
+                       std::to_string(number(item, "X1")) + "," + std::to_string(number(item, "Y1")) + "," +
+                       std::to_string(number(item, "X2")) + "," + std::to_string(number(item, "Y2")) + ";";
+            else if (name == "CR")
+                out += std::to_string(SOCRObject::eCR) + "[]0,0,0,0;";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -50,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!read.OpenFile(true))
         return 0;
     read.CountWords();
+    if (IXMLDOMElementPtr root = read.GetDocumentElement())
+        Check(Dump(*read.GetPages()) == DumpThroughNodes(root), "the reader's walk differs from the DOM's nodes");
     if (!Writable(*read.GetPages()))
         return 0;
     COCRData written("copy");

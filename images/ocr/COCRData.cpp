@@ -10,11 +10,13 @@
 #include "platform/win/Utf8.h"
 #include "platform/win/XOSPath.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -26,15 +28,23 @@ std::string FromUtf16(const std::u16string& text)
     return out;
 }
 
-// A number as C's atol reads it, kept within 32 bits.
-int32_t ReadLong(const CString& text)
+// A number as C's atol (strtoll in base 10) reads it, kept within 32 bits: white space, a sign,
+// digits. Read in place, as every word has four of them.
+int32_t ReadLong(std::string_view text)
 {
-    long long value = std::strtoll(text.str().c_str(), nullptr, 10);
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
+    size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        if (magnitude <= INT32_MAX) // past that the answer is a bound, whatever digits follow
+            magnitude = magnitude * 10 + (text[at] - '0');
+    if (negative)
+        return magnitude > -static_cast<int64_t>(INT32_MIN) ? INT32_MIN : static_cast<int32_t>(-magnitude);
+    return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
 
 // The stored value times the scale, truncated toward zero; the stored value at exactly 1.
@@ -286,31 +296,33 @@ bool COCRData::OpenDocument()
     return !path.empty() && Open(path.c_str()) && m_pDoc;
 }
 
-bool COCRData::LoadPage(const IXMLDOMNodePtr& node)
+// The page's items read in place: a page holds hundreds of words, each with four numbers.
+bool COCRData::LoadPage(XmlNodeView node)
 {
     auto page = std::make_shared<SOCRPage>();
-    long long number = std::strtoll(GetAttributeValue(node, "PageNum").str().c_str(), nullptr, 10);
-    page->m_nPageNum = static_cast<uint16_t>(static_cast<unsigned long long>(number) & 0xFFFF);
-    IXMLDOMNodeListPtr children = GetChildNodes(node);
-    if (!children)
-        return false;
-    for (long i = 0; i < children->length(); ++i) {
-        IXMLDOMNodePtr child = children->item(i);
-        std::string name = child->nodeName();
-        auto item = std::make_shared<SOCRObject>();
-        if (name == "Word" || name == "Punc") {
-            item->m_nType = name == "Word" ? SOCRObject::eWord : SOCRObject::ePunc;
-            item->m_strText = GetNodeText(child).str();
-            item->m_rect.left = ReadLong(GetAttributeValue(child, "X1"));
-            item->m_rect.top = ReadLong(GetAttributeValue(child, "Y1"));
-            item->m_rect.right = ReadLong(GetAttributeValue(child, "X2"));
-            item->m_rect.bottom = ReadLong(GetAttributeValue(child, "Y2"));
-        } else if (name == "CR") {
+    std::string scratch;
+    std::string_view value;
+    const std::string number = node.Attribute("PageNum", value, scratch) ? std::string(value) : std::string();
+    page->m_nPageNum = static_cast<uint16_t>(static_cast<unsigned long long>(std::strtoll(number.c_str(), nullptr, 10)) & 0xFFFF);
+    const auto read = [&](XmlNodeView item, const char* name) {
+        return item.Attribute(name, value, scratch) ? ReadLong(value) : 0;
+    };
+    for (XmlNodeView child = node.FirstChild(); child; child = child.Next()) {
+        const bool word = child.NameIs("Word");
+        if (word || child.NameIs("Punc")) {
+            auto item = std::make_shared<SOCRObject>();
+            item->m_nType = word ? SOCRObject::eWord : SOCRObject::ePunc;
+            item->m_strText = child.Text(scratch);
+            item->m_rect.left = read(child, "X1");
+            item->m_rect.top = read(child, "Y1");
+            item->m_rect.right = read(child, "X2");
+            item->m_rect.bottom = read(child, "Y2");
+            page->m_objects.push_back(std::move(item));
+        } else if (child.NameIs("CR")) {
+            auto item = std::make_shared<SOCRObject>();
             item->m_nType = SOCRObject::eCR;
-        } else {
-            continue;
+            page->m_objects.push_back(std::move(item));
         }
-        page->m_objects.push_back(std::move(item));
     }
     m_pPages->push_back(std::move(page));
     return true;
@@ -335,12 +347,10 @@ bool COCRData::OpenFile(bool pathIsFile)
     IXMLDOMElementPtr root = GetDocumentElement();
     if (!root)
         return false;
-    IXMLDOMNodeListPtr children = GetChildNodes(root);
-    if (!children)
-        return false;
     watch.FormatElapsed(step, false, "Loading Pages");
-    for (long i = 0; i < children->length(); ++i) {
-        if (!LoadPage(children->item(i)))
+    long i = 0;
+    for (XmlNodeView child = XmlNodeView(*root).FirstChild(); child; child = child.Next(), ++i) {
+        if (!LoadPage(child))
             return false;
         char label[48];
         std::snprintf(label, sizeof label, "Loaded page %ld", i);

@@ -65,7 +65,7 @@ public:
 
 private:
     bool AddItem(int32_t type, std::string text, const RECT& box);
-    bool LoadPage(const IXMLDOMNodePtr& node);
+    bool LoadPage(XmlNodeView node);
     bool WriteTo(FILE* file, double scale);
 
     std::shared_ptr<OCRPages> m_pPages;

@@ -3,6 +3,7 @@
 #include "platform/msxml/XmlFolders.h"
 #include "platform/win/WinError.h"
 
+#include <filesystem>
 #include <fstream>
 #include <cstring>
 #include <libxml/parser.h>
@@ -212,18 +213,91 @@ void DropBlankText(xmlNodePtr root)
     }
 }
 
-// Whether the attribute's nodeName, "prefix:name" or "name", is the name: compared in place, as
-// a look-up by name runs for every attribute a reader asks for.
-bool HasQualifiedName(xmlAttrPtr attribute, std::string_view name)
+std::string Take(xmlChar* text)
 {
-    if (!attribute->name)
+    if (!text)
+        return std::string();
+    std::string out(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return out;
+}
+
+// The nodeName of the kinds of node whose name is fixed; null for the others.
+const char* FixedName(xmlElementType type)
+{
+    switch (type) {
+    case XML_TEXT_NODE: return "#text";
+    case XML_CDATA_SECTION_NODE: return "#cdata-section";
+    case XML_COMMENT_NODE: return "#comment";
+    case XML_DOCUMENT_NODE: return "#document";
+    case XML_DOCUMENT_FRAG_NODE: return "#document-fragment";
+    default: return nullptr;
+    }
+}
+
+// The prefix of a node's nodeName ("prefix:local"); null when it has none.
+const xmlChar* PrefixOf(const xmlNode* node)
+{
+    return (node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->ns ? node->ns->prefix
+                                                                                                 : nullptr;
+}
+
+// The length of the C string when the text begins with it; npos when it does not.
+size_t Leads(const char* start, std::string_view text)
+{
+    size_t i = 0;
+    for (; start[i]; ++i)
+        if (i == text.size() || text[i] != start[i])
+            return std::string_view::npos;
+    return i;
+}
+
+// Whether the node's nodeName is the name: compared in place, without measuring or joining the
+// parts, as a look-up by name runs for every attribute a reader asks for.
+bool NameIs(const xmlNode* node, std::string_view name)
+{
+    if (const char* fixed = FixedName(node->type))
+        return name == fixed;
+    if (!node->name)
         return name.empty();
-    const std::string_view local = reinterpret_cast<const char*>(attribute->name);
-    if (!attribute->ns || !attribute->ns->prefix)
-        return name == local;
-    const std::string_view prefix = reinterpret_cast<const char*>(attribute->ns->prefix);
-    return name.size() == prefix.size() + 1 + local.size() && name.substr(0, prefix.size()) == prefix &&
-           name[prefix.size()] == ':' && name.substr(prefix.size() + 1) == local;
+    size_t at = 0;
+    if (const xmlChar* prefix = PrefixOf(node)) {
+        at = Leads(reinterpret_cast<const char*>(prefix), name);
+        if (at == std::string_view::npos || at == name.size() || name[at] != ':')
+            return false;
+        ++at;
+    }
+    return Leads(reinterpret_cast<const char*>(node->name), name.substr(at)) == name.size() - at;
+}
+
+// An element's attribute whose nodeName is the name; null for none and for other kinds of node.
+xmlAttrPtr FindAttribute(const xmlNode* node, std::string_view name)
+{
+    if (node->type != XML_ELEMENT_NODE)
+        return nullptr;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        // Most attributes have a name and no prefix: compared at once.
+        if (a->name && !(a->ns && a->ns->prefix) ? Leads(reinterpret_cast<const char*>(a->name), name) == name.size()
+                                                 : NameIs(reinterpret_cast<const xmlNode*>(a), name))
+            return a;
+    }
+    return nullptr;
+}
+
+// What xmlNodeGetContent gives: read in place where the node holds its text in one piece (an
+// attribute's or an element's one text child, a text node), else made in scratch.
+std::string_view ContentOf(xmlNodePtr node, std::string& scratch)
+{
+    const xmlNode* only = nullptr;
+    if (node->type == XML_TEXT_NODE)
+        only = node;
+    else if ((node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->children &&
+             node->children->type == XML_TEXT_NODE && !node->children->next)
+        only = node->children;
+    if (only)
+        return only->content ? std::string_view(reinterpret_cast<const char*>(only->content)) : std::string_view();
+    scratch = Take(xmlNodeGetContent(node));
+    return scratch;
 }
 
 bool InTree(xmlDocPtr doc, xmlNodePtr node)
@@ -242,15 +316,6 @@ xmlNodePtr N(void* node)
 const xmlChar* X(const std::string& text)
 {
     return reinterpret_cast<const xmlChar*>(text.c_str());
-}
-
-std::string Take(xmlChar* text)
-{
-    if (!text)
-        return std::string();
-    std::string out(reinterpret_cast<const char*>(text));
-    xmlFree(text);
-    return out;
 }
 
 IXMLDOMNodePtr Wrap(const std::shared_ptr<DocHolder>& doc, xmlNodePtr node)
@@ -371,25 +436,23 @@ DOMNodeType IXMLDOMNode::nodeType() const
 std::string IXMLDOMNode::nodeName() const
 {
     xmlNodePtr node = N(m_node);
-    switch (node->type) {
-    case XML_TEXT_NODE: return "#text";
-    case XML_CDATA_SECTION_NODE: return "#cdata-section";
-    case XML_COMMENT_NODE: return "#comment";
-    case XML_DOCUMENT_NODE: return "#document";
-    case XML_DOCUMENT_FRAG_NODE: return "#document-fragment";
-    default: break;
-    }
+    if (const char* fixed = FixedName(node->type))
+        return fixed;
     if (!node->name)
         return std::string();
     std::string name = reinterpret_cast<const char*>(node->name);
-    if ((node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->ns && node->ns->prefix)
-        name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":" + name;
+    if (const xmlChar* prefix = PrefixOf(node))
+        name = std::string(reinterpret_cast<const char*>(prefix)) + ":" + name;
     return name;
 }
 
 std::string IXMLDOMNode::text() const
 {
-    return Take(xmlNodeGetContent(N(m_node)));
+    std::string text;
+    const std::string_view content = ContentOf(N(m_node), text);
+    if (content.data() != text.data())
+        text.assign(content);
+    return text;
 }
 
 void IXMLDOMNode::put_text(const std::string& text)
@@ -488,20 +551,48 @@ IXMLDOMNamedNodeMapPtr IXMLDOMNode::attributes() const
 
 bool IXMLDOMNode::getAttribute(const std::string& name, std::string& value) const
 {
-    xmlNodePtr node = N(m_node);
-    if (node->type != XML_ELEMENT_NODE)
+    xmlAttrPtr a = FindAttribute(N(m_node), name);
+    if (!a)
         return false;
-    for (xmlAttrPtr a = node->properties; a; a = a->next) {
-        if (!HasQualifiedName(a, name))
-            continue;
-        const xmlNode* only = a->children;
-        if (only && only->type == XML_TEXT_NODE && !only->next && only->content)
-            value = reinterpret_cast<const char*>(only->content); // the usual value: one text
-        else
-            value = Take(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
-        return true;
-    }
-    return false;
+    const std::string_view text = ContentOf(reinterpret_cast<xmlNodePtr>(a), value);
+    if (text.data() != value.data())
+        value.assign(text);
+    return true;
+}
+
+// ---- XmlNodeView ------------------------------------------------------------------------------
+
+XmlNodeView XmlNodeView::FirstChild() const
+{
+    xmlNodePtr node = N(m_node);
+    if (node->type == XML_ATTRIBUTE_NODE)
+        return XmlNodeView();
+    if (node->type == XML_ENTITY_REF_NODE) // its declaration's content, as childNodes shows it
+        return XmlNodeView(node->children ? node->children->children : nullptr);
+    return XmlNodeView(node->children);
+}
+
+XmlNodeView XmlNodeView::Next() const
+{
+    return XmlNodeView(N(m_node)->next);
+}
+
+bool XmlNodeView::NameIs(std::string_view name) const
+{
+    return ::NameIs(N(m_node), name);
+}
+
+bool XmlNodeView::Attribute(std::string_view name, std::string_view& value, std::string& scratch) const
+{
+    xmlAttrPtr a = FindAttribute(N(m_node), name);
+    if (a)
+        value = ContentOf(reinterpret_cast<xmlNodePtr>(a), scratch);
+    return a != nullptr;
+}
+
+std::string_view XmlNodeView::Text(std::string& scratch) const
+{
+    return ContentOf(N(m_node), scratch);
 }
 
 IXMLDOMNodePtr IXMLDOMNode::appendChild(const IXMLDOMNodePtr& child)
@@ -633,7 +724,7 @@ IXMLDOMNodePtr IXMLDOMNamedNodeMap::item(long index) const
 IXMLDOMNodePtr IXMLDOMNamedNodeMap::getNamedItem(const std::string& name) const
 {
     for (xmlAttrPtr a = N(m_element)->properties; a; a = a->next)
-        if (HasQualifiedName(a, name))
+        if (NameIs(reinterpret_cast<const xmlNode*>(a), name))
             return Wrap(m_doc, reinterpret_cast<xmlNodePtr>(a));
     return nullptr;
 }
@@ -755,9 +846,15 @@ HRESULT IXMLDOMDocument::load(const std::string& osPath, const std::string& url)
         Replace(xmlNewDoc(X("1.0")));
         return S_FALSE;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return Parse(bytes.str(), url, osPath);
+    // Read into one buffer of the file's size: a large file is not copied again on the way.
+    std::string bytes;
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(osPath, unknown); !unknown)
+        bytes.reserve(static_cast<size_t>(size));
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    return Parse(bytes, url, osPath);
 }
 
 HRESULT IXMLDOMDocument::loadXML(const std::string& text)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum DOMNodeType {
@@ -103,6 +104,32 @@ public:
 protected:
     std::shared_ptr<XmlDomDetail::DocHolder> m_doc;
     void* m_node;
+};
+
+// A node read in place, for a reader that walks a large tree once: no object per node, and no
+// copy of a name, an attribute's value or a text that the tree holds in one piece. It holds no
+// reference: the document must outlive it and stay unchanged while it is read. Each answer is
+// that of the IXMLDOMNode of the same node (named beside it).
+class XmlNodeView {
+public:
+    XmlNodeView() = default;
+    explicit XmlNodeView(const IXMLDOMNode& node) : m_node(node.Handle()) {}
+    explicit operator bool() const { return m_node != nullptr; }
+
+    // childNodes()->item(0), and the node after this one in its parent's childNodes().
+    XmlNodeView FirstChild() const;
+    XmlNodeView Next() const;
+    // nodeName() == name.
+    bool NameIs(std::string_view name) const;
+    // getAttribute(name, value); the value lies in the tree or, where it is made of several
+    // pieces, in scratch.
+    bool Attribute(std::string_view name, std::string_view& value, std::string& scratch) const;
+    // text(), in the tree or in scratch as above.
+    std::string_view Text(std::string& scratch) const;
+
+private:
+    explicit XmlNodeView(void* node) : m_node(node) {}
+    void* m_node = nullptr;
 };
 
 class IXMLDOMNodeList {

@@ -1,5 +1,6 @@
 #include "wizard/loadfile/CLoadFileContentProcessor.h"
 
+#include "wizard/loadfile/AsciiText.h"
 #include "wizard/loadfile/CKeyfactImportData.h"
 #include "wizard/loadfile/CLoadFileConstants.h"
 #include "wizard/loadfile/LoadFileHandle.h"
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
-#include <cstring>
 
 namespace fs = std::filesystem;
 using QVFC::LString;
@@ -76,10 +76,17 @@ const char* PropertyOf(const std::string& name)
     return found == known.end() ? nullptr : found->second;
 }
 
+bool IsUtf8(const std::string& text)
+{
+    return IsAsciiText(text) || IsValidUtf8(text);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAmPm(const std::string& text, size_t at)
 {
-    return at + 1 < text.size() && std::strchr("aApP", text[at]) && (text[at + 1] == 'm' || text[at + 1] == 'M');
+    // The letters strchr("aApP", c) finds, its terminator included.
+    const auto first = [](char c) { return c == 'a' || c == 'A' || c == 'p' || c == 'P' || c == '\0'; };
+    return at + 1 < text.size() && first(text[at]) && (text[at + 1] == 'm' || text[at + 1] == 'M');
 }
 
 // Whether the text writes a time of day: somewhere a digit followed by ":" and two digits, or by
@@ -157,17 +164,27 @@ bool IsPlainAbsolute(const std::string& path)
 }
 
 // The regular file at path, or one whose name differs only in letter case. Most rows name
-// their file as it is written, which one open answers.
-bool OpensAt(const std::string& path, std::string& opened)
+// their file as it is written, which one open answers. A path found in this run is not opened
+// again: rows that name the same file are checked once (a path not found is tried each time).
+bool OpensAt(const std::string& path, std::string& opened, std::unordered_map<std::string, std::string>& found)
 {
     if (path.empty())
         return false;
-    std::string found;
+    if (const auto known = found.find(path); known != found.end()) {
+        opened = known->second;
+        return true;
+    }
+    std::string at;
     if (LoadFileHandle::Opens(path))
-        found = path;
-    else if (!FindPathCaseBlind(path, found) || !LoadFileHandle::Opens(found))
+        at = path;
+    else if (!FindPathCaseBlind(path, at) || !LoadFileHandle::Opens(at))
         return false;
-    opened = found;
+    // Bounded: a load file naming a new file on every row keeps no list of them all.
+    constexpr size_t kRemembered = 4096;
+    if (found.size() >= kRemembered)
+        found.clear();
+    found.emplace(path, at);
+    opened = std::move(at);
     return true;
 }
 
@@ -190,6 +207,7 @@ void CLoadFileContentProcessor::Begin(const std::string& loadFilePath, const std
     m_pErrors = errors;
     if (m_pErrors)
         m_pErrors->clear();
+    m_opened.clear();
     if (keyFacts) {
         m_strBaseFolder = loadFilePath;
         return;
@@ -212,7 +230,7 @@ bool CLoadFileContentProcessor::ProcessRow(int rowNumber, const LoadFileRow& row
     m_nRow = rowNumber;
     // Most rows are UTF-8 throughout and are taken as they are; a copy converts the others.
     LoadFileRow converted;
-    if (!std::all_of(row.begin(), row.end(), [](const auto& field) { return IsValidUtf8(field.value); })) {
+    if (!std::all_of(row.begin(), row.end(), [](const auto& field) { return IsUtf8(field.value); })) {
         converted = row;
         for (auto& field : converted)
             ConvertWin1252(field.value);
@@ -246,6 +264,18 @@ bool CLoadFileContentProcessor::IsNewDocument(const LoadFileRow& row)
         return true;
     }
     return true;
+}
+
+const char* CLoadFileContentProcessor::TargetOf(size_t column, const std::string& name)
+{
+    if (column >= m_columnTargets.size())
+        m_columnTargets.resize(column + 1); // an empty name, which is no property
+    auto& [known, target] = m_columnTargets[column];
+    if (known != name) {
+        known = name;
+        target = PropertyOf(name);
+    }
+    return target;
 }
 
 void CLoadFileContentProcessor::EndDocument()
@@ -314,7 +344,7 @@ bool CLoadFileContentProcessor::InitRowProperties(const LoadFileRow& row, const 
         StripQuotes(value);
         if (value.empty())
             continue;
-        const char* const target = PropertyOf(field.name);
+        const char* const target = TargetOf(static_cast<size_t>(&field - row.data()), field.name);
         const DateTarget* dated = nullptr;
         for (const auto& candidate : kDateTargets)
             if (target == candidate.name)
@@ -492,16 +522,21 @@ bool CLoadFileContentProcessor::AddFile(const std::string& context, std::string&
     const bool rooted = given[0] == '\\' || given[0] == '/';
     const bool driveOrShare = (given.size() >= 2 && given[1] == ':') || given.rfind("\\\\", 0) == 0;
     const bool posixAbsolute = given[0] == '/';
-    std::string mapped;
-    const PathMapStatus status = PathMap::Process().Map(given, mapped);
-    bool found = (status == PathMapStatus::Mapped || (status == PathMapStatus::Posix && posixAbsolute)) &&
-                 OpensAt(mapped, opened);
+    // Only a rooted path or a drive's can map to a file or be taken as it is: the map is not
+    // asked about the others (most rows name a path below the load file's folder).
+    bool found = false;
+    if (rooted || (given.size() >= 2 && given[1] == ':')) {
+        std::string mapped;
+        const PathMapStatus status = PathMap::Process().Map(given, mapped);
+        found = (status == PathMapStatus::Mapped || (status == PathMapStatus::Posix && posixAbsolute)) &&
+                OpensAt(mapped, opened, m_opened);
+    }
     // b. Below the load file's folder, one leading backslash removed.
-    std::vector<std::string> components;
+    std::vector<std::string>& components = m_components; // kept from row to row, as its room is
     const bool belowBase = !m_strBaseFolder.empty() && !driveOrShare && !posixAbsolute;
     if (!found && belowBase) {
         const std::string relative = given[0] == '\\' ? given.substr(1) : given;
-        found = RelativeComponents(relative, components) && OpensAt(Joined(m_strBaseFolder, components), opened);
+        found = RelativeComponents(relative, components) && OpensAt(Joined(m_strBaseFolder, components), opened, m_opened);
     }
     // c. A path that begins with the name of the load file's own folder, taken from its parent.
     if (!found && belowBase && !rooted) {
@@ -513,7 +548,7 @@ bool CLoadFileContentProcessor::AddFile(const std::string& context, std::string&
         const std::string first = given.substr(0, cut);
         if (!last.empty() && first == last && cut != std::string::npos &&
             RelativeComponents(given.substr(cut + 1), components))
-            found = OpensAt(Joined(base, components), opened);
+            found = OpensAt(Joined(base, components), opened, m_opened);
     }
     if (!found) {
         m_strError = LString::Formatted("Unable to open file %s when %s data", given.c_str(), context.c_str());
@@ -592,7 +627,7 @@ bool CLoadFileContentProcessor::InitRowPropertiesKeyfacts(CDataImportData& recor
 
 void CLoadFileContentProcessor::ConvertWin1252(std::string& text)
 {
-    if (!IsValidUtf8(text))
+    if (!IsUtf8(text))
         text = Windows1252ToUtf8(text);
 }
 
@@ -605,28 +640,34 @@ void CLoadFileContentProcessor::StripQuotes(std::string& text)
 std::list<std::string> CLoadFileContentProcessor::SplitSubfields(const std::string& value, const std::string& qualifier,
                                                                  const std::string& subfieldDelim)
 {
-    std::string source = value;
-    const size_t odd = source.find("|\"|");
-    if (odd != std::string::npos)
-        source.insert(odd + 1, "\"");
-    std::string copy;
-    bool outside = true;
+    std::list<std::string> pieces;
+    const std::string separator = qualifier + subfieldDelim + qualifier;
+    if (separator.empty())
+        return pieces;
+    // A quote goes in after the first "|" of "|"|", then blanks inside qualifiers go: written
+    // straight into one buffer with the separator that ends the last piece.
+    const size_t odd = value.find("|\"|");
     const bool oneChar = qualifier.size() == 1;
-    for (char c : source) {
+    std::string copy(value.size() + 1 + separator.size(), '\0');
+    size_t length = 0;
+    bool outside = true;
+    const auto take = [&](char c) {
         if (oneChar && c == qualifier[0]) {
-            copy += c;
+            copy[length++] = c;
             outside = !outside;
         } else if (outside || (c != '\t' && c != ' ')) {
-            copy += c;
+            copy[length++] = c;
         }
+    };
+    for (size_t i = 0; i < value.size(); ++i) {
+        take(value[i]);
+        if (i == odd)
+            take('"');
     }
-    const std::string separator = qualifier + subfieldDelim + qualifier;
-    copy += separator;
-    std::list<std::string> pieces;
+    copy.replace(length, std::string::npos, separator);
     size_t start = 0;
-    for (size_t at; !separator.empty() && (at = copy.find(separator, start)) != std::string::npos;
-         start = at + separator.size())
-        pieces.push_back(copy.substr(start, at - start));
+    for (size_t at; (at = copy.find(separator, start)) != std::string::npos; start = at + separator.size())
+        pieces.emplace_back(copy, start, at - start);
     return pieces;
 }
 

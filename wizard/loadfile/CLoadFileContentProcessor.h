@@ -13,6 +13,7 @@
 
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
 
 private:
     using RowMessages = std::vector<std::pair<std::string, int>>;
+    // The property a column's name is, remembered by column: a load file's rows name their
+    // columns alike.
+    const char* TargetOf(size_t column, const std::string& name);
     void InsertCustomValue(ICustPropDefCollection* defs, const CLoadFileContentProperty& field,
                            const std::string& value, RowMessages& messages);
 
@@ -88,4 +92,7 @@ private:
     std::vector<std::string>* m_pErrors = nullptr;
     bool m_bKeyFacts = false;
     ICustPropDefCollection* m_pCustPropDefs = nullptr;
+    std::vector<std::pair<std::string, const char*>> m_columnTargets;
+    std::unordered_map<std::string, std::string> m_opened; // path tried -> file found, this run
+    std::vector<std::string> m_components;                 // a relative path's parts
 };

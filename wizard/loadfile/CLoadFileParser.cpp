@@ -1,5 +1,7 @@
 #include "wizard/loadfile/CLoadFileParser.h"
 
+#include "wizard/loadfile/AsciiText.h"
+
 #include "fileutil/progress/IUIServices.h"
 #include "foundation/text/LString.h"
 #include "platform/win/Utf8.h"
@@ -91,7 +93,7 @@ bool CLoadFileParser::LooksLikeUtf8(std::string_view start, bool whole)
 
 void CLoadFileParser::ToUtf8(std::string& field) const
 {
-    if (!m_bUtf8)
+    if (!m_bUtf8 && !IsAsciiText(field))
         field = Windows1252ToUtf8(field);
 }
 
@@ -216,15 +218,23 @@ void CLoadFileParser::CleanField(std::string& text) const
 {
     TrimBlanks(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-        std::string inner = text.substr(1, text.size() - 2);
-        TrimBlanks(inner);
-        text = '"' + inner + '"';
+        // The blanks just inside the quotes go too, in place.
+        size_t end = text.size() - 1;
+        while (end > 1 && IsBlank(text[end - 1]))
+            --end;
+        size_t begin = 1;
+        while (begin < end && IsBlank(text[begin]))
+            ++begin;
+        text.erase(end, text.size() - 1 - end);
+        text.erase(1, begin - 1);
     }
 }
 
 void CLoadFileParser::CleanParsed(std::string& text, bool qualifiersRemoved) const
 {
     CleanField(text);
-    if (qualifiersRemoved && !text.empty() && text.front() == '"')
-        text = '"' + text + '"';
+    if (qualifiersRemoved && !text.empty() && text.front() == '"') {
+        text.insert(text.begin(), '"');
+        text.push_back('"');
+    }
 }

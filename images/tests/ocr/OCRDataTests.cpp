@@ -209,6 +209,17 @@ TEST(OCRReaders, DomReaderDeviations)
         {"<OCRDocument GUID=\"g\"><Page><word X1=\"1\">x</word><Word>y</Word></Page></OCRDocument>", "0: 1[y]0,0,0,0\n"},
         {"<OCRDocument GUID=\"g\">\r\n  <Note/>\r\n</OCRDocument>", "0:\n"},
         {"<OCRDocument GUID=\"g\"/>", ""},
+        // Numbers as strtoll reads them, kept within 32 bits.
+        {"<OCRDocument GUID=\"g\"><Page PageNum=\"3\"><Word X1=\" 12\" Y1=\"+7\" X2=\"-3x\" Y2=\"0x1F\">a</Word>"
+         "<Word X1=\"99999999999\" Y1=\"-99999999999\" X2=\"2147483648\" Y2=\"-2147483648\">b</Word>"
+         "<Word X1=\"&#9;5\" Y1=\"&#10;-6\" X2=\"1 2\" Y2=\"\">c</Word>"
+         "<Punc X1=\"+-1\" Y1=\"--2\" X2=\"-\" Y2=\"\xd9\xa3\">d</Punc></Page></OCRDocument>",
+         "3: 1[a]12,7,-3,0 1[b]2147483647,-2147483648,2147483647,-2147483648 1[c]5,-6,1,0 2[d]0,0,0,0\n"},
+        // A text of several pieces; names as the nodes give them (a prefixed one is another
+        // name, an instruction named Word is read as one).
+        {"<OCRDocument GUID=\"g\"><Page PageNum=\"-1\"><Word X1=\"4\">a<![CDATA[b]]>c<i>d</i></Word><Punc>&amp;</Punc>"
+         "<p:Word xmlns:p=\"u\">x</p:Word><?Word y?><CR/></Page></OCRDocument>",
+         "65535: 1[abcd]4,0,0,0 2[&]0,0,0,0 1[y]0,0,0,0 3[]0,0,0,0\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);

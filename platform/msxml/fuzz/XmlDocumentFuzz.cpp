@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <libxml/tree.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,6 +30,15 @@ std::vector<IXMLDOMNodePtr> Nodes(const IXMLDOMNodePtr& top, size_t limit)
     return nodes;
 }
 
+// What libxml2 itself gives as the node's content.
+std::string Content(const IXMLDOMNodePtr& node)
+{
+    xmlChar* text = xmlNodeGetContent(static_cast<xmlNodePtr>(node->Handle()));
+    std::string out = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return out;
+}
+
 void Read(const IXMLDOMNodePtr& node)
 {
     (void)node->nodeType();
@@ -37,10 +48,28 @@ void Read(const IXMLDOMNodePtr& node)
     (void)node->xml();
     (void)node->parentNode();
     (void)node->firstChild();
+    // The in-place view answers as the node does, and the texts read in place are libxml2's.
+    const XmlNodeView view(*node);
+    std::string scratch;
+    Check(node->text() == Content(node), "the node's text is not libxml2's:", node->text());
+    Check(view.NameIs(node->nodeName()), "the view has another name:", node->nodeName());
+    Check(view.Text(scratch) == node->text(), "the view has another text:", node->text());
+    const IXMLDOMNodePtr first = node->firstChild();
+    Check(!view.FirstChild() == !first && (!first || view.FirstChild().NameIs(first->nodeName())),
+          "the view has another first child");
     if (IXMLDOMNamedNodeMapPtr attributes = node->attributes())
         for (long k = 0; k < attributes->length(); ++k)
-            if (IXMLDOMNodePtr a = attributes->item(k))
+            if (IXMLDOMNodePtr a = attributes->item(k)) {
                 (void)attributes->getNamedItem(a->nodeName());
+                std::string value;
+                std::string_view seen;
+                Check(node->getAttribute(a->nodeName(), value) && view.Attribute(a->nodeName(), seen, scratch) &&
+                          seen == value,
+                      "the view reads another attribute:", a->nodeName());
+                // A first attribute of its name reads as libxml2 reads it.
+                if (attributes->getNamedItem(a->nodeName())->Handle() == a->Handle())
+                    Check(value == Content(a), "an attribute's value is not libxml2's:", value);
+            }
 }
 } // namespace
 

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -191,6 +194,59 @@ TEST(XmlDom, SelectionsHandOutNoNodeThatDiesWithTheResult)
         EXPECT_NE(found->item(i)->nodeName(), "");
     EXPECT_EQ(found->length(), 0);
     EXPECT_EQ(doc->selectNodes("//*")->length(), 2);
+}
+
+// The view walks the same nodes as childNodes and answers every question as the node does:
+// names with and without prefixes, the fixed names of texts and comments, attributes made of
+// one text or of several pieces (an entity reference inside), texts of one piece, of several
+// and of an entity reference's declaration, and names that nearly match.
+void ExpectViewAnswersAsTheNode(const IXMLDOMNodePtr& node, XmlNodeView view)
+{
+    const std::string name = node->nodeName();
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(view.NameIs(name));
+    for (const std::string& other : {name + "x", name.substr(0, name.size() / 2), std::string(), std::string("#text"),
+                                     ":" + name, std::string("p:") + name})
+        EXPECT_EQ(view.NameIs(other), other == name) << other;
+    std::string scratch;
+    EXPECT_EQ(view.Text(scratch), node->text());
+    std::vector<std::string> names {"", "zz", "p:", ":a", "pa", "a"};
+    if (IXMLDOMNamedNodeMapPtr attributes = node->attributes())
+        for (long i = 0; i < attributes->length(); ++i)
+            names.push_back(attributes->item(i)->nodeName());
+    for (const std::string& asked : names) {
+        std::string value, viewScratch;
+        std::string_view seen;
+        const bool found = node->getAttribute(asked, value);
+        ASSERT_EQ(view.Attribute(asked, seen, viewScratch), found) << asked;
+        if (found)
+            EXPECT_EQ(seen, value) << asked;
+    }
+    IXMLDOMNodeListPtr children = node->childNodes();
+    XmlNodeView child = view.FirstChild();
+    for (long i = 0; i < children->length(); ++i, child = child.Next()) {
+        ASSERT_TRUE(child);
+        ExpectViewAnswersAsTheNode(children->item(i), child);
+    }
+    EXPECT_FALSE(child);
+}
+
+TEST(XmlDom, TheInPlaceViewAnswersAsTheNodes)
+{
+    const char* const documents[] = {
+        "<r a=\"1\" b=\"x&amp;y\" p:c=\"3\" xmlns:p=\"urn:p\" e=\"\"><p:w p:a=\"q\">t</p:w>"
+        "<w>a<![CDATA[b]]>c<i>d</i></w><?w pi?><!--w--><e/>tail</r>",
+        "<!DOCTYPE r [<!ENTITY t \"text\"><!ENTITY m \"in <b a='1'>x</b> side\">]>"
+        "<r x=\"&#49;2\" y=\"a&t;b\">&m;<w>&t;</w><w>&m;</w></r>",
+        "<r xml:space=\"preserve\"> <a>  </a>\n<b/> </r>",
+    };
+    for (const char* text : documents) {
+        SCOPED_TRACE(text);
+        auto doc = IXMLDOMDocument::Create();
+        ASSERT_EQ(doc->loadXML(text), S_OK);
+        ExpectViewAnswersAsTheNode(doc, XmlNodeView(*doc));
+    }
+    EXPECT_FALSE(XmlNodeView());
 }
 
 } // namespace

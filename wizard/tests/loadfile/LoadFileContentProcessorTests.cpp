@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -136,6 +137,29 @@ TEST_F(Processor, WhereFilesAreFound)
     Begin();
     EXPECT_TRUE(Row(1, {{"File Path and Name", outside}})); // an absolute path stands as it is
     PathMap::Process().RemoveMapping("Q:");
+}
+
+// Within a run a file found is not checked again; a file not found is looked for on every row,
+// and a new run checks everything anew.
+TEST_F(Processor, ARunChecksAFileFoundOnceAndAMissingOneOnEveryRow)
+{
+    Begin();
+    const char* const paths[] = {"IMAGES\\1.TIF", "images\\1.tif", "IMAGES\\3.TIF", "IMAGES\\1.TIF", "IMAGES\\3.TIF"};
+    for (int i = 0; i < 5; ++i)
+        Row(i + 1, {{"File Path and Name", paths[i]}});
+    m_dir.Write("VOL001/IMAGES/3.TIF", "i");
+    EXPECT_TRUE(Row(6, {{"File Path and Name", "IMAGES\\3.TIF"}}));
+    std::filesystem::remove(Image(1));
+    EXPECT_TRUE(Row(7, {{"File Path and Name", "images\\1.tif"}}));
+    m_processor.EndDocument();
+    ASSERT_EQ(m_records.size(), 5u);
+    const std::vector<std::string> files[] = {{Image(1)}, {Image(1)}, {Image(1)}, {Image(3)}, {Image(1)}};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(m_records[i].GetFileNames(), files[i]) << i;
+    EXPECT_EQ(m_errors, (std::vector<std::string>{"Error row 3: Unable to open file IMAGES\\3.TIF when initializing data",
+                                                  "Error row 5: Unable to open file IMAGES\\3.TIF when initializing data"}));
+    Begin();
+    EXPECT_FALSE(Row(1, {{"File Path and Name", "images\\1.tif"}}));
 }
 
 TEST_F(Processor, ValuesOfTheFirstRow)
@@ -278,6 +302,9 @@ TEST(LoadFileValueHelpers, SplitSubfieldsAndIproPaths)
         {"A\"|\"B", "{none}", "|", {"A\"|\"B"}},
         {"one", "\"", "|", {"one"}},
         {"", "\"", "|", {""}},
+        // A quote goes in after the first "|" of "|"|"; blanks inside qualifiers go.
+        {"\"A B\"|\"|\"C\"", "\"", "|", {"\"AB", "", "C\""}},
+        {"x", "", "", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CLoadFileContentProcessor::SplitSubfields(c.value, c.qualifier, c.delimiter), c.pieces) << c.value;

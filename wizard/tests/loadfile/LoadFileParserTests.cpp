@@ -56,6 +56,7 @@ TEST(LoadFileParser, RowsAndFields)
         {"unclosed qualifier", kCsv, "x,\"abc\r\ndef", {{"x", "abc\r\ndef"}}},
         {"Custom keeps qualifiers", kCustom, "\"a, b\",c\r\n", {{"\"a, b\"", "c"}}},
         {"Custom unclosed", kCustom, "\"ab", {{"ab"}}},
+        {"Custom trims inside its qualifiers", kCustom, " \"  a, b \t\" ,\" \"\r\n", {{"\"a, b\"", "\"\""}}},
         {"last line without delimiter", kCsv, "x\r\n  y\t", {{"x"}, {"y"}}},
         {"empty line is a row", kCsv, "a\r\n\r\nb\r\n", {{"a"}, {}, {"b"}}},
         {"lone LF ends a row", kCsv, "a,b\nc\r\n", {{"a", "b"}, {"c"}}},
