@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,10 +56,27 @@ int MonthOfName(const std::string& word)
 // Whether the locale's numeric date puts the day before the month.
 bool NumericDateDayFirst()
 {
-    const std::string format = nl_langinfo(D_FMT);
+    // A load file asks this for every date, so each thread keeps the answer for the last
+    // D_FMT text it read, the one thing the answer depends on. The text is compared, not its
+    // address: a changed locale (setlocale, uselocale) may reuse a freed one's storage.
+    struct SKept {
+        char format[32];
+        bool dayFirst;
+    };
+    thread_local SKept kept{{}, false}; // "" has no day: false
+    const char* const text = nl_langinfo(D_FMT);
+    const size_t size = std::strlen(text);
+    if (size < sizeof kept.format && std::memcmp(text, kept.format, size + 1) == 0)
+        return kept.dayFirst;
+    const std::string_view format(text, size);
     const size_t d = format.find("%d"), m = format.find("%m"), e = format.find("%e");
     const size_t day = std::min(d, e);
-    return day != std::string::npos && m != std::string::npos && day < m;
+    const bool dayFirst = day != std::string_view::npos && m != std::string_view::npos && day < m;
+    if (size < sizeof kept.format) {
+        std::memcpy(kept.format, text, size + 1);
+        kept.dayFirst = dayFirst;
+    }
+    return dayFirst;
 }
 
 } // namespace oledate
@@ -296,12 +314,15 @@ std::optional<SDate> ParseDate(std::string_view text)
     return DayFirstName(text);
 }
 
+// Without the blanks and tabs at either end.
 std::string_view Trimmed(std::string_view text)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    size_t first = 0, end = text.size();
+    while (first < end && (text[first] == ' ' || text[first] == '\t'))
+        ++first;
+    while (end > first && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.substr(first, end - first);
 }
 
 // Where a date and its time meet: the date ends at the first digit, within the line, after

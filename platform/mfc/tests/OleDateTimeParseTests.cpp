@@ -6,7 +6,9 @@
 
 #include <clocale>
 #include <cstdint>
+#include <locale.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -176,4 +178,42 @@ TEST(ParseDateTime, ReadsAsTheRegexFormsDid)
             }
     }
     EXPECT_GT(read, 10000u); // the random texts reach the forms, not only the refusals
+}
+
+// The date order is read again whenever the locale a call is made under differs from the last
+// call's: set for the process, or for one thread only, between any two calls.
+TEST(ParseDateTime, DateOrderFollowsEachChangeOfLocale)
+{
+    CTimeLocale us("en_US.UTF-8");
+    ASSERT_TRUE(us.Ok());
+    const locale_t gb = newlocale(LC_TIME_MASK, "en_GB.UTF-8", static_cast<locale_t>(nullptr));
+    ASSERT_NE(gb, static_cast<locale_t>(nullptr));
+    std::string usRead, gbRead, threadRead, otherThreadRead;
+    std::thread dayFirst([&] {
+        const locale_t previous = uselocale(gb);
+        for (int i = 0; i < 3; ++i)
+            threadRead += Parsed("3/4/2020") + ";";
+        uselocale(previous);
+        otherThreadRead = Parsed("3/4/2020");
+    });
+    for (int i = 0; i < 3; ++i) {
+        usRead += Parsed("3/4/2020") + ";";
+        const locale_t previous = uselocale(gb);
+        gbRead += Parsed("3/4/2020") + ";";
+        uselocale(previous);
+    }
+    dayFirst.join();
+    freelocale(gb);
+    EXPECT_EQ("2020-03-04 00:00:00;2020-03-04 00:00:00;2020-03-04 00:00:00;", usRead);
+    EXPECT_EQ("2020-04-03 00:00:00;2020-04-03 00:00:00;2020-04-03 00:00:00;", gbRead);
+    EXPECT_EQ(gbRead, threadRead);
+    EXPECT_EQ("2020-03-04 00:00:00", otherThreadRead);
+    {
+        CTimeLocale c("C");
+        EXPECT_EQ("2020-03-04 00:00:00", Parsed("3/4/2020"));
+        CTimeLocale de("de_DE.UTF-8");
+        ASSERT_TRUE(de.Ok());
+        EXPECT_EQ("2020-04-03 00:00:00", Parsed("3.4.2020"));
+    }
+    EXPECT_EQ("2020-03-04 00:00:00", Parsed("3.4.2020"));
 }

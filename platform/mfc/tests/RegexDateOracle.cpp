@@ -1,8 +1,12 @@
 // The reading of dates and times as it was written first, over std::regex: the oracle that the
 // scanners of OleDateTimeParse.cpp are held to, text for text (tests and the fuzz target). The
-// locale's part, month names and the numeric order, is the parser's own, which did not change.
+// locale's month names are the parser's own, which did not change; the numeric order is read
+// from the locale afresh on every call, where the parser keeps it, so that each change of locale
+// checks the kept one.
 #include "platform/mfc/tests/RegexDateOracle.h"
 #include "platform/mfc/OleDateTimeNames.h"
+
+#include <langinfo.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +17,14 @@
 namespace {
 
 using oledate::MonthOfName;
-using oledate::NumericDateDayFirst;
+
+bool NumericDateDayFirst()
+{
+    const std::string format = nl_langinfo(D_FMT);
+    const size_t d = format.find("%d"), m = format.find("%m"), e = format.find("%e");
+    const size_t day = std::min(d, e);
+    return day != std::string::npos && m != std::string::npos && day < m;
+}
 
 int FullYear(const std::string& digits)
 {
