@@ -61,11 +61,12 @@ void LockList(Fd& lock, const std::string& folder, int how)
             RaiseErrno("Cannot lock the catalog list of the embedded server in '" + folder + "'");
 }
 
-// What this process knows of a server folder (keyed by the folder's identity, so a folder made
-// anew starts with nothing known): the list as last read or written, parsed, and the database
-// files it made the owner's alone, by name and inode.
+// What this process knows of a server folder, by the folder's identity: the list as last read or
+// written with its entries (their paths under the folder as then named), and the database files
+// it made the owner's alone, by name and inode. A folder without a list is new to it.
 struct FolderMemory {
     std::optional<std::string> listText;
+    std::string listFolder;
     std::vector<CatalogEntry> entries;
     std::unordered_map<std::string, ino_t> secured;
 };
@@ -88,8 +89,13 @@ std::vector<CatalogEntry> ReadUnlocked(const std::string& folder, const std::opt
     Fd in;
     in.fd = ::open((folder + "/" + kListName).c_str(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT) {
+            if (id) {
+                std::lock_guard<std::mutex> hold(g_memoryLock);
+                g_memory.erase(*id);
+            }
             return {};
+        }
         RaiseErrno("Cannot read the catalog list of the embedded server in '" + folder + "'");
     }
     std::string text;
@@ -108,9 +114,10 @@ std::vector<CatalogEntry> ReadUnlocked(const std::string& folder, const std::opt
         return ParseCatalogList(text, folder);
     std::lock_guard<std::mutex> hold(g_memoryLock);
     FolderMemory& known = g_memory[*id];
-    if (known.listText != text) {
+    if (known.listText != text || known.listFolder != folder) {
         known.entries = ParseCatalogList(text, folder);
         known.listText = std::move(text);
+        known.listFolder = folder;
     }
     return known.entries;
 }
@@ -349,6 +356,7 @@ void UpdateCatalogList(const std::string& folder, const std::function<void(std::
         std::lock_guard<std::mutex> hold(g_memoryLock);
         FolderMemory& known = g_memory[*id];
         known.listText = data;
+        known.listFolder = folder;
         known.entries = std::move(entries); // as they read back from the list
         for (CatalogEntry& e : known.entries)
             MakeAbsolute(e.file, folder);
