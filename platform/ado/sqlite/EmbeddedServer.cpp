@@ -21,6 +21,7 @@
 #include <optional>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace ado {
@@ -255,63 +256,56 @@ void SecureServerFolder(const std::string& folder)
 namespace {
 constexpr const char* kEngineFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// The names in a folder with their inodes; none when it cannot be read.
-std::optional<std::unordered_map<std::string, ino_t>> NamesIn(const std::string& folder)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return std::nullopt;
-    std::unordered_map<std::string, ino_t> names;
-    while (const dirent* e = ::readdir(dir))
-        names.emplace(e->d_name, e->d_ino);
-    ::closedir(dir);
-    return names;
-}
-
 // Every listed file and the engine's files beside it. The list's files are mostly in the
-// folder itself: one read of the folder says which of them are there, so only those are
-// looked at (a list of many catalogs has few journals), and of those only the ones this
-// process has not made the owner's alone before under that name and inode. The folder is
-// the owner's alone (SecureServerFolder, on every change), so no one else reaches a file in it
-// to widen its mode; one put in place under a listed name is a new inode, secured anew. Files
-// elsewhere are looked at on every change.
+// folder itself: one read of the folder says which of them are there (a list of many catalogs
+// has few journals), and of those only the ones this process has not made the owner's alone
+// before under that name and inode are looked at. The folder is the owner's alone
+// (SecureServerFolder, on every change), so no one else reaches a file in it to widen its mode;
+// one put in place under a listed name is a new inode, secured anew. Files elsewhere are looked
+// at on every change.
 void SecureListedFiles(const std::string& folder, const std::optional<FolderId>& id,
                        const std::vector<CatalogEntry>& entries)
 {
-    std::optional<std::unordered_map<std::string, ino_t>> names;
-    bool read = false;
-    std::unordered_map<std::string, ino_t> known, secured;
-    if (id) {
-        std::lock_guard<std::mutex> hold(g_memoryLock);
-        known = g_memory[*id].secured;
-    }
-    auto secure = [&](const std::string& name, ino_t ino) {
-        const auto k = known.find(name);
-        if ((k != known.end() && k->second == ino) ||
-            RestrictMode(folder + "/" + name, kContentFileMode) != Restricted::No)
-            secured.emplace(name, ino);
-    };
+    std::unordered_set<std::string> listed;
     for (const CatalogEntry& e : entries) {
-        const std::string name = NameInFolder(e.file, folder);
-        if (!name.empty() && !read) {
-            names = NamesIn(folder);
-            read = true;
-        }
-        if (name.empty() || !names) {
+        std::string name = NameInFolder(e.file, folder);
+        if (name.empty())
             SecureDatabaseFile(e.file);
-            continue;
+        else
+            listed.insert(std::move(name));
+    }
+    if (listed.empty())
+        return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        for (const std::string& name : listed)
+            SecureDatabaseFile(folder + "/" + name);
+        return;
+    }
+    // Held throughout, so that a folder found open meanwhile forgets what is secured here.
+    std::lock_guard<std::mutex> hold(g_memoryLock);
+    static const std::unordered_map<std::string, ino_t> kNothing;
+    const std::unordered_map<std::string, ino_t>& known = id ? g_memory[*id].secured : kNothing;
+    std::unordered_map<std::string, ino_t> secured;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        bool ofList = listed.count(name) != 0;
+        for (const char* suffix : kEngineFileSuffixes) {
+            const size_t n = std::strlen(suffix);
+            if (!ofList && name.size() > n && name.compare(name.size() - n, n, suffix) == 0)
+                ofList = listed.count(name.substr(0, name.size() - n)) != 0;
         }
-        if (const auto n = names->find(name); n != names->end())
-            secure(name, n->second);
-        for (const char* suffix : kEngineFileSuffixes)
-            if (const auto n = names->find(name + suffix); n != names->end())
-                secure(n->first, n->second);
+        if (!ofList)
+            continue;
+        const auto k = known.find(name);
+        if ((k != known.end() && k->second == d->d_ino) ||
+            RestrictMode(folder + "/" + name, kContentFileMode) != Restricted::No)
+            secured.emplace(name, d->d_ino);
     }
+    ::closedir(dir);
     // Only names seen now are kept: one gone and back is secured again.
-    if (id && names) {
-        std::lock_guard<std::mutex> hold(g_memoryLock);
+    if (id)
         g_memory[*id].secured = std::move(secured);
-    }
 }
 } // namespace
 
