@@ -16,10 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace ado {
 namespace {
@@ -59,17 +62,65 @@ void LockList(Fd& lock, const std::string& folder, int how)
             RaiseErrno("Cannot lock the catalog list of the embedded server in '" + folder + "'");
 }
 
-std::vector<CatalogEntry> ReadUnlocked(const std::string& folder)
+// What this process knows of a server folder, by the folder's identity: the list as last read or
+// written with its entries (their paths under the folder as then named), and the database files
+// it made the owner's alone, by name and inode. A folder without a list is new to it.
+struct FolderMemory {
+    std::optional<std::string> listText;
+    std::string listFolder;
+    std::vector<CatalogEntry> entries;
+    std::unordered_map<std::string, ino_t> secured;
+};
+using FolderId = std::pair<dev_t, ino_t>;
+std::mutex g_memoryLock;
+std::map<FolderId, FolderMemory> g_memory;
+
+std::optional<FolderId> IdentityOf(const std::string& folder)
 {
-    std::ifstream in(folder + "/" + kListName, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT)
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return std::nullopt;
+    return FolderId{st.st_dev, st.st_ino};
+}
+
+// The list is read whole on every use (another process may have changed it) but parsed only
+// when its text differs from the one known.
+std::vector<CatalogEntry> ReadUnlocked(const std::string& folder, const std::optional<FolderId>& id)
+{
+    Fd in;
+    in.fd = ::open((folder + "/" + kListName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0) {
+        if (errno == ENOENT) {
+            if (id) {
+                std::lock_guard<std::mutex> hold(g_memoryLock);
+                g_memory.erase(*id);
+            }
             return {};
+        }
         RaiseErrno("Cannot read the catalog list of the embedded server in '" + folder + "'");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCatalogList(text.str(), folder);
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            RaiseErrno("Cannot read the catalog list of the embedded server in '" + folder + "'");
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    if (!id)
+        return ParseCatalogList(text, folder);
+    std::lock_guard<std::mutex> hold(g_memoryLock);
+    FolderMemory& known = g_memory[*id];
+    if (known.listText != text || known.listFolder != folder) {
+        known.entries = ParseCatalogList(text, folder);
+        known.listText = std::move(text);
+        known.listFolder = folder;
+    }
+    return known.entries;
 }
 
 // The name of a file directly in the folder; empty for a file elsewhere.
@@ -79,6 +130,13 @@ std::string NameInFolder(const std::string& file, const std::string& folder)
     if (file.size() > inside.size() && file.rfind(inside, 0) == 0 && file.find('/', inside.size()) == std::string::npos)
         return file.substr(inside.size());
     return {};
+}
+
+// A file the list holds by a name of the folder.
+void MakeAbsolute(std::string& file, const std::string& folder)
+{
+    if (!file.empty() && file.front() != '/')
+        file = folder + "/" + file;
 }
 
 void CheckListable(const std::string& text, const char* what)
@@ -109,8 +167,7 @@ std::vector<CatalogEntry> ParseCatalogList(const std::string& text, const std::s
             line.find_first_of(std::string("\r\0", 2)) < tab)
             throw ComError(E_FAIL, "The catalog list of the embedded server in '" + folder + "' is damaged.");
         CatalogEntry e{line.substr(0, tab), line.substr(tab + 1)};
-        if (e.file.front() != '/')
-            e.file = folder + "/" + e.file;
+        MakeAbsolute(e.file, folder);
         entries.push_back(std::move(e));
     }
     return entries;
@@ -157,7 +214,7 @@ std::vector<CatalogEntry> ReadCatalogList(const std::string& folder)
         return {};
     Fd lock;
     LockList(lock, folder, LOCK_SH);
-    return ReadUnlocked(folder);
+    return ReadUnlocked(folder, FolderId{st.st_dev, st.st_ino});
 }
 
 std::string FindCatalogFile(const std::string& folder, const std::string& catalog)
@@ -169,20 +226,29 @@ std::string FindCatalogFile(const std::string& folder, const std::string& catalo
 }
 
 namespace {
-// Takes group and other bits off a path; nothing when it has none or is not there.
-void RestrictMode(const std::string& path, mode_t mode)
+enum class Restricted { No, Already, Now };
+
+// Takes group and other bits off a path; nothing when it is a link or is not there.
+Restricted RestrictMode(const std::string& path, mode_t mode)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
-        return;
-    if ((st.st_mode & 07777) != mode)
-        ::chmod(path.c_str(), mode);
+        return Restricted::No;
+    if ((st.st_mode & 07777) == mode)
+        return Restricted::Already;
+    return ::chmod(path.c_str(), mode) == 0 ? Restricted::Now : Restricted::No;
 }
 } // namespace
 
 void SecureServerFolder(const std::string& folder)
 {
-    RestrictMode(folder, 0700);
+    // While the folder was open to others its files were too: what this process made the
+    // owner's alone before is no longer taken for it.
+    if (RestrictMode(folder, 0700) == Restricted::Now)
+        if (const std::optional<FolderId> id = IdentityOf(folder)) {
+            std::lock_guard<std::mutex> hold(g_memoryLock);
+            g_memory[*id].secured.clear();
+        }
     for (const char* name : {kListName, kLockName})
         RestrictMode(folder + "/" + name, kContentFileMode);
 }
@@ -190,42 +256,56 @@ void SecureServerFolder(const std::string& folder)
 namespace {
 constexpr const char* kEngineFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// The names in a folder; none when it cannot be read.
-std::optional<std::unordered_set<std::string>> NamesIn(const std::string& folder)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return std::nullopt;
-    std::unordered_set<std::string> names;
-    while (const dirent* e = ::readdir(dir))
-        names.insert(e->d_name);
-    ::closedir(dir);
-    return names;
-}
-
 // Every listed file and the engine's files beside it. The list's files are mostly in the
-// folder itself: one read of the folder says which of them are there, so only those are
-// looked at (a list of many catalogs has few journals).
-void SecureListedFiles(const std::string& folder, const std::vector<CatalogEntry>& entries)
+// folder itself: one read of the folder says which of them are there (a list of many catalogs
+// has few journals), and of those only the ones this process has not made the owner's alone
+// before under that name and inode are looked at. The folder is the owner's alone
+// (SecureServerFolder, on every change), so no one else reaches a file in it to widen its mode;
+// one put in place under a listed name is a new inode, secured anew. Files elsewhere are looked
+// at on every change.
+void SecureListedFiles(const std::string& folder, const std::optional<FolderId>& id,
+                       const std::vector<CatalogEntry>& entries)
 {
-    std::optional<std::unordered_set<std::string>> names;
-    bool read = false;
+    std::unordered_set<std::string> listed;
     for (const CatalogEntry& e : entries) {
-        const std::string name = NameInFolder(e.file, folder);
-        if (!name.empty() && !read) {
-            names = NamesIn(folder);
-            read = true;
-        }
-        if (name.empty() || !names) {
+        std::string name = NameInFolder(e.file, folder);
+        if (name.empty())
             SecureDatabaseFile(e.file);
-            continue;
-        }
-        if (names->count(name))
-            RestrictMode(e.file, kContentFileMode);
-        for (const char* suffix : kEngineFileSuffixes)
-            if (names->count(name + suffix))
-                RestrictMode(e.file + suffix, kContentFileMode);
+        else
+            listed.insert(std::move(name));
     }
+    if (listed.empty())
+        return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        for (const std::string& name : listed)
+            SecureDatabaseFile(folder + "/" + name);
+        return;
+    }
+    // Held throughout, so that a folder found open meanwhile forgets what is secured here.
+    std::lock_guard<std::mutex> hold(g_memoryLock);
+    static const std::unordered_map<std::string, ino_t> kNothing;
+    const std::unordered_map<std::string, ino_t>& known = id ? g_memory[*id].secured : kNothing;
+    std::unordered_map<std::string, ino_t> secured;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        bool ofList = listed.count(name) != 0;
+        for (const char* suffix : kEngineFileSuffixes) {
+            const size_t n = std::strlen(suffix);
+            if (!ofList && name.size() > n && name.compare(name.size() - n, n, suffix) == 0)
+                ofList = listed.count(name.substr(0, name.size() - n)) != 0;
+        }
+        if (!ofList)
+            continue;
+        const auto k = known.find(name);
+        if ((k != known.end() && k->second == d->d_ino) ||
+            RestrictMode(folder + "/" + name, kContentFileMode) != Restricted::No)
+            secured.emplace(name, d->d_ino);
+    }
+    ::closedir(dir);
+    // Only names seen now are kept: one gone and back is secured again.
+    if (id)
+        g_memory[*id].secured = std::move(secured);
 }
 } // namespace
 
@@ -245,9 +325,10 @@ void UpdateCatalogList(const std::string& folder, const std::function<void(std::
     SecureServerFolder(folder);
     Fd lock;
     LockList(lock, folder, LOCK_EX);
-    std::vector<CatalogEntry> entries = ReadUnlocked(folder);
+    const std::optional<FolderId> id = IdentityOf(folder);
+    std::vector<CatalogEntry> entries = ReadUnlocked(folder, id);
     change(entries);
-    SecureListedFiles(folder, entries);
+    SecureListedFiles(folder, id, entries);
     const std::string data = FormatCatalogList(entries, folder);
     const std::string temp = folder + "/" + kListName + ".tmp";
     Fd out;
@@ -265,6 +346,15 @@ void UpdateCatalogList(const std::string& folder, const std::function<void(std::
     }
     if (::fsync(out.fd) != 0 || ::rename(temp.c_str(), (folder + "/" + kListName).c_str()) != 0)
         RaiseErrno("Cannot write the catalog list of the embedded server in '" + folder + "'");
+    if (id) {
+        std::lock_guard<std::mutex> hold(g_memoryLock);
+        FolderMemory& known = g_memory[*id];
+        known.listText = data;
+        known.listFolder = folder;
+        known.entries = std::move(entries); // as they read back from the list
+        for (CatalogEntry& e : known.entries)
+            MakeAbsolute(e.file, folder);
+    }
 }
 
 ExclusiveFileUse::~ExclusiveFileUse()

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace ado;
 
@@ -66,6 +68,60 @@ TEST(EmbeddedServer, TheCatalogListReadsOnlyWhatItsWriterWrites)
     const std::vector<CatalogEntry> odd = ParseCatalogList(FormatCatalogList({{"Odd", "/srv/"}}, "/srv"), "/srv");
     ASSERT_EQ(1u, odd.size());
     EXPECT_EQ("/srv/", odd[0].file);
+}
+
+// A change of the list makes each listed file and its journals the owner's alone; a file this
+// process secured before is passed over only while it is the same file under the same name.
+TEST(EmbeddedServer, ListedFilesNewSinceTheLastChangeAreSecured)
+{
+    namespace fs = std::filesystem;
+    adotest::TempFolder home;
+    const std::string folder = home.Path() + "/srv";
+    auto open = [](const std::string& path) {
+        std::ofstream(path) << "x";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+    };
+    auto mode = [](const std::string& p) { return static_cast<int>(fs::status(p).permissions() & fs::perms::all); };
+    auto add = [&](const std::string& name) {
+        UpdateCatalogList(folder, [&](std::vector<CatalogEntry>& e) { e.push_back({name, folder + "/" + name + ".db"}); });
+    };
+    add("a");
+    open(folder + "/a.db"); // listed before it was made
+    add("b");
+    EXPECT_EQ(0600, mode(folder + "/a.db"));
+
+    const struct {
+        const char* what;
+        std::function<std::string()> make; // the file left open to others
+    } cases[] = {
+        {"a file put in place under a listed name",
+         [&] {
+             open(folder + "/new");
+             fs::rename(folder + "/new", folder + "/a.db");
+             return folder + "/a.db";
+         }},
+        {"a journal beside a listed file", [&] { open(folder + "/a.db-journal"); return folder + "/a.db-journal"; }},
+        {"a listed file gone and back",
+         [&] {
+             fs::remove(folder + "/a.db-journal");
+             add("c");
+             open(folder + "/a.db-journal");
+             return folder + "/a.db-journal";
+         }},
+        {"a file of another folder", [&] {
+             UpdateCatalogList(folder, [&](std::vector<CatalogEntry>& e) { e.push_back({"far", home.Path() + "/far.db"}); });
+             open(home.Path() + "/far.db");
+             return home.Path() + "/far.db";
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::string file = c.make();
+        ASSERT_EQ(0644, mode(file)) << c.what;
+        add(std::string("after ") + c.what);
+        EXPECT_EQ(0600, mode(file)) << c.what;
+    }
+    EXPECT_EQ(0700, mode(folder));
 }
 
 TEST(CaseFold, ComparesLettersOfEveryCaseAsEqualAndAccentsAsDifferent)
