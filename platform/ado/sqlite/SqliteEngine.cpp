@@ -660,14 +660,12 @@ public:
                 (rows == batchRows ? full : partial).reset(made);
                 insert = made;
             }
-            struct Unbind {
+            // Every marker is bound afresh each batch (a NULL too), so the bindings are not
+            // cleared between batches; the texts they point at stay until the next bind.
+            struct Reset {
                 sqlite3_stmt* s;
-                ~Unbind()
-                {
-                    sqlite3_reset(s);
-                    sqlite3_clear_bindings(s);
-                }
-            } unbind{insert};
+                ~Reset() { sqlite3_reset(s); }
+            } reset{insert};
             for (size_t i = 0; i < rows * width; ++i) {
                 const Cell& c = cells[i];
                 const int at = static_cast<int>(i + 1);
@@ -681,7 +679,7 @@ public:
                 case SQLITE_BLOB:
                     brc = sqlite3_bind_blob(insert, at, bytes.data() + c.at, static_cast<int>(c.size), SQLITE_STATIC);
                     break;
-                default: break; // unbound: NULL
+                default: brc = sqlite3_bind_null(insert, at); break;
                 }
                 if (brc != SQLITE_OK)
                     Raise(m_db.get(), brc);
@@ -728,23 +726,25 @@ public:
             ++source->m_counts.rows;
             for (size_t i = 0; i < width; ++i) {
                 const RowCopy::Column& column = copy.columns[i];
-                sqlite3_stmt* s = select.get();
-                const int col = static_cast<int>(i);
-                Cell c{sqlite3_column_type(s, col), 0, 0, 0, 0};
+                // One look-up of the cell, then its value read as stored. The connection is
+                // used by one thread at a time (no mutex), so the column's value needs no
+                // protected copy.
+                sqlite3_value* v = sqlite3_column_value(select.get(), static_cast<int>(i));
+                Cell c{sqlite3_value_type(v), 0, 0, 0, 0};
                 switch (c.storage) {
                 case SQLITE_NULL: put(column.nullAs); continue;
-                case SQLITE_INTEGER: c.number = sqlite3_column_int64(s, col); break;
-                case SQLITE_FLOAT: c.real = sqlite3_column_double(s, col); break;
+                case SQLITE_INTEGER: c.number = sqlite3_value_int64(v); break;
+                case SQLITE_FLOAT: c.real = sqlite3_value_double(v); break;
                 case SQLITE_BLOB: {
-                    const void* data = sqlite3_column_blob(s, col);
-                    c.size = static_cast<size_t>(sqlite3_column_bytes(s, col));
+                    const void* data = sqlite3_value_blob(v);
+                    c.size = static_cast<size_t>(sqlite3_value_bytes(v));
                     c.at = bytes.size();
                     bytes.append(static_cast<const char*>(data), c.size);
                     break;
                 }
                 default: {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-                    c.size = static_cast<size_t>(sqlite3_column_bytes(s, col));
+                    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    c.size = static_cast<size_t>(sqlite3_value_bytes(v));
                     c.at = bytes.size();
                     const std::string_view read(text ? text : "", c.size);
                     if (column.maxChars > 0 && c.size > column.maxChars && Utf8Length(read) > column.maxChars) {
