@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -505,6 +506,133 @@ int Bind(sqlite3_stmt* s, int i, const Variant& v)
     }
 }
 
+// A name as the engine reads it ("quoted" or a plain word), unquoted; empty for any other form
+// (a schema before it).
+std::string UnquotedName(const std::string& name)
+{
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        std::string bare;
+        for (size_t i = 1; i + 1 < name.size(); ++i) {
+            if (name[i] == '"' && (i + 2 >= name.size() || name[++i] != '"'))
+                return {};
+            bare += name[i];
+        }
+        return bare;
+    }
+    const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_';
+    });
+    return word ? name : std::string();
+}
+
+// The rowids a copy gives a table of the main database whose rowid is one of its columns
+// (INTEGER PRIMARY KEY), inside a transaction (no other connection writes the table meanwhile)
+// and with no trigger on the table (which could add rows of its own). SQLite seeks the place
+// of each row whose rowid is given from the root of the table; a row it numbers itself goes
+// at the end. So a row whose given rowid is the one SQLite would choose (one past the table's
+// largest rowid and, with AUTOINCREMENT, past its sequence) goes unnumbered, and gets that rowid.
+class CopyRowids {
+public:
+    CopyRowids(sqlite3* db, const RowCopy& copy)
+    {
+        if (sqlite3_get_autocommit(db) || copy.expectedRows < kRows)
+            return;
+        const std::string table = UnquotedName(copy.table);
+        if (table.empty() || sqlite3_table_column_metadata(db, "temp", table.c_str(), nullptr, nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr) == SQLITE_OK)
+            return; // not the main database's table
+        for (size_t i = 0; i < copy.columns.size() && m_column < 0; ++i) {
+            const std::string column = UnquotedName(copy.columns[i].name);
+            const char* type = nullptr;
+            int notNull = 0, key = 0, autoIncrement = 0;
+            if (!column.empty() && copy.columns[i].nullAs.IsEmpty() &&
+                sqlite3_table_column_metadata(db, "main", table.c_str(), column.c_str(), &type, nullptr, &notNull,
+                                              &key, &autoIncrement) == SQLITE_OK &&
+                key && type && strcasecmp(type, "INTEGER") == 0) {
+                m_column = static_cast<int>(i);
+                m_autoIncrement = autoIncrement != 0;
+            }
+        }
+        if (m_column < 0)
+            return;
+        // The only key column, no key index (a table without rowid, or a descending key, has
+        // one), no trigger.
+        const int64_t fit = Scalar(db,
+                                   "SELECT (SELECT COUNT(*) FROM pragma_table_info(?1, 'main') WHERE pk > 0) = 1 AND "
+                                   "NOT EXISTS (SELECT 1 FROM pragma_index_list(?1, 'main') WHERE origin = 'pk') AND "
+                                   "NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND "
+                                   "tbl_name = ?1 COLLATE NOCASE) AND NOT EXISTS (SELECT 1 FROM temp.sqlite_master "
+                                   "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE)",
+                                   table, 0);
+        int64_t last = Scalar(db, "SELECT MAX(rowid) FROM main." + QuoteSqlIdentifier(table), table, 0, false);
+        if (m_autoIncrement)
+            last = std::max(last, Scalar(db, "SELECT MAX(seq) FROM main.sqlite_sequence WHERE name = ?1 COLLATE NOCASE",
+                                         table, 0));
+        if (fit != 1 || m_failed || last == INT64_MAX) {
+            m_column = -1;
+            return;
+        }
+        m_next = last + 1;
+    }
+
+    // The column that is the rowid; -1 when every rowid is given.
+    int Column() const { return m_column; }
+    // For a row whose rowid is given as that integer: whether SQLite would choose it.
+    bool LeaveToEngine(int64_t rowid)
+    {
+        if (m_column < 0)
+            return false;
+        const bool next = rowid == m_next;
+        if (rowid >= m_next)
+            Passed(rowid);
+        return next;
+    }
+    // A row that SQLite numbers (NULL given) takes the next rowid.
+    void Numbered()
+    {
+        if (m_column >= 0)
+            Passed(m_next);
+    }
+    // A value of another kind: SQLite makes it an integer its own way.
+    void Stop() { m_column = -1; }
+
+private:
+    static constexpr size_t kRows = 1000; // fewer rows are not worth the look-ups
+
+    void Passed(int64_t rowid)
+    {
+        if (rowid == INT64_MAX)
+            m_column = -1; // SQLite would choose at random
+        else
+            m_next = rowid + 1;
+    }
+    // The integer a query on the name answers (fallback when NULL); a failure leaves every
+    // rowid given.
+    int64_t Scalar(sqlite3* db, const std::string& sql, const std::string& name, int64_t fallback,
+                   bool bindName = true)
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+            m_failed = true;
+            return fallback;
+        }
+        const StmtHandle s(raw);
+        if (bindName)
+            sqlite3_bind_text(s.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_ROW) {
+            m_failed = true;
+            return fallback;
+        }
+        return sqlite3_column_type(s.get(), 0) == SQLITE_NULL ? fallback : sqlite3_column_int64(s.get(), 0);
+    }
+
+    int m_column = -1;
+    bool m_autoIncrement = false;
+    bool m_failed = false;
+    int64_t m_next = 0;
+};
+
 class SqliteEngine : public IEngine {
 public:
     ~SqliteEngine() override { FinishOpenReads(this, m_path); }
@@ -717,6 +845,7 @@ public:
             }
             cells.push_back(c);
         };
+        CopyRowids rowids(m_db.get(), copy);
         for (size_t row = 0;; ++row) {
             rc = sqlite3_step(select.get());
             if (rc == SQLITE_DONE)
@@ -731,6 +860,19 @@ public:
                 // protected copy.
                 sqlite3_value* v = sqlite3_column_value(select.get(), static_cast<int>(i));
                 Cell c{sqlite3_value_type(v), 0, 0, 0, 0};
+                if (static_cast<int>(i) == rowids.Column()) [[unlikely]] {
+                    if (c.storage == SQLITE_INTEGER) {
+                        c.number = sqlite3_value_int64(v);
+                        if (rowids.LeaveToEngine(c.number))
+                            c.storage = SQLITE_NULL;
+                        cells.push_back(c);
+                        continue;
+                    }
+                    if (c.storage == SQLITE_NULL)
+                        rowids.Numbered();
+                    else
+                        rowids.Stop();
+                }
                 switch (c.storage) {
                 case SQLITE_NULL: put(column.nullAs); continue;
                 case SQLITE_INTEGER: c.number = sqlite3_value_int64(v); break;
