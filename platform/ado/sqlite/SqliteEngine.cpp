@@ -526,16 +526,23 @@ std::string UnquotedName(const std::string& name)
 }
 
 // The rowids a copy gives a table of the main database whose rowid is one of its columns
-// (INTEGER PRIMARY KEY), inside a transaction (no other connection writes the table meanwhile)
-// and with no trigger on the table (which could add rows of its own). SQLite seeks the place
-// of each row whose rowid is given from the root of the table; a row it numbers itself goes
-// at the end. So a row whose given rowid is the one SQLite would choose (one past the table's
-// largest rowid and, with AUTOINCREMENT, past its sequence) goes unnumbered, and gets that rowid.
+// (INTEGER PRIMARY KEY), once the copy's first batch is written inside a transaction (so no
+// other connection writes the table meanwhile, and the look-ups take no lock the copy did not
+// hold) and with no trigger on the table (which could add rows of its own). SQLite seeks the
+// place of each row whose rowid is given from the root of the table; a row it numbers itself
+// goes at the end. So a row whose given rowid is the one SQLite would choose (one past the
+// table's largest rowid and, with AUTOINCREMENT, past its sequence) goes unnumbered, and gets
+// that rowid.
 class CopyRowids {
 public:
-    CopyRowids(sqlite3* db, const RowCopy& copy)
+    // Looks the table up, once: after the copy's first batch.
+    void LookUp(sqlite3* db, const RowCopy& copy)
     {
-        if (sqlite3_get_autocommit(db) || copy.expectedRows < kRows)
+        if (m_looked)
+            return;
+        m_looked = true;
+        if (sqlite3_txn_state(db, "main") != SQLITE_TXN_WRITE || sqlite3_get_autocommit(db) ||
+            copy.expectedRows < kRows)
             return;
         const std::string table = UnquotedName(copy.table);
         if (table.empty() || sqlite3_table_column_metadata(db, "temp", table.c_str(), nullptr, nullptr, nullptr,
@@ -628,6 +635,7 @@ private:
     }
 
     int m_column = -1;
+    bool m_looked = false;
     bool m_autoIncrement = false;
     bool m_failed = false;
     int64_t m_next = 0;
@@ -845,7 +853,7 @@ public:
             }
             cells.push_back(c);
         };
-        CopyRowids rowids(m_db.get(), copy);
+        CopyRowids rowids;
         for (size_t row = 0;; ++row) {
             rc = sqlite3_step(select.get());
             if (rc == SQLITE_DONE)
@@ -903,8 +911,10 @@ public:
                 }
                 cells.push_back(c);
             }
-            if (++rows == batchRows)
+            if (++rows == batchRows) {
                 flush();
+                rowids.LookUp(m_db.get(), copy);
+            }
             if (copy.afterRow && !copy.afterRow(row))
                 break;
             if (rows == 0)
