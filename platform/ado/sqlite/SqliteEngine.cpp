@@ -563,10 +563,13 @@ public:
         if (m_column < 0)
             return;
         // The only key column, no key index (a table without rowid, or a descending key, has
-        // one), no trigger.
+        // one), no trigger, no declared conflict resolution (which could skip or replace rows
+        // unseen, so the next rowid would no longer be the one counted).
         const int64_t fit = Scalar(db,
                                    "SELECT (SELECT COUNT(*) FROM pragma_table_info(?1, 'main') WHERE pk > 0) = 1 AND "
                                    "NOT EXISTS (SELECT 1 FROM pragma_index_list(?1, 'main') WHERE origin = 'pk') AND "
+                                   "NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND "
+                                   "name = ?1 COLLATE NOCASE AND sql LIKE '%CONFLICT%') AND "
                                    "NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND "
                                    "tbl_name = ?1 COLLATE NOCASE) AND NOT EXISTS (SELECT 1 FROM temp.sqlite_master "
                                    "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE)",

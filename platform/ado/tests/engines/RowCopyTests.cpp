@@ -3,6 +3,8 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
+#include <algorithm>
+
 using namespace ado;
 
 namespace {
@@ -190,6 +192,8 @@ TEST_P(RowCopyTest, RowsKeepTheKeysTheyWereGiven)
         {"a table without rowid", "(id INTEGER PRIMARY KEY, name VARCHAR(20)) WITHOUT ROWID", {}, {1, 2, 3},
          {1, 2, 3}, true},
         {"a descending key", "(id INTEGER PRIMARY KEY DESC, name VARCHAR(20))", {}, {1, 2, 3}, {1, 2, 3}, true},
+        {"rows skipped by the table's own rule", "(id INTEGER PRIMARY KEY, name VARCHAR(20) UNIQUE ON CONFLICT IGNORE)",
+         {"INSERT INTO numbered VALUES (0, 'n3')"}, {1, 2, 3, 4, 5}, {0, 1, 2, 4, 5}, true},
     };
     m_source->Execute("CREATE TABLE numbered (id INTEGER, name VARCHAR(20))");
     for (const Case& k : cases) {
@@ -222,7 +226,7 @@ TEST_P(RowCopyTest, RowsKeepTheKeysTheyWereGiven)
             for (size_t r = 0; r < to.rows.size(); ++r) {
                 ids.push_back(to.rows[r][0].ToInt64());
                 const std::string name = to.rows[r][1].Text();
-                if (name != "null" && name != "x")
+                if (std::find(k.ids.begin(), k.ids.end(), ids.back()) != k.ids.end())
                     EXPECT_EQ(name, "n" + std::to_string(ids.back())); // the row with its own key
             }
             EXPECT_EQ(ids, k.expected);
