@@ -164,9 +164,11 @@ public:
     }
 
     void AddItemGroupData(const std::string& name) { m_listGroupNames.push_back(name); }
+    void AddItemGroups(std::list<std::string>&& names) { m_listGroupNames.splice(m_listGroupNames.end(), names); }
     const std::list<std::string>& GetItemGroups() const { return m_listGroupNames; }
     bool ItemGroupDataIsEmpty() const { return m_listGroupNames.empty(); }
     void AddItemIssue(const std::string& issue) { m_listIssues.push_back(issue); }
+    void AddItemIssues(std::list<std::string>&& issues) { m_listIssues.splice(m_listIssues.end(), issues); }
     const std::list<std::string>& GetItemIssues() const { return m_listIssues; }
     bool ItemIssuesIsEmpty() const { return m_listIssues.empty(); }
     void AddItemDate(int kind, const COleDateTime& date, bool timeGiven)
