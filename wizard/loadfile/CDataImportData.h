@@ -221,8 +221,8 @@ public:
     void KeyfactImportData(CKeyfactImportData* data);
 
 private:
-    // A Vorbex item's research data, held apart: most records have none, and a load file's
-    // hundred thousand records each carried its ten empty texts.
+    // A Vorbex item's research data, held apart: most records have none, and every record of a
+    // large load file carried its ten empty texts.
     struct ResearchData {
         std::string event, database, resultType, xmlVersion, matterNumber, cwrTitle, cwrData, pellavoUpdate,
             persistentUrl, pellavoUrl;
