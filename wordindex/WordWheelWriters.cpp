@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 bool IsNoiseWord(const NoiseWordMap* noiseWords, const std::string& word)
 {
@@ -88,9 +89,27 @@ void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
     }
     if (text) {
         std::vector<uint64_t> keys(count);
-        for (size_t i = 0; i < count; ++i)
+        uint32_t varying = 0;
+        for (size_t i = 0; i < count; ++i) {
             keys[i] = uint64_t(rows[i].position) << 32 | i;
-        std::sort(keys.begin(), keys.end());
+            varying |= rows[i].position ^ rows[0].position;
+        }
+        // A stable radix sort on the bytes of the position that differ between rows (a text's
+        // page byte rarely does): the keys start in row order, so equal positions keep it, the
+        // order a sort of the whole keys gives.
+        std::vector<uint64_t> spare(count);
+        for (int shift = 32; shift < 64; shift += 8) {
+            if (((varying >> (shift - 32)) & 0xFF) == 0)
+                continue;
+            size_t at[256] = {};
+            for (uint64_t key : keys)
+                ++at[(key >> shift) & 0xFF];
+            for (size_t b = 0, sum = 0; b < 256; ++b)
+                sum += std::exchange(at[b], sum);
+            for (uint64_t key : keys)
+                spare[at[(key >> shift) & 0xFF]++] = key;
+            keys.swap(spare);
+        }
         for (size_t rank = 0; rank < count; ++rank)
             rows[keys[rank] & 0xFFFFFFFFu].runningNumber = static_cast<uint32_t>(rank);
         return;
@@ -109,8 +128,10 @@ void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
 
 // --- files ---
 
-CWordWheelFileWriter::CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType)
-    : CWordWheelWriterBase(localId, docType), m_strFolder(std::move(folder)), m_nDocId(docId)
+CWordWheelFileWriter::CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType,
+                                           int folderHandle)
+    : CWordWheelWriterBase(localId, docType), m_strFolder(std::move(folder)), m_nDocId(docId),
+      m_nFolderHandle(folderHandle)
 {
 }
 
@@ -118,21 +139,30 @@ CWordWheelFileWriter::~CWordWheelFileWriter() { Close(); }
 
 bool CWordWheelFileWriter::OpenForWrite()
 {
-    auto open = [](const std::string& path, WinFd& file) {
-        if (WordIndexFiles::RefusedAsLinkOrInOne(path))
-            return false;
-        file.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    auto open = [this](const std::string& name, WinFd& file) {
+        if (m_nFolderHandle >= 0) {
+            // The handle stands for the folder itself; O_NOFOLLOW refuses a link at the name.
+            file.Reset(::openat(m_nFolderHandle, name.c_str(), kFlags | O_NOFOLLOW, 0666));
+        } else {
+            if (WordIndexFiles::RefusedAsLinkOrInOne(WordIndexFiles::FilePath(m_strFolder, name)))
+                return false;
+            file.Reset(::open(WordIndexFiles::FilePath(m_strFolder, name).c_str(), kFlags, 0666));
+        }
         if (file)
             return true;
         const int error = errno;
+        const std::string path = WordIndexFiles::FilePath(m_strFolder, name);
+        if (error == ELOOP && WordIndexFiles::RefusedAsLink(path))
+            return false;
         if (CXLogEnabled(CXLOG_ERROR))
             CXLogPP(CXLOG_ERROR, ("fopen() failed opening " + path + " " + std::strerror(error)).c_str());
         return false;
     };
     m_hitBytes.clear();
     m_wordBytes.clear();
-    return open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelFileName(m_nDocId)), m_hits) &&
-           open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelTextFileName(m_nDocId)), m_words);
+    return open(WordIndexFiles::WordWheelFileName(m_nDocId), m_hits) &&
+           open(WordIndexFiles::WordWheelTextFileName(m_nDocId), m_words);
 }
 
 void CWordWheelFileWriter::AddWordText(const std::string& word)
