@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 bool IsNoiseWord(const NoiseWordMap* noiseWords, const std::string& word)
 {
@@ -89,27 +88,9 @@ void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
     }
     if (text) {
         std::vector<uint64_t> keys(count);
-        uint32_t varying = 0;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i)
             keys[i] = uint64_t(rows[i].position) << 32 | i;
-            varying |= rows[i].position ^ rows[0].position;
-        }
-        // A stable radix sort on the bytes of the position that differ between rows (a text's
-        // page byte rarely does): the keys start in row order, so equal positions keep it, the
-        // order a sort of the whole keys gives.
-        std::vector<uint64_t> spare(count);
-        for (int shift = 32; shift < 64; shift += 8) {
-            if (((varying >> (shift - 32)) & 0xFF) == 0)
-                continue;
-            size_t at[256] = {};
-            for (uint64_t key : keys)
-                ++at[(key >> shift) & 0xFF];
-            for (size_t b = 0, sum = 0; b < 256; ++b)
-                sum += std::exchange(at[b], sum);
-            for (uint64_t key : keys)
-                spare[at[(key >> shift) & 0xFF]++] = key;
-            keys.swap(spare);
-        }
+        std::sort(keys.begin(), keys.end());
         for (size_t rank = 0; rank < count; ++rank)
             rows[keys[rank] & 0xFFFFFFFFu].runningNumber = static_cast<uint32_t>(rank);
         return;

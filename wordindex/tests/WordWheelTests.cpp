@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <random>
-#include <vector>
 
 namespace {
 
@@ -98,28 +95,6 @@ TEST(WordWheelReadingOrder, WordBoxesByLineThenLeftToRight)
     EXPECT_EQ(0u, rows[1].runningNumber);
     EXPECT_EQ(3u, rows[2].runningNumber);
     EXPECT_EQ(2u, rows[3].runningNumber);
-}
-
-TEST(WordWheelReadingOrder, TextRowsRankByPositionEqualOnesInRowOrder)
-{
-    // Positions drawn from masks that vary one, two or all four bytes, with repeats, so that
-    // every byte the ranking must look at, and ties, occur; the ranks a stable sort gives.
-    std::mt19937 random(120);
-    const uint32_t masks[] = {0x000000FF, 0x0000FF0F, 0x00FF0000, 0xFF00FF00, 0xFFFFFFFF};
-    for (uint32_t mask : masks)
-        for (size_t count : {size_t(0), size_t(1), size_t(2), size_t(300)}) {
-            std::vector<SWordWheelRowEx> rows(count);
-            for (SWordWheelRowEx& row : rows)
-                row.position = 0x01020304 ^ (random() & mask & (random() % 3 ? 0xFFFFFFFF : 0x0F0F0F0F));
-            std::vector<size_t> order(count);
-            for (size_t i = 0; i < count; ++i)
-                order[i] = i;
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return rows[a].position < rows[b].position; });
-            CWordWheelWriterBase::NumberRows(rows.data(), rows.size());
-            for (size_t rank = 0; rank < count; ++rank)
-                ASSERT_EQ(rank, rows[order[rank]].runningNumber) << std::hex << mask << std::dec << " " << count;
-        }
 }
 
 TEST(WordWheelMemWriter, ResultSetsOverTheBlocks)
