@@ -246,7 +246,7 @@ bool CKestrinProjectConversion::ImportAnnotations()
         if (!AddAnnotation(annotation, issues, nullptr))
             return false;
     }
-    return m_bLayoutA ? ImportV6DocumentAnnotations() : true;
+    return (!m_bLayoutA || ImportV6DocumentAnnotations()) && WriteAnnotationLinks();
 }
 
 uint32_t CKestrinProjectConversion::LookupPubExhibitID(uint32_t documentFileId)
