@@ -53,6 +53,18 @@ int CCorvantisQuerySet::GetFieldSize(int32_t tableId, int32_t fieldId) const
     return m_pDB ? m_pDB->GetFieldSize(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)) : 0;
 }
 
+int CCorvantisQuerySet::AskFieldSize(int index, int32_t tableId, int32_t fieldId) const
+{
+    // Only an index that names the field keeps its answer: an override of GetFieldIndex may
+    // answer another field's.
+    const size_t at = static_cast<size_t>(index);
+    if (index < 0 || at >= m_fields.size() || m_fields[at].m_nTableId != tableId || m_fields[at].m_nFieldId != fieldId)
+        return GetFieldSize(tableId, fieldId);
+    if (m_fieldSizes.size() != m_fields.size())
+        m_fieldSizes.assign(m_fields.size(), kSizeNotAsked);
+    return m_fieldSizes[at] = GetFieldSize(tableId, fieldId);
+}
+
 int CCorvantisQuerySet::GetFieldKind(int32_t tableId, int32_t fieldId) const
 {
     return m_pDB ? m_pDB->GetFieldKind(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)) : 0;
@@ -93,6 +105,7 @@ bool CCorvantisQuerySet::AddField(const int32_t& tableId, const int32_t& fieldId
 bool CCorvantisQuerySet::AddFieldDescriptor(const SCorvantisDBField* field)
 {
     m_fields.emplace_back(field->m_nTableId, field->m_nFieldId);
+    m_fieldSizes.clear();
     return AddTable(field->m_nTableId);
 }
 
@@ -110,9 +123,18 @@ bool CCorvantisQuerySet::HasTable(int32_t tableId) const
 
 int CCorvantisQuerySet::GetFieldIndex(int32_t tableId, int32_t fieldId) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId)
+    // The field asked last, then the one after it, then all.
+    auto is = [&](size_t i) { return m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId; };
+    for (size_t i = m_nFieldHint, tries = 0; tries < 2 && i < m_fields.size(); ++i, ++tries)
+        if (is(i)) {
+            m_nFieldHint = i;
             return static_cast<int>(i);
+        }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (is(i)) {
+            m_nFieldHint = i;
+            return static_cast<int>(i);
+        }
     return -1;
 }
 
@@ -120,6 +142,8 @@ void CCorvantisQuerySet::ClearFieldsAndTables()
 {
     Close();
     m_fields.clear();
+    m_fieldSizes.clear();
+    m_nFieldHint = 0;
     m_tables.clear();
     m_nCurrentRow = 0;
 }
@@ -451,6 +475,7 @@ bool CCorvantisQuerySet::Close()
     m_bOpen = false;
     m_bTableOpen = false;
     m_bInsertOnly = false;
+    m_fieldSizes.clear(); // the next open may reach a database of another schema
     return true;
 }
 
@@ -865,11 +890,21 @@ bool CCorvantisQuerySet::IsFieldNull(int32_t tableId, int32_t fieldId)
 
 bool CCorvantisQuerySet::SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId)
 {
+    return WriteField(_variant_t(value), tableId, fieldId);
+}
+
+bool CCorvantisQuerySet::TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId)
+{
+    return WriteField(std::move(value), tableId, fieldId);
+}
+
+bool CCorvantisQuerySet::WriteField(_variant_t&& value, int32_t tableId, int32_t fieldId)
+{
     if (!m_bOpen || !m_pRecordWriter)
         return false;
     try {
-        m_pRecordWriter->SetFieldValue(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId),
-                                  _variant_t(static_cast<int32_t>(GetFieldIndex(tableId, fieldId))), value);
+        m_pRecordWriter->TakeFieldValue(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId),
+                                        GetFieldIndex(tableId, fieldId), std::move(value));
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, e.Description());

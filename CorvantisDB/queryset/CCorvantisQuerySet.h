@@ -103,6 +103,7 @@ public:
     virtual bool Update() { return false; }
     virtual bool AddNew() { return false; }
     virtual bool DeleteCurrentRecord() { return false; }
+    // Writes a copy of the value; the value stays as it was.
     virtual bool SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
     virtual bool GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
     // The value of a field of the current row where the record set holds it, without a copy:
@@ -206,6 +207,19 @@ public:
                             const std::function<bool(ado::Recordset&)>& step);
 
 protected:
+    // SetFieldVar of a value made for the write, which the write may take (the typed setters
+    // make one per field of every row); a set that overrides SetFieldVar overrides this too.
+    virtual bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId);
+    // GetFieldSize of a field at its index (GetFieldIndex's), asked of the schema once per open
+    // set: a set writing many rows asks it for every text of every row.
+    int FieldSizeAt(int index, int32_t tableId, int32_t fieldId) const
+    {
+        const size_t at = static_cast<size_t>(index);
+        if (at < m_fieldSizes.size() && m_fieldSizes[at] != kSizeNotAsked && m_fields[at].m_nTableId == tableId &&
+            m_fields[at].m_nFieldId == fieldId)
+            return m_fieldSizes[at];
+        return AskFieldSize(index, tableId, fieldId);
+    }
     // Writes the statement to the debug log in pieces of at most 80 characters.
     static void LogStatement(const CString& sql);
     // Logs a COM error's description at the level and clears the connection's error list.
@@ -241,4 +255,17 @@ protected:
     const CDbDialect* m_pComposeDialect = nullptr;
     mutable std::string m_strRefusal;
     mutable std::vector<_variant_t> m_params;
+
+private:
+    // SetFieldVar's and TakeFieldVar's write through the record writer.
+    bool WriteField(_variant_t&& value, int32_t tableId, int32_t fieldId);
+    // FieldSizeAt of a field not asked yet (or of an index that is not the field's).
+    int AskFieldSize(int index, int32_t tableId, int32_t fieldId) const;
+
+    // FieldSizeAt's answers by field index (kSizeNotAsked until asked), forgotten when the
+    // fields change or the set closes; and where GetFieldIndex found the last field, since
+    // rows are written field after field in the fields' order.
+    static constexpr int kSizeNotAsked = -1;
+    mutable std::vector<int> m_fieldSizes;
+    mutable size_t m_nFieldHint = 0;
 };
