@@ -53,12 +53,9 @@ int CCorvantisQuerySet::GetFieldSize(int32_t tableId, int32_t fieldId) const
     return m_pDB ? m_pDB->GetFieldSize(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)) : 0;
 }
 
-int CCorvantisQuerySet::AskFieldSize(int index, int32_t tableId, int32_t fieldId) const
+int CCorvantisQuerySet::AskFieldSize(size_t at, int32_t tableId, int32_t fieldId) const
 {
-    // Only an index that names the field keeps its answer: an override of GetFieldIndex may
-    // answer another field's.
-    const size_t at = static_cast<size_t>(index);
-    if (index < 0 || at >= m_fields.size() || m_fields[at].m_nTableId != tableId || m_fields[at].m_nFieldId != fieldId)
+    if (at >= m_fields.size())
         return GetFieldSize(tableId, fieldId);
     if (m_fieldSizes.size() != m_fields.size())
         m_fieldSizes.assign(m_fields.size(), kSizeNotAsked);
@@ -123,19 +120,16 @@ bool CCorvantisQuerySet::HasTable(int32_t tableId) const
 
 int CCorvantisQuerySet::GetFieldIndex(int32_t tableId, int32_t fieldId) const
 {
-    // The field asked last, then the one after it, then all.
-    auto is = [&](size_t i) { return m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId; };
-    for (size_t i = m_nFieldHint, tries = 0; tries < 2 && i < m_fields.size(); ++i, ++tries)
-        if (is(i)) {
-            m_nFieldHint = i;
-            return static_cast<int>(i);
-        }
+    const size_t at = FieldPosition(tableId, fieldId);
+    return at < m_fields.size() ? static_cast<int>(at) : -1;
+}
+
+size_t CCorvantisQuerySet::FieldPositionFromStart(int32_t tableId, int32_t fieldId) const
+{
     for (size_t i = 0; i < m_fields.size(); ++i)
-        if (is(i)) {
-            m_nFieldHint = i;
-            return static_cast<int>(i);
-        }
-    return -1;
+        if (m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId)
+            return m_nFieldHint = i;
+    return m_fields.size();
 }
 
 void CCorvantisQuerySet::ClearFieldsAndTables()

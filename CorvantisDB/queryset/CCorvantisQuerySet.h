@@ -210,15 +210,25 @@ protected:
     // SetFieldVar of a value made for the write, which the write may take (the typed setters
     // make one per field of every row); a set that overrides SetFieldVar overrides this too.
     virtual bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId);
-    // GetFieldSize of a field at its index (GetFieldIndex's), asked of the schema once per open
-    // set: a set writing many rows asks it for every text of every row.
-    int FieldSizeAt(int index, int32_t tableId, int32_t fieldId) const
+    // GetFieldSize of a field, asked of the schema once per open set: a set writing many rows
+    // asks it for every text of every row.
+    int FieldSizeOf(int32_t tableId, int32_t fieldId) const
     {
-        const size_t at = static_cast<size_t>(index);
-        if (at < m_fieldSizes.size() && m_fieldSizes[at] != kSizeNotAsked && m_fields[at].m_nTableId == tableId &&
-            m_fields[at].m_nFieldId == fieldId)
+        const size_t at = FieldPosition(tableId, fieldId);
+        if (at < m_fieldSizes.size() && m_fieldSizes[at] != kSizeNotAsked)
             return m_fieldSizes[at];
-        return AskFieldSize(index, tableId, fieldId);
+        return AskFieldSize(at, tableId, fieldId);
+    }
+    // Where the field is in the fields' list (their size when it is not there), looked for
+    // from where the last one was found: rows are written field after field in the list's
+    // order.
+    size_t FieldPosition(int32_t tableId, int32_t fieldId) const
+    {
+        auto is = [&](size_t i) { return m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId; };
+        for (size_t i = m_nFieldHint, tries = 0; tries < 2 && i < m_fields.size(); ++i, ++tries)
+            if (is(i))
+                return m_nFieldHint = i;
+        return FieldPositionFromStart(tableId, fieldId);
     }
     // Writes the statement to the debug log in pieces of at most 80 characters.
     static void LogStatement(const CString& sql);
@@ -259,12 +269,12 @@ protected:
 private:
     // SetFieldVar's and TakeFieldVar's write through the record writer.
     bool WriteField(_variant_t&& value, int32_t tableId, int32_t fieldId);
-    // FieldSizeAt of a field not asked yet (or of an index that is not the field's).
-    int AskFieldSize(int index, int32_t tableId, int32_t fieldId) const;
+    // FieldSizeOf of a field not asked yet, at its position.
+    int AskFieldSize(size_t at, int32_t tableId, int32_t fieldId) const;
+    size_t FieldPositionFromStart(int32_t tableId, int32_t fieldId) const;
 
-    // FieldSizeAt's answers by field index (kSizeNotAsked until asked), forgotten when the
-    // fields change or the set closes; and where GetFieldIndex found the last field, since
-    // rows are written field after field in the fields' order.
+    // FieldSizeOf's answers by position (kSizeNotAsked until asked), forgotten when the fields
+    // change or the set closes; and where FieldPosition found the last field.
     static constexpr int kSizeNotAsked = -1;
     mutable std::vector<int> m_fieldSizes;
     mutable size_t m_nFieldHint = 0;

@@ -127,7 +127,7 @@ bool CCorvantisUpdateableQuerySet::SetFieldDecimal(DECIMAL value, int32_t tableI
 bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t tableId, int32_t fieldId)
 {
     const std::string& written = text.str();
-    const int size = FieldSizeAt(GetFieldIndex(tableId, fieldId), tableId, fieldId);
+    const int size = FieldSizeOf(tableId, fieldId);
     // A text has at least as many bytes as characters: one of no more bytes than the column
     // holds characters fits without counting.
     if (size > 0 && written.size() > static_cast<size_t>(size) && Utf8Length(written) > static_cast<size_t>(size)) {

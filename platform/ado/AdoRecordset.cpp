@@ -289,17 +289,10 @@ void Field::PutValue(Variant&& value)
     m_owner->m_pending.Put(m_index, std::move(value), m_owner->m_columns.size());
 }
 
-Variant& Recordset::PendingValues::Slot(size_t i, size_t width)
+void Recordset::PendingValues::Widen(size_t i, size_t width)
 {
-    if (i >= set.size()) {
-        set.resize(std::max(i + 1, width), 0);
-        values.resize(set.size());
-    }
-    if (!set[i]) {
-        set[i] = 1;
-        ++count;
-    }
-    return values[i];
+    set.resize(std::max(i + 1, width), 0);
+    values.resize(set.size());
 }
 
 void Recordset::PendingValues::Taken()
@@ -879,8 +872,8 @@ void Recordset::AddPending()
         readBack.push_back(m_columns[i].baseColumn);
         readAt.push_back(i);
     }
-    // The values are lent to the statement and given back to the pending row after it ran
-    // (also when it failed, so that the edit can be saved again).
+    // The values are lent to the statement: given back to the pending row when it fails (so
+    // that the edit can be saved again), else taken by the new row.
     std::vector<Variant>& params = m_insertParams;
     params.clear();
     for (size_t i : plan.boundAt)

@@ -217,7 +217,17 @@ private:
         void Put(size_t i, const Variant& value, size_t width) { Slot(i, width) = value; }
         void Put(size_t i, Variant&& value, size_t width) { Slot(i, width) = std::move(value); }
         // The value of column i, marked set.
-        Variant& Slot(size_t i, size_t width);
+        Variant& Slot(size_t i, size_t width)
+        {
+            if (i >= set.size())
+                Widen(i, width);
+            if (!set[i]) {
+                set[i] = 1;
+                ++count;
+            }
+            return values[i];
+        }
+        void Widen(size_t i, size_t width);
         void clear();
         // After every value set was moved out: what is left of them is empty.
         void Taken();
