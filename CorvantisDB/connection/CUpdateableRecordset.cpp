@@ -15,6 +15,12 @@ void CUpdateableRecordset::SetFieldValue(unsigned long, unsigned long, const _va
     field.PutValue(value);
 }
 
+void CUpdateableRecordset::TakeFieldValue(unsigned long, unsigned long, int index, _variant_t&& value)
+{
+    // FieldAt raises for an index out of range as GetItem does; PutValue checks the set is open.
+    Rs().FieldAt(static_cast<size_t>(static_cast<long>(index))).PutValue(std::move(value));
+}
+
 long CUpdateableRecordset::GetNewRecordId()
 {
     const _variant_t v = Rs().GetFields().GetItem(0L).GetValue();

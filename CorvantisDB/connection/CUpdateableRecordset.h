@@ -16,6 +16,11 @@ public:
     virtual void Delete() = 0;
     virtual void SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
                                const _variant_t& value) = 0;
+    // SetFieldValue of a value the writer may take, the column given by index.
+    virtual void TakeFieldValue(unsigned long tableId, unsigned long fieldId, int index, _variant_t&& value)
+    {
+        SetFieldValue(tableId, fieldId, _variant_t(static_cast<int32_t>(index)), value);
+    }
     virtual long GetNewRecordId() = 0;
     virtual ~IUpdateableRecordset() = default;
     virtual bool IsDirectSQL() { return false; }
@@ -32,6 +37,7 @@ public:
     // The column is given by index (or by name).
     void SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
                        const _variant_t& value) override;
+    void TakeFieldValue(unsigned long tableId, unsigned long fieldId, int index, _variant_t&& value) override;
     // The first column of the current row when it is a 32-bit integer, else -1.
     long GetNewRecordId() override;
 

@@ -53,6 +53,15 @@ int CCorvantisQuerySet::GetFieldSize(int32_t tableId, int32_t fieldId) const
     return m_pDB ? m_pDB->GetFieldSize(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)) : 0;
 }
 
+int CCorvantisQuerySet::AskFieldSize(size_t at, int32_t tableId, int32_t fieldId) const
+{
+    if (at >= m_fields.size())
+        return GetFieldSize(tableId, fieldId);
+    if (m_fieldSizes.size() != m_fields.size())
+        m_fieldSizes.assign(m_fields.size(), kSizeNotAsked);
+    return m_fieldSizes[at] = GetFieldSize(tableId, fieldId);
+}
+
 int CCorvantisQuerySet::GetFieldKind(int32_t tableId, int32_t fieldId) const
 {
     return m_pDB ? m_pDB->GetFieldKind(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)) : 0;
@@ -93,6 +102,7 @@ bool CCorvantisQuerySet::AddField(const int32_t& tableId, const int32_t& fieldId
 bool CCorvantisQuerySet::AddFieldDescriptor(const SCorvantisDBField* field)
 {
     m_fields.emplace_back(field->m_nTableId, field->m_nFieldId);
+    m_fieldSizes.clear();
     return AddTable(field->m_nTableId);
 }
 
@@ -110,16 +120,24 @@ bool CCorvantisQuerySet::HasTable(int32_t tableId) const
 
 int CCorvantisQuerySet::GetFieldIndex(int32_t tableId, int32_t fieldId) const
 {
+    const size_t at = FieldPosition(tableId, fieldId);
+    return at < m_fields.size() ? static_cast<int>(at) : -1;
+}
+
+size_t CCorvantisQuerySet::FieldPositionFromStart(int32_t tableId, int32_t fieldId) const
+{
     for (size_t i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId)
-            return static_cast<int>(i);
-    return -1;
+            return m_nFieldHint = i;
+    return m_fields.size();
 }
 
 void CCorvantisQuerySet::ClearFieldsAndTables()
 {
     Close();
     m_fields.clear();
+    m_fieldSizes.clear();
+    m_nFieldHint = 0;
     m_tables.clear();
     m_nCurrentRow = 0;
 }
@@ -451,6 +469,7 @@ bool CCorvantisQuerySet::Close()
     m_bOpen = false;
     m_bTableOpen = false;
     m_bInsertOnly = false;
+    m_fieldSizes.clear(); // the next open may reach a database of another schema
     return true;
 }
 
@@ -865,11 +884,21 @@ bool CCorvantisQuerySet::IsFieldNull(int32_t tableId, int32_t fieldId)
 
 bool CCorvantisQuerySet::SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId)
 {
+    return WriteField(_variant_t(value), tableId, fieldId);
+}
+
+bool CCorvantisQuerySet::TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId)
+{
+    return WriteField(std::move(value), tableId, fieldId);
+}
+
+bool CCorvantisQuerySet::WriteField(_variant_t&& value, int32_t tableId, int32_t fieldId)
+{
     if (!m_bOpen || !m_pRecordWriter)
         return false;
     try {
-        m_pRecordWriter->SetFieldValue(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId),
-                                  _variant_t(static_cast<int32_t>(GetFieldIndex(tableId, fieldId))), value);
+        m_pRecordWriter->TakeFieldValue(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId),
+                                        GetFieldIndex(tableId, fieldId), std::move(value));
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, e.Description());

@@ -103,6 +103,7 @@ public:
     virtual bool Update() { return false; }
     virtual bool AddNew() { return false; }
     virtual bool DeleteCurrentRecord() { return false; }
+    // Writes a copy of the value; the value stays as it was.
     virtual bool SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
     virtual bool GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
     // The value of a field of the current row where the record set holds it, without a copy:
@@ -206,6 +207,29 @@ public:
                             const std::function<bool(ado::Recordset&)>& step);
 
 protected:
+    // SetFieldVar of a value made for the write, which the write may take (the typed setters
+    // make one per field of every row); a set that overrides SetFieldVar overrides this too.
+    virtual bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId);
+    // GetFieldSize of a field, asked of the schema once per open set: a set writing many rows
+    // asks it for every text of every row.
+    int FieldSizeOf(int32_t tableId, int32_t fieldId) const
+    {
+        const size_t at = FieldPosition(tableId, fieldId);
+        if (at < m_fieldSizes.size() && m_fieldSizes[at] != kSizeNotAsked)
+            return m_fieldSizes[at];
+        return AskFieldSize(at, tableId, fieldId);
+    }
+    // Where the field is in the fields' list (their size when it is not there), looked for
+    // from where the last one was found: rows are written field after field in the list's
+    // order.
+    size_t FieldPosition(int32_t tableId, int32_t fieldId) const
+    {
+        auto is = [&](size_t i) { return m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId; };
+        for (size_t i = m_nFieldHint, tries = 0; tries < 2 && i < m_fields.size(); ++i, ++tries)
+            if (is(i))
+                return m_nFieldHint = i;
+        return FieldPositionFromStart(tableId, fieldId);
+    }
     // Writes the statement to the debug log in pieces of at most 80 characters.
     static void LogStatement(const CString& sql);
     // Logs a COM error's description at the level and clears the connection's error list.
@@ -241,4 +265,17 @@ protected:
     const CDbDialect* m_pComposeDialect = nullptr;
     mutable std::string m_strRefusal;
     mutable std::vector<_variant_t> m_params;
+
+private:
+    // SetFieldVar's and TakeFieldVar's write through the record writer.
+    bool WriteField(_variant_t&& value, int32_t tableId, int32_t fieldId);
+    // FieldSizeOf of a field not asked yet, at its position.
+    int AskFieldSize(size_t at, int32_t tableId, int32_t fieldId) const;
+    size_t FieldPositionFromStart(int32_t tableId, int32_t fieldId) const;
+
+    // FieldSizeOf's answers by position (kSizeNotAsked until asked), forgotten when the fields
+    // change or the set closes; and where FieldPosition found the last field.
+    static constexpr int kSizeNotAsked = -1;
+    mutable std::vector<int> m_fieldSizes;
+    mutable size_t m_nFieldHint = 0;
 };

@@ -76,13 +76,13 @@ bool CCorvantisUpdateableQuerySet::DeleteCurrentRecord()
 bool CCorvantisUpdateableQuerySet::SetFieldLong(long value, int32_t tableId, int32_t fieldId)
 {
     _variant_t v(static_cast<int32_t>(value));
-    return SetFieldVar(v, tableId, fieldId);
+    return TakeFieldVar(std::move(v), tableId, fieldId);
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldInt64(int64_t value, int32_t tableId, int32_t fieldId)
 {
     _variant_t v(value);
-    return SetFieldVar(v, tableId, fieldId);
+    return TakeFieldVar(std::move(v), tableId, fieldId);
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldFlag(int value, int32_t tableId, int32_t fieldId)
@@ -93,7 +93,7 @@ bool CCorvantisUpdateableQuerySet::SetFieldFlag(int value, int32_t tableId, int3
 bool CCorvantisUpdateableQuerySet::SetFieldBool(bool value, int32_t tableId, int32_t fieldId)
 {
     _variant_t v(value);
-    return SetFieldVar(v, tableId, fieldId);
+    return TakeFieldVar(std::move(v), tableId, fieldId);
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldLongOrNull(const long* value, int32_t tableId, int32_t fieldId)
@@ -101,7 +101,7 @@ bool CCorvantisUpdateableQuerySet::SetFieldLongOrNull(const long* value, int32_t
     if (value)
         return SetFieldLong(*value, tableId, fieldId);
     _variant_t v = _variant_t::Null();
-    return SetFieldVar(v, tableId, fieldId);
+    return TakeFieldVar(std::move(v), tableId, fieldId);
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldDate(const COleDateTime& date, int32_t tableId, int32_t fieldId, bool toUtc)
@@ -115,19 +115,19 @@ bool CCorvantisUpdateableQuerySet::SetFieldDate(const COleDateTime& date, int32_
         }
         v = _variant_t::Date(written.GetDate());
     }
-    return SetFieldVar(v, tableId, fieldId);
+    return TakeFieldVar(std::move(v), tableId, fieldId);
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldDecimal(DECIMAL value, int32_t tableId, int32_t fieldId)
 {
     _variant_t v = _variant_t::Decimal(DecimalToText(value));
-    return SetFieldVar(v, tableId, fieldId);
+    return TakeFieldVar(std::move(v), tableId, fieldId);
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t tableId, int32_t fieldId)
 {
     const std::string& written = text.str();
-    const int size = GetFieldSize(tableId, fieldId);
+    const int size = FieldSizeOf(tableId, fieldId);
     // A text has at least as many bytes as characters: one of no more bytes than the column
     // holds characters fits without counting.
     if (size > 0 && written.size() > static_cast<size_t>(size) && Utf8Length(written) > static_cast<size_t>(size)) {
@@ -146,10 +146,11 @@ bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t t
         CXLogPPWarnF("DB String Length Violation. Truncating string field table %d field %d from '%s' to '%s'.",
                      tableId, fieldId, written.c_str(), cut.c_str());
         _variant_t v(cut);
-        return SetFieldVar(v, tableId, fieldId);
+        return TakeFieldVar(std::move(v), tableId, fieldId);
     }
-    _variant_t v(written);
-    return SetFieldVar(v, tableId, fieldId);
+    _variant_t v;
+    v.SetText(ado::VT_BSTR, written.data(), written.size()); // one copy of the text
+    return TakeFieldVar(std::move(v), tableId, fieldId);
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldGuidString(const CString& text, int32_t tableId, int32_t fieldId)

@@ -52,6 +52,10 @@ public:
         m_values[fieldId] = value;
         return true;
     }
+    bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId) override
+    {
+        return SetFieldVar(value, tableId, fieldId);
+    }
     bool GetFieldVar(_variant_t&, int32_t, int32_t) override { return false; }
     const _variant_t* FieldValue(int32_t, int32_t) override { return nullptr; }
     int GetDataType() const override { return -1; }

@@ -109,8 +109,9 @@ void RowTable::NewBlock()
 
 RowTable::Row RowTable::AppendRow()
 {
+    static const Variant null = Variant::Null(); // copied, an empty text copies nothing
     for (size_t i = 0; i < m_width; ++i)
-        Append(Variant::Null());
+        Emplace(null);
     return (*this)[size() - 1];
 }
 

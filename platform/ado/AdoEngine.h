@@ -69,10 +69,11 @@ public:
     size_t Width() const { return m_width; }
     size_t size() const { return m_rows; }
     bool empty() const { return size() == 0; }
-    // The number of rows expected: the first block takes them all.
+    // The number of rows expected: the first block takes them all, and no more (a write's
+    // one returned row is no block of a thousand).
     void reserve(size_t rows)
     {
-        m_firstBlockRows = rows > kRowsPerBlock ? rows : kRowsPerBlock;
+        m_firstBlockRows = rows ? rows : kRowsPerBlock;
         m_reserved = true;
     }
     void clear()

@@ -263,7 +263,7 @@ const Variant& Field::GetOriginalValue() const
     return rs.Current(m_index);
 }
 
-void Field::PutValue(const Variant& value)
+void Field::BeginPut() const
 {
     Recordset& rs = *m_owner;
     rs.RequireUpdatable();
@@ -272,20 +272,33 @@ void Field::PutValue(const Variant& value)
         rs.RequireCurrent();
         rs.m_editMode = adEditInProgress;
     }
-    rs.m_pending.Put(m_index, value, rs.m_columns.size());
 }
 
-void Recordset::PendingValues::Put(size_t i, const Variant& value, size_t width)
+void Field::PutValue(const Variant& value)
 {
-    if (i >= set.size()) {
-        set.resize(std::max(i + 1, width), 0);
-        values.resize(set.size());
-    }
-    if (!set[i]) {
-        set[i] = 1;
-        ++count;
-    }
-    values[i] = value;
+    BeginPut();
+    m_owner->m_pending.Put(m_index, value, m_owner->m_columns.size());
+}
+
+void Field::PutValue(Variant&& value)
+{
+    const Recordset& rs = *m_owner;
+    // A row being edited is in an open, updatable set whose rows are all read.
+    if (rs.m_editMode == adEditNone || !rs.m_open || rs.m_lockType == adLockReadOnly || rs.m_reader)
+        BeginPut();
+    m_owner->m_pending.Put(m_index, std::move(value), m_owner->m_columns.size());
+}
+
+void Recordset::PendingValues::Widen(size_t i, size_t width)
+{
+    set.resize(std::max(i + 1, width), 0);
+    values.resize(set.size());
+}
+
+void Recordset::PendingValues::Taken()
+{
+    std::fill(set.begin(), set.end(), 0);
+    count = 0;
 }
 
 void Recordset::PendingValues::clear()
@@ -345,8 +358,6 @@ void Recordset::Open(const std::string& source, const std::vector<Variant>& para
         throw ComError(static_cast<HRESULT>(0x800A0E7Du), "The connection cannot be used to perform this operation. "
                                                           "It is either closed or invalid in this context.");
     m_source = source;
-    m_insertColumns.clear();
-    m_insertSql.clear();
     m_params = params;
     Run(connection, false);
     m_connection = connection;
@@ -373,8 +384,6 @@ void Recordset::Attach(std::shared_ptr<IRecordsetConnection> connection, std::st
 {
     m_connection = std::move(connection);
     m_source = std::move(source);
-    m_insertColumns.clear();
-    m_insertSql.clear();
     m_params = std::move(params);
     m_lockType = lockType;
     Load(std::move(result));
@@ -386,6 +395,7 @@ void Recordset::Load(ResultSet result)
     m_row.clear();
     m_live = nullptr;
     m_columns = std::move(result.columns);
+    m_insert = InsertPlan(); // of the columns before
     m_rows = std::move(result.rows);
     m_rows.SetWidth(m_columns.size());
     m_deleted.assign(m_rows.size(), 0);
@@ -783,105 +793,137 @@ void Recordset::LocateRow(const std::string& table, RowTable::Row row, bool with
     }
 }
 
+void Recordset::PlanInsert(const std::string& bound)
+{
+    const std::string table = WriteTable();
+    InsertPlan plan;
+    plan.bound = bound;
+    plan.based.resize(bound.size());
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].baseTable == table)
+            plan.inTable.push_back(i);
+        if (i < bound.size())
+            plan.based[i] = !m_columns[i].baseTable.empty();
+    }
+    for (size_t i = 0; i < bound.size(); ++i)
+        if (bound[i] == '1')
+            plan.boundAt.push_back(i);
+    // The statement's text is composed once per connection, source and choice of columns.
+    std::string key;
+    key.reserve(m_source.size() + bound.size() + 1);
+    key.append(m_source).push_back('\0');
+    key += bound;
+    if (const std::string* kept = m_connection->KeptInsert(key)) {
+        plan.sql = *kept;
+    } else {
+        std::string& sql = plan.sql;
+        sql = "INSERT INTO ";
+        sql.reserve(32 + table.size() + plan.boundAt.size() * 24);
+        AppendIdentifier(sql, table);
+        for (size_t k = 0; k < plan.boundAt.size(); ++k) {
+            sql += k ? ", " : " (";
+            AppendIdentifier(sql, m_columns[plan.boundAt[k]].baseColumn);
+        }
+        if (plan.boundAt.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            sql += ") VALUES (?";
+            for (size_t k = 1; k < plan.boundAt.size(); ++k)
+                sql += ", ?";
+            sql += ')';
+        }
+        m_connection->KeepInsert(std::move(key), sql);
+    }
+    plan.table = table;
+    m_insert = std::move(plan);
+}
+
+void Recordset::AddPending()
+{
+    if (!m_connection || !m_connection->IsOpen())
+        throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+    if (!m_resolved)
+        WriteTable();
+    // The columns bound are the pending ones of a base table; rows a set adds one after another
+    // mostly bind the same, so their table, columns and statement are the last row's.
+    const size_t width = m_pending.set.size();
+    bool fits = !m_insert.sql.empty() && m_insert.bound.size() == width;
+    for (size_t i = 0; fits && i < width; ++i)
+        fits = (m_pending.set[i] && m_insert.based[i]) == (m_insert.bound[i] == '1');
+    if (!fits) {
+        std::string bound(width, '0');
+        for (size_t i = 0; i < width; ++i)
+            if (m_pending.set[i] && !m_columns[i].baseTable.empty())
+                bound[i] = '1';
+        PlanInsert(bound);
+    }
+    const InsertPlan& plan = m_insert;
+
+    // Read back are the columns whose stored value may differ from what was written (those
+    // not written take their defaults and identities); the others keep the written values.
+    const IEngine& engine = m_connection->Engine();
+    std::vector<std::string>& readBack = m_readBack;
+    std::vector<size_t>& readAt = m_readAt;
+    readBack.clear();
+    readAt.clear();
+    for (size_t i : plan.inTable) {
+        if (m_pending.Has(i) && engine.ReadsBackAsWritten(m_columns[i], m_pending.values[i]))
+            continue;
+        readBack.push_back(m_columns[i].baseColumn);
+        readAt.push_back(i);
+    }
+    // The values are lent to the statement: given back to the pending row when it fails (so
+    // that the edit can be saved again), else taken by the new row.
+    std::vector<Variant>& params = m_insertParams;
+    params.clear();
+    for (size_t i : plan.boundAt)
+        params.push_back(std::move(m_pending.values[i]));
+    auto giveBack = [&] {
+        for (size_t k = 0; k < plan.boundAt.size(); ++k)
+            m_pending.values[plan.boundAt[k]] = std::move(params[k]);
+    };
+    ResultSet returned;
+    try {
+        returned = m_connection->InsertRow(plan.sql, params, plan.table, readBack);
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    // The new row takes the values, column by column: those bound from the statement, the
+    // others from the edit; the rest are null until read back.
+    for (size_t i = 0, k = 0; i < m_rows.Width(); ++i) {
+        if (k < plan.boundAt.size() && plan.boundAt[k] == i)
+            m_rows.Emplace(std::move(params[k++]));
+        else if (m_pending.Has(i))
+            m_rows.Emplace(std::move(m_pending.values[i]));
+        else
+            m_rows.Emplace(NullValue());
+    }
+    RowTable::Row row = m_rows[m_rows.size() - 1];
+    if (!returned.rows.empty()) {
+        const RowTable::Row values = returned.rows[0];
+        for (size_t j = 0; j < readAt.size() && j < values.size(); ++j)
+            row[readAt[j]] = std::move(values[j]);
+    }
+    m_deleted.push_back(0);
+    m_current = static_cast<long>(m_rows.size()) - 1;
+    m_pending.Taken();
+    m_editMode = adEditNone;
+}
+
 void Recordset::Update()
 {
     RequireUpdatable();
     Materialize();
     if (m_editMode == adEditNone)
         return;
+    if (m_editMode == adEditAdd) {
+        AddPending();
+        return;
+    }
     const std::string table = WriteTable();
     std::vector<Variant> params;
     params.reserve(m_pending.count);
-
-    if (m_editMode == adEditAdd) {
-        // Read back are the columns whose stored value may differ from what was written (those
-        // not written take their defaults and identities); the others keep the written values.
-        const IEngine& engine = m_connection->Engine();
-        std::vector<std::string> readBack;
-        std::vector<size_t> readAt;
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            const ColumnInfo& c = m_columns[i];
-            if (c.baseTable != table || (m_pending.Has(i) && engine.ReadsBackAsWritten(c, m_pending.values[i])))
-                continue;
-            readBack.push_back(c.baseColumn);
-            readAt.push_back(i);
-        }
-        // The values are lent to the statement and given back to the pending row after it ran
-        // (also when it failed, so that the edit can be saved again). The statement's text is
-        // composed once per connection, source and choice of columns: rows repeat it.
-        std::vector<size_t> boundAt;
-        boundAt.reserve(m_pending.count);
-        std::string columns(m_pending.set.size(), '0');
-        for (size_t i = 0; i < m_pending.set.size(); ++i) {
-            const bool bound = m_pending.set[i] && !m_columns[i].baseTable.empty();
-            if (!bound)
-                continue;
-            columns[i] = '1';
-            params.push_back(std::move(m_pending.values[i]));
-            boundAt.push_back(i);
-        }
-        auto giveBack = [&] {
-            for (size_t k = 0; k < boundAt.size(); ++k)
-                m_pending.values[boundAt[k]] = std::move(params[k]);
-        };
-        std::string sql;
-        const std::string* kept = nullptr;
-        std::string key;
-        if (!m_insertSql.empty() && columns == m_insertColumns) {
-            kept = &m_insertSql; // the set's last row wrote the same columns
-        } else {
-            key.reserve(m_source.size() + columns.size() + 1);
-            key.append(m_source).push_back('\0');
-            key += columns;
-            kept = m_connection->KeptInsert(key);
-        }
-        if (kept) {
-            sql = *kept;
-        } else {
-            sql = "INSERT INTO ";
-            sql.reserve(32 + table.size() + boundAt.size() * 24);
-            AppendIdentifier(sql, table);
-            for (size_t k = 0; k < boundAt.size(); ++k) {
-                sql += k ? ", " : " (";
-                AppendIdentifier(sql, m_columns[boundAt[k]].baseColumn);
-            }
-            if (boundAt.empty()) {
-                sql += " DEFAULT VALUES";
-            } else {
-                sql += ") VALUES (?";
-                for (size_t k = 1; k < boundAt.size(); ++k)
-                    sql += ", ?";
-                sql += ')';
-            }
-            m_connection->KeepInsert(std::move(key), sql);
-        }
-        if (kept != &m_insertSql) {
-            m_insertColumns = std::move(columns);
-            m_insertSql = sql;
-        }
-        ResultSet returned;
-        try {
-            returned = m_connection->InsertRow(sql, params, table, readBack);
-        } catch (...) {
-            giveBack();
-            throw;
-        }
-        giveBack();
-        RowTable::Row row = m_rows.AppendRow();
-        for (size_t i = 0; i < m_pending.set.size(); ++i)
-            if (m_pending.set[i])
-                row[i] = std::move(m_pending.values[i]);
-        if (!returned.rows.empty()) {
-            const RowTable::Row values = returned.rows[0];
-            for (size_t j = 0; j < readAt.size() && j < values.size(); ++j)
-                row[readAt[j]] = std::move(values[j]);
-        }
-        m_deleted.push_back(0);
-        m_current = static_cast<long>(m_rows.size()) - 1;
-        m_pending.clear();
-        m_editMode = adEditNone;
-        return;
-    }
 
     RequireCurrent();
     std::string returning;

@@ -31,9 +31,13 @@ public:
     const Variant& GetOriginalValue() const;
     // Starts editing the current row when no edit is pending.
     void PutValue(const Variant& value);
+    // The same, taking the value.
+    void PutValue(Variant&& value);
 
 private:
     friend class Recordset;
+    // Where PutValue starts editing the current row.
+    void BeginPut() const;
     // GetValue while a row is edited, or without a current row (which raises).
     const Variant& EditedValue() const;
     Field(Recordset* owner, size_t index) : m_owner(owner), m_index(index) {}
@@ -154,6 +158,9 @@ private:
     bool IsRow(long index) const { return index >= 0 && index < static_cast<long>(m_rows.size()); }
     long NextLive(long from, int step) const;
     std::string WriteTable();
+    // Update of a row being added, and the plan of its write when its columns are new.
+    void AddPending();
+    void PlanInsert(const std::string& bound);
     void Load(ResultSet result);
     // Runs the source and loads what it answers (again: also a result without rows).
     void Run(const std::shared_ptr<IRecordsetConnection>& connection, bool again);
@@ -174,10 +181,21 @@ private:
 
     std::shared_ptr<IRecordsetConnection> m_connection;
     std::string m_source;
-    // The insert statement of the last row added and which columns it wrote: the rows a set
-    // adds one after another mostly write the same columns.
-    std::string m_insertColumns;
-    std::string m_insertSql;
+    // How the last row added was written: the rows a set adds one after another mostly write
+    // the same columns. Made for the columns the set has; a load forgets it.
+    struct InsertPlan {
+        std::string bound;          // '1' for each column bound, else '0'
+        std::vector<char> based;    // whether each column has a base table
+        std::string table;          // the base table written
+        std::string sql;            // the INSERT
+        std::vector<size_t> inTable; // the columns of that table
+        std::vector<size_t> boundAt; // the columns bound, in the statement's order
+    };
+    InsertPlan m_insert;
+    // What each added row's write uses, kept from row to row.
+    std::vector<Variant> m_insertParams;
+    std::vector<std::string> m_readBack;
+    std::vector<size_t> m_readAt;
     std::vector<Variant> m_params;
     LockTypeEnum m_lockType = adLockReadOnly;
     bool m_open = false;
@@ -196,8 +214,23 @@ private:
         bool empty() const { return count == 0; }
         bool Has(size_t i) const { return i < set.size() && set[i]; }
         // A column of a row of the given width.
-        void Put(size_t i, const Variant& value, size_t width);
+        void Put(size_t i, const Variant& value, size_t width) { Slot(i, width) = value; }
+        void Put(size_t i, Variant&& value, size_t width) { Slot(i, width) = std::move(value); }
+        // The value of column i, marked set.
+        Variant& Slot(size_t i, size_t width)
+        {
+            if (i >= set.size())
+                Widen(i, width);
+            if (!set[i]) {
+                set[i] = 1;
+                ++count;
+            }
+            return values[i];
+        }
+        void Widen(size_t i, size_t width);
         void clear();
+        // After every value set was moved out: what is left of them is empty.
+        void Taken();
     };
     PendingValues m_pending;
     std::vector<Field> m_fieldObjects;

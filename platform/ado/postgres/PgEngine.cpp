@@ -397,6 +397,7 @@ public:
         m_appliedTimeout = -1;
         m_sources.clear();
         m_prepared.clear();
+        ForgetStatementsFound();
         m_seen.clear();
         m_refused.clear();
         m_stale.clear();
@@ -408,6 +409,7 @@ public:
     {
         m_conn.reset();
         m_prepared.clear();
+        ForgetStatementsFound();
         m_seen.clear();
         m_refused.clear();
         m_stale.clear();
@@ -486,9 +488,9 @@ public:
                 m_values[i] = text->data();
                 m_lengths[i] = static_cast<int>(text->size());
             }
-            const Numbered& numbered = NumberedText(sql, m_types);
+            Numbered& numbered = NumberedText(sql, m_types);
             key = &numbered.key;
-            prepared = Prepared(numbered.key, numbered.text, m_types);
+            prepared = Prepared(numbered, m_types);
             if (!m_writes.empty() && (prepared ? prepared->letsLocksGo : MayLetLocksGo(numbered.text)))
                 ForgetWrites();
             if (prepared) {
@@ -907,16 +909,23 @@ private:
         return SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "TRUNCATE", "DISCARD", "DEALLOCATE", "RENAME"});
     }
 
-    // The statement prepared for the key, preparing it on the text's second run; null to run the
-    // text unprepared.
-    PreparedStatement* Prepared(const std::string& key, const std::string& numbered, const std::vector<Oid>& types)
+    struct Numbered;
+    // The statement prepared for the text's key, preparing it on the text's second run; null to
+    // run the text unprepared.
+    PreparedStatement* Prepared(Numbered& text, const std::vector<Oid>& types)
     {
+        const std::string& key = text.key;
+        const std::string& numbered = text.text;
         if (PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR || types.size() > kMaxPreparedParams)
             return nullptr;
         DropStale();
+        if (text.prepared) {
+            text.prepared->used = ++m_uses;
+            return text.prepared;
+        }
         if (auto it = m_prepared.find(key); it != m_prepared.end()) {
             it->second.used = ++m_uses;
-            return &it->second;
+            return text.prepared = &it->second;
         }
         if (ChangesSchema(numbered)) {
             ForgetPrepared();
@@ -959,7 +968,7 @@ private:
         entry.used = ++m_uses;
         entry.catalog = ReadsCatalog(numbered);
         entry.letsLocksGo = MayLetLocksGo(numbered);
-        return &entry;
+        return text.prepared = &entry;
     }
 
     // A text with its markers numbered and its key among the prepared statements (the text, a
@@ -968,11 +977,14 @@ private:
         std::string sql;
         std::string text;
         std::string key;
+        // Its prepared statement once found: rows repeat a text, and its key is long to look
+        // up. Cleared whenever a prepared statement is forgotten (ForgetStatementsFound).
+        PreparedStatement* prepared = nullptr;
     };
-    const Numbered& NumberedText(const std::string& sql, const std::vector<Oid>& types)
+    Numbered& NumberedText(const std::string& sql, const std::vector<Oid>& types)
     {
         auto letter = [](Oid type) { return type == 17 ? 'b' : '-'; };
-        for (const Numbered& n : m_numbered) {
+        for (Numbered& n : m_numbered) {
             if (n.sql != sql || n.key.size() != n.text.size() + 1 + types.size())
                 continue;
             size_t i = 0;
@@ -1001,6 +1013,13 @@ private:
             return;
         m_stale.push_back(it->second.name);
         m_prepared.erase(it);
+        ForgetStatementsFound();
+    }
+
+    void ForgetStatementsFound()
+    {
+        for (Numbered& n : m_numbered)
+            n.prepared = nullptr;
     }
 
     void ForgetPrepared()
@@ -1008,6 +1027,7 @@ private:
         for (auto& [key, entry] : m_prepared)
             m_stale.push_back(entry.name);
         m_prepared.clear();
+        ForgetStatementsFound();
         if (!m_learnStatement.empty())
             m_stale.push_back(m_learnStatement);
         m_learnStatement.clear();

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 using namespace schematest;
@@ -438,6 +439,30 @@ TEST_P(QuerySets, LongTextsAreRefusedUnlessTruncationIsOn)
     ASSERT_TRUE(set.Open());
     ASSERT_TRUE(set.MoveFirst());
     EXPECT_TRUE(set.SetFieldString(std::string(150, 'x'), kUsers, uNote)); // no defined size: whole
+}
+
+TEST_P(QuerySets, TheLengthRuleHoldsForEveryRowAndAfterTheFieldsChange)
+{
+    // One set adds rows through its record set, the long one refused after two that fit; then
+    // the same set, its fields made again in another order (the note, of no defined size, where
+    // the name was), measures each text by its own column.
+    UserSet set(&m_db);
+    ASSERT_TRUE(set.OpenForInsert());
+    for (const char* name : {"dee", "eve", "far too long"}) {
+        set.name = name;
+        EXPECT_EQ(std::strlen(name) <= 10, set.AddNew()) << name;
+    }
+    EXPECT_EQ(2, Scalar("SELECT count(*) FROM Users WHERE Name IN ('dee', 'eve')"));
+    EXPECT_EQ(5, Scalar("SELECT count(*) FROM Users"));
+
+    set.ClearFieldsAndTables();
+    for (int f : {uId, uNote, uName})
+        set.AddField(kUsers, f);
+    ASSERT_TRUE(set.Open());
+    ASSERT_TRUE(set.MoveFirst());
+    EXPECT_TRUE(set.SetFieldString(std::string(150, 'x'), kUsers, uNote)); // no defined size: whole
+    EXPECT_FALSE(set.SetFieldString("far too long", kUsers, uName));
+    EXPECT_TRUE(set.SetFieldString("fits", kUsers, uName));
 }
 
 TEST_P(QuerySets, TypedValuesRoundTrip)

@@ -398,6 +398,57 @@ TEST_P(AdoEngine, RepeatedAddNewsReadBackTheirRowsAfterFailuresAndSchemaChanges)
     }
 }
 
+TEST_P(AdoEngine, RowsAddedOneAfterAnotherWriteTheirOwnColumns)
+{
+    // One set adds rows whose choice of columns changes from row to row, and again after it was
+    // opened on the same table with its columns in another order: each row stores, and the set
+    // holds, the values of its own columns; a row that fails is saved again with its values.
+    MakePeople();
+    m_conn->Execute("CREATE UNIQUE INDEX people_name ON people (name)");
+    auto rs = OpenPeople();
+    struct Row {
+        const char* name;
+        const char* fee; // null: not written
+        bool active;
+    };
+    const Row rows[] = {{"p1", "1.25", true}, {"p2", nullptr, false}, {"p3", "3.5", true}, {"p4", "4", false}};
+    for (const Row& r : rows) {
+        rs->AddNew();
+        rs->GetFields()["name"].PutValue(Variant(r.name));
+        if (r.fee)
+            rs->GetFields()["fee"].PutValue(Variant::Decimal(r.fee));
+        if (!r.active)
+            rs->GetFields()["active"].PutValue(Variant(false));
+        rs->Update();
+        EXPECT_EQ(rs->GetFields()["name"].GetValue().ToString(), r.name);
+        EXPECT_EQ(rs->GetFields()["fee"].GetValue().IsNull(), r.fee == nullptr) << r.name;
+        EXPECT_EQ(Count(" WHERE name = '" + std::string(r.name) + "' AND " + (r.fee ? "fee IS NOT NULL" : "fee IS NULL") +
+                        " AND " + (r.active ? "active IS NULL" : "active = " + Pick("0", "false"))),
+                  1)
+            << r.name;
+    }
+    rs->AddNew();
+    rs->GetFields()["name"].PutValue(Variant("p1"));
+    rs->GetFields()["fee"].PutValue(Variant::Decimal("7.5"));
+    EXPECT_THROW(rs->Update(), ComError);
+    rs->GetFields()["name"].PutValue(Variant("p5"));
+    rs->Update();
+    EXPECT_EQ(rs->GetFields()["fee"].GetValue().ToString(), "7.50");
+    EXPECT_EQ(Count(" WHERE name = 'p5' AND fee = 7.5"), 1);
+
+    rs->Close();
+    // The name and the fee where the other was: the same positions written, other columns.
+    rs->Open("SELECT id, fee, born, active, name, score, photo FROM people ORDER BY id", m_conn, adOpenStatic,
+             adLockOptimistic);
+    rs->AddNew();
+    rs->GetFields()["name"].PutValue(Variant("p6"));
+    rs->GetFields()["fee"].PutValue(Variant::Decimal("6"));
+    rs->Update();
+    EXPECT_EQ(rs->GetFields()["name"].GetValue().ToString(), "p6");
+    EXPECT_GT(rs->GetFields()["id"].GetValue().ToLong(), 4);
+    EXPECT_EQ(Count(" WHERE name = 'p6' AND fee = 6"), 1);
+}
+
 TEST_P(AdoEngine, AddNewHoldsWhatTheTableStoredOfEachValue)
 {
     // Each column of a new row holds what the table made of the value written (a text in a
