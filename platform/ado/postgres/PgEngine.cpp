@@ -464,6 +464,7 @@ public:
             // Through locals: stores into the arrays could alias the members, reloaded each value.
             const char** values = m_values.data();
             int* lengths = m_lengths.data();
+            bool binary = false; // whether any value goes in binary form
             for (size_t i = 0; i < n; ++i) {
                 const Variant& v = params[i];
                 if (v.IsNullOrEmpty())
@@ -479,6 +480,7 @@ public:
                     text = &v.Text();
                     m_formats[i] = 1;
                     m_types[i] = 17;
+                    binary = true;
                     break;
                 case VT_R8: {
                     char buf[40];
@@ -503,12 +505,14 @@ public:
             prepared = Prepared(numbered, m_types);
             if (!m_writes.empty() && (prepared ? prepared->letsLocksGo : MayLetLocksGo(numbered.text)))
                 ForgetWrites();
+            // Without formats every value goes as text, which spares libpq writing a code a value.
+            const int* formats = binary ? m_formats.data() : nullptr;
             if (prepared) {
                 sent = PQsendQueryPrepared(m_conn.get(), prepared->name.c_str(), static_cast<int>(n), m_values.data(),
-                                           m_lengths.data(), m_formats.data(), 0);
+                                           m_lengths.data(), formats, 0);
             } else {
                 sent = PQsendQueryParams(m_conn.get(), numbered.text.c_str(), static_cast<int>(n), m_types.data(),
-                                         m_values.data(), m_lengths.data(), m_formats.data(), 0);
+                                         m_values.data(), m_lengths.data(), formats, 0);
             }
         }
         if (!sent)
