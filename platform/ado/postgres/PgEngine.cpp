@@ -457,8 +457,8 @@ public:
             // The values' texts point into the values where they are texts already.
             const size_t n = params.size();
             m_texts.resize(n);
-            m_values.assign(n, nullptr);
-            m_lengths.assign(n, 0);
+            m_values.resize(n);
+            m_lengths.resize(n);
             m_formats.assign(n, 0);
             m_types.assign(n, 0);
             // Through locals: stores into the arrays could alias the members, reloaded each value.
@@ -467,8 +467,11 @@ public:
             bool binary = false; // whether any value goes in binary form
             for (size_t i = 0; i < n; ++i) {
                 const Variant& v = params[i];
-                if (v.IsNullOrEmpty())
+                if (v.IsNullOrEmpty()) {
+                    values[i] = nullptr;
+                    lengths[i] = 0;
                     continue;
+                }
                 // A text cannot hold a NUL; nothing is sent before each value is checked.
                 if (v.vt() != VT_BLOB && !v.Text().empty() && std::memchr(v.Text().data(), 0, v.Text().size()))
                     RefuseNulInText(v, i + 1);
@@ -1051,7 +1054,7 @@ private:
     // Deallocates the statements no longer kept, when the connection can run a statement.
     void DropStale()
     {
-        if (!m_conn || PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
+        if (m_stale.empty() || !m_conn || PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
             return;
         for (const std::string& name : m_stale)
             ResultHandle(PQexec(m_conn.get(), ("DEALLOCATE " + QuoteSqlIdentifier(name)).c_str()));
