@@ -468,8 +468,10 @@ private:
         int lineLast = -1;
         const uint8_t* lineBytes = nullptr;
         // The first of lineDoc's rows not before lineKey, the line last looked up: a document's
-        // hits come in line order, so the next line is looked for from there on.
+        // hits come in line order, so the next line is looked for from there on, where the rows
+        // ascend (lineAscending; a text's line numbers wrap at 256).
         uint32_t lineAt = 0, lineKey = 0;
+        bool lineAscending = false;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
     // The client's lock, held by the result writer for a list of hits: the display ranges asked

@@ -56,9 +56,23 @@ inline int64_t FindLineRow(const uint8_t* bytes, uint32_t held, uint32_t point)
         [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
 }
 
+// Whether a document's page rows ascend, looked at only up to a size where that costs less than
+// the searches it saves.
+inline bool RowsAscend(const uint8_t* bytes, uint32_t held)
+{
+    constexpr uint32_t kMostRows = 2048;
+    if (held > kMostRows)
+        return false;
+    for (uint32_t k = 1; k < held; ++k)
+        if (wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) <=
+            wirow::GetU32(bytes + static_cast<size_t>(k - 1) * SPageIndexRow::kSize))
+            return false;
+    return true;
+}
+
 // FindLineRow for a point at or after the line last looked for (key), whose row is the first of
 // those from at on not before it: the rows are stepped through from there, a few, then
-// searched. The rows ascend, so the row found is FindLineRow's; at and key move on to the point.
+// searched. Over rows that ascend the row found is FindLineRow's; at and key move on to the point.
 inline int64_t NextLineRow(const uint8_t* bytes, uint32_t held, uint32_t point, uint32_t& at, uint32_t& key)
 {
     const uint32_t line = LineOf(point);
@@ -204,12 +218,14 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
         v.lineRows = 0;
         v.lineAt = 0;
         v.lineKey = 0;
+        v.lineAscending = false;
         TRowPtr<SLookPageRow> pages;
         if (m_snapshot && !m_snapshot->GetDocPageIndex(row.localId) && m_pageLookup && m_pageIndex &&
             (pages = m_pageLookup->GetAt(row.localId))) {
             const SLookPageRow rows = pages.Get();
             v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
             v.lineLast = DocLastIndex(rows.first, rows.last);
+            v.lineAscending = v.lineBytes && RowsAscend(v.lineBytes, v.lineRows);
         }
     }
     const uint8_t* bytes = v.lineBytes;
@@ -217,7 +233,8 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
     if (!bytes)
         return false;
     // The row LinesRange's search finds, the widening and the rows it takes.
-    const int64_t at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
+    const int64_t at =
+        v.lineAscending ? NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey) : FindLineRow(bytes, held, row.start);
     if (at < 0)
         return false;
     int i = static_cast<int>(at), j = i;
