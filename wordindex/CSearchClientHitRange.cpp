@@ -218,14 +218,13 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
         v.lineRows = 0;
         v.lineAt = 0;
         v.lineKey = 0;
-        v.lineAscending = false;
+        v.lineOrder = 0;
         TRowPtr<SLookPageRow> pages;
         if (m_snapshot && !m_snapshot->GetDocPageIndex(row.localId) && m_pageLookup && m_pageIndex &&
             (pages = m_pageLookup->GetAt(row.localId))) {
             const SLookPageRow rows = pages.Get();
             v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
             v.lineLast = DocLastIndex(rows.first, rows.last);
-            v.lineAscending = v.lineBytes && RowsAscend(v.lineBytes, v.lineRows);
         }
     }
     const uint8_t* bytes = v.lineBytes;
@@ -233,8 +232,22 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
     if (!bytes)
         return false;
     // The row LinesRange's search finds, the widening and the rows it takes.
-    const int64_t at =
-        v.lineAscending ? NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey) : FindLineRow(bytes, held, row.start);
+    // A document's first hit is searched for; its rows' order is looked at only for a second.
+    if (v.lineOrder == 1)
+        v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
+    int64_t at = 0;
+    if (v.lineOrder == 2) {
+        at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
+    } else {
+        at = FindLineRow(bytes, held, row.start);
+        if (v.lineOrder == 0) {
+            v.lineOrder = 1;
+            if (at >= 0) {
+                v.lineAt = static_cast<uint32_t>(at);
+                v.lineKey = LineOf(row.start);
+            }
+        }
+    }
     if (at < 0)
         return false;
     int i = static_cast<int>(at), j = i;

@@ -617,7 +617,8 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // held no rows before, in the order WriteScore gives them, so that nothing is mapped, read
     // and sorted twice (a stable sort by the score's order is the sort by document, page and
     // place followed by the score's). Rows a file held before are sorted with the new ones there.
-    std::vector<IWordHits::SHitResult> out;
+    std::vector<IWordHits::SHitResult>& out = m_hitResults;
+    out.clear();
     const size_t most = static_cast<size_t>(std::min<uint64_t>(total, m_nMaxResultRows));
     out.reserve(most);
     // Each row is encoded where it goes as soon as it is whole; the buffer only grows (up to
@@ -631,8 +632,10 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         // One write, also of no rows: a file written again in place is cut once, at its new end.
         const uint32_t size = static_cast<uint32_t>(out.size() * SResultSetRow::kSize);
         const bool written = results->Write(bytes, size) == size;
-        if (m_resultBytes.size() > kKeptBytes)
+        if (m_resultBytes.size() > kKeptBytes) {
             std::vector<uint8_t>().swap(m_resultBytes);
+            std::vector<IWordHits::SHitResult>().swap(m_hitResults);
+        }
         if (!written)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
         return written;
