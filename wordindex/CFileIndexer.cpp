@@ -9,7 +9,9 @@
 #include "transcripts/file/CTXSessionMgr.h"
 #include "wordindex/CBuildProgressWrap.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 bool WordExtraction::IsWordCharacter(unsigned char byte) { return IsWindows1252Alnum(byte); }
 
@@ -61,14 +63,50 @@ bool CFileIndexer::SetNoiseWords(const NoiseWordMap* words)
 bool CFileIndexer::Reset()
 {
     m_words->clear();
+    std::fill(m_slots.begin(), m_slots.end(), SWordSlot{});
+    m_nSlotsUsed = 0;
     m_speeches->clear();
     m_lines->clear();
     return true;
 }
 
+WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
+{
+    const std::hash<std::string> hashOf;
+    // The map is open to its users: one that changed it between documents gets its slots again.
+    const bool changed = m_nSlotsUsed != m_words->size();
+    if (changed || 2 * (m_nSlotsUsed + 1) > m_slots.size()) {
+        size_t size = std::max<size_t>(1024, m_slots.size());
+        while (2 * (m_words->size() + 1) > size)
+            size *= 2;
+        std::vector<SWordSlot> slots(size);
+        for (auto& entry : *m_words) {
+            const size_t hash = hashOf(entry.first);
+            size_t at = hash & (size - 1);
+            while (slots[at].entry)
+                at = (at + 1) & (size - 1);
+            slots[at] = SWordSlot{hash, &entry};
+        }
+        m_slots.swap(slots);
+        m_nSlotsUsed = m_words->size();
+    }
+    const size_t hash = hashOf(word);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        SWordSlot& slot = m_slots[at];
+        if (!slot.entry) {
+            slot = SWordSlot{hash, &*m_words->try_emplace(word).first};
+            ++m_nSlotsUsed;
+            return slot.entry->second;
+        }
+        if (slot.hash == hash && slot.entry->first == word)
+            return slot.entry->second;
+    }
+}
+
 void CFileIndexer::AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place)
 {
-    (*m_words)[word].push_back(CWordLocator{position, place, page});
+    LocatorsOf(word).push_back(CWordLocator{position, place, page});
     word.clear();
 }
 

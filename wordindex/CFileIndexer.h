@@ -79,8 +79,18 @@ protected:
     CBuildProgressWrap* Progress() const { return m_pProgress; }
 
 private:
+    // The document's words by hash, each slot naming its entry of the word map: a word met again
+    // is found with one comparison rather than a walk down the ordered map. Emptied with it.
+    struct SWordSlot {
+        size_t hash = 0;
+        WordMap::value_type* entry = nullptr;
+    };
+    WordLocators& LocatorsOf(const std::string& word);
+
     bool m_bNoiseWords = false;
     WordMapPtr m_words;
+    std::vector<SWordSlot> m_slots;
+    size_t m_nSlotsUsed = 0;
     const NoiseWordMap* m_pNoiseWords = nullptr;
     SpeechListPtr m_speeches;
     LineListPtr m_lines;

@@ -262,12 +262,60 @@ void CIndexBuildStore::SortTextRows(std::vector<SLookTextRow>& rows, std::string
     });
 }
 
+void CIndexBuildStore::SortRawRows(std::vector<SWordIndexRawRow>& rows)
+{
+    auto byPlace = [](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
+        if (a.docId != b.docId)
+            return a.docId < b.docId;
+        if (a.page != b.page)
+            return a.page < b.page;
+        return a.position < b.position;
+    };
+    if (rows.empty())
+        return;
+    const auto [low, high] = std::minmax_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.wordId < b.wordId;
+    });
+    const uint32_t first = low->wordId, span = high->wordId - first;
+    // A damaged file may hold ids far apart: those rows take the plain sort.
+    if (span > rows.size() + 4096) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
+            return a.wordId != b.wordId ? a.wordId < b.wordId : byPlace(a, b);
+        });
+        return;
+    }
+    std::vector<size_t> at(size_t(span) + 2, 0);
+    for (const SWordIndexRawRow& row : rows)
+        ++at[row.wordId - first + 1];
+    for (size_t w = 1; w < at.size(); ++w)
+        at[w] += at[w - 1];
+    std::vector<SWordIndexRawRow> grouped(rows.size());
+    std::vector<size_t> next(at.begin(), at.end() - 1);
+    for (const SWordIndexRawRow& row : rows)
+        grouped[next[row.wordId - first]++] = row;
+    for (size_t w = 0; w + 1 < at.size(); ++w) {
+        const auto begin = grouped.begin() + static_cast<ptrdiff_t>(at[w]), end = grouped.begin() + static_cast<ptrdiff_t>(at[w + 1]);
+        if (!std::is_sorted(begin, end, byPlace))
+            std::stable_sort(begin, end, byPlace);
+    }
+    rows.swap(grouped);
+}
+
 namespace {
 size_t g_flushBytes = 64u << 20;
 } // namespace
 
 size_t CIndexBuildStore::FlushBytes() { return g_flushBytes; }
 void CIndexBuildStore::SetFlushBytes(size_t bytes) { g_flushBytes = bytes ? bytes : (64u << 20); }
+
+int CIndexBuildStore::FolderHandle(const std::string& folder)
+{
+    if (!m_folderHandle || folder != m_strHandleFolder) {
+        m_folderHandle.Reset(WIF::OpenFolderHandle(folder));
+        m_strHandleFolder = folder;
+    }
+    return m_folderHandle.Get();
+}
 
 std::string CIndexBuildStore::TakeRawHits(uint32_t rawFileNumber)
 {

@@ -11,6 +11,7 @@
 // offset is the size of the texts at the document's start plus the new words' texts before it.
 // A document's words are looked up in the vocabulary as it stood when the document began.
 #include "fileutil/text/CNoiseWords.h"
+#include "platform/win/WinHandle.h"
 #include "wordindex/WordIndexFiles.h"
 #include "wordindex/WordIndexRows.h"
 #include "wordindex/WordLocators.h"
@@ -73,8 +74,18 @@ public:
 
     uint32_t WordCount() const { return static_cast<uint32_t>(m_rows.size()); }
 
+    // A handle on the folder (WordIndexFiles::OpenFolderHandle), opened at the first call and
+    // kept for the build: the documents' files are made through it with one system call each.
+    // -1 when it cannot be opened, and the next call tries again.
+    int FolderHandle(const std::string& folder);
+
     // Sorts text lookup rows by their texts in the word order, equal texts keeping their order.
     static void SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind);
+    // Puts raw hit rows in the order of word, document, page and position, equal rows in the
+    // order they came: the order of a stable sort of them all. A word's rows mostly come in that
+    // order already (documents are stored one after the other, a document's hits of a word in
+    // reading order), so the rows are grouped by word and only a word out of order is sorted.
+    static void SortRawRows(std::vector<SWordIndexRawRow>& rows);
 
     // The rows held in memory before they go to their files, 64 MiB; tests make it small.
     static size_t FlushBytes();
@@ -103,6 +114,8 @@ private:
     size_t m_nBuffered = 0;
     const NoiseWordMap* m_pNoiseSource = nullptr;
     std::set<std::string> m_noise;
+    std::string m_strHandleFolder;
+    WinFd m_folderHandle;
 };
 
 // Appends the bytes to the file (made when missing), or writes them as the whole file; false

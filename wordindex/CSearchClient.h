@@ -517,6 +517,10 @@ private:
     void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, void* side, bool forward,
                          WordHitsList& out);
     bool KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out);
+    // Set while a count with no hits cache to offer its hits to evaluates its top node: when that
+    // node keeps near hits it counts them here, one each, in place of a one-hit list each (a list
+    // that only its count is asked for).
+    uint64_t* m_pNearKeptCount = nullptr;
     // The positions of a document's word-wheel rows in reading order, read once per document and
     // search: the running number of a hit of a text is the rank of its position among them.
     struct SNearPositions {

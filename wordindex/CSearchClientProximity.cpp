@@ -156,6 +156,11 @@ bool CSearchClient::KeepNearHit(IWordHits& list, uint32_t index, const SWordInde
     // A hit kept once stays one row, also for the supplemental lists, which keep every hit asked.
     if (!m_nearKept.Insert(hit))
         return false;
+    // Every list gives a one-hit list of a hit it holds, which counts one.
+    if (m_pNearKeptCount) {
+        ++*m_pNearKeptCount;
+        return true;
+    }
     // The set above already tells a new hit; a hit list's own test walks everything kept so
     // far, which grows with the square of the hits.
     m_nearOne.clear();
@@ -469,6 +474,7 @@ public:
 
     const std::vector<SSideHit>& Ordered() const { return m_ordered; }
 
+    bool Has(uint32_t docId) const { return m_slots.Find(docId) != CSlots::kNone; }
     // The document's group; null when the side has no hit there.
     SDocument* Find(uint32_t docId)
     {
@@ -773,8 +779,10 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     SNearWordList words;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
-    // One left-hand hit, the index-th of its list: false when the search was cancelled.
-    auto visit = [&](const WordHitsPtr& a, uint32_t ai, const SWordIndexRow& hitA) -> bool {
+    // One left-hand hit, the index-th of its list: false when the search was cancelled. known,
+    // when given, is the window of the right-hand hits that holds the hit's position.
+    auto visit = [&](const WordHitsPtr& a, uint32_t ai, const SWordIndexRow& hitA,
+                     const CNearSide::SWindow* known = nullptr) -> bool {
         if (distance != 0 && havePrevious && hitA.docId != previousDoc)
             words = SNearWordList{};
         havePrevious = true;
@@ -800,7 +808,7 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             // A hit in a window has its row, if any, among the window's rows.
             const CNearSide::SWindow* window =
                 usable && !IsRectangle(hitA)
-                    ? rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position)
+                    ? (known ? known : rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position))
                     : nullptr;
             const bool far = usable && !IsRectangle(hitA) && !window;
             std::optional<uint32_t> rowA;
@@ -905,7 +913,8 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 // Each document is one run here, and a hit is kept only from hits of its own
                 // document: no hit kept before this run can come again.
                 m_nearKept.Clear();
-                if (k + 1 < runs.docIds.size())
+                // Only a document the right-hand side has hits in reads its positions.
+                if (k + 1 < runs.docIds.size() && rightSide.Has(runs.docIds[k + 1]))
                     PrefetchNearPositions(runs.docIds[k + 1]);
                 const uint32_t docId = runs.docIds[k];
                 if (!rightSide.Find(docId)) {
@@ -938,7 +947,7 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                             high = mid;
                     }
                     for (row = low; row < end && positionAt(row) <= windows[w].high && !cancelled; ++row)
-                        cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row));
+                        cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row), &windows[w]);
                 }
             });
             if (cancelled) {
@@ -987,7 +996,7 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                                                           windows[w].low, byPosition) -
                                          leftHits.begin());
                 for (; at < runEnd && leftHits[at].hit.position <= windows[w].high; ++at)
-                    if (!visit(a, leftHits[at].index, leftHits[at].hit)) {
+                    if (!visit(a, leftHits[at].index, leftHits[at].hit, &windows[w])) {
                         m_nearKept.Clear();
                         return ESCR_CANCELLED;
                     }

@@ -36,6 +36,13 @@ private:
     QVFC::LMutex& m_mutex;
 };
 
+// Empties a pointer the search sets for a while, however the while ends.
+template <typename T>
+struct SClearedOnExit {
+    T*& slot;
+    ~SClearedOnExit() { slot = nullptr; }
+};
+
 // The search's progress texts (the engine's string table).
 constexpr unsigned kTitleText = 228;
 constexpr unsigned kWritingResultsText = 229;
@@ -199,11 +206,18 @@ ESCResult CSearchClient::SearchCount(const std::string& text, uint32_t& count, c
         ReadFileCacheLimit();
         InitSearch();
         WordHitsList hits;
-        result = SearchInt(text, hits, groupId, kinds, coveredKinds);
+        uint64_t kept = 0; // the top node's near hits, when counted without their lists
+        {
+            m_pNearKeptCount = m_pHitsCache ? nullptr : &kept;
+            const SClearedOnExit<uint64_t> counting{m_pNearKeptCount};
+            result = SearchInt(text, hits, groupId, kinds, coveredKinds);
+        }
         if (result == ESCR_OK) {
             result = CountResults(hits, count);
             if (result != ESCR_OK)
                 message = Formatted("CSearchClient::SearchCount - Error returned from call to CountResults - %d", result);
+            else if (kept != 0)
+                count = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(count) + kept, UINT32_MAX));
             if (m_pHitsCache)
                 m_pHitsCache->Offer(hits);
         }
@@ -420,6 +434,9 @@ void CSearchClient::NeededDocuments(CSearchTree* node, DocumentSet& out)
 
 ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
 {
+    // Only this node's own near hits may be counted without their lists: the nodes below hand
+    // theirs on.
+    uint64_t* const keptCount = std::exchange(m_pNearKeptCount, nullptr);
     if (SearchCancelled())
         return ESCR_CANCELLED;
     if (node->IsTerm())
@@ -434,10 +451,8 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
         NeededDocuments(node, documents);
         KeepCommon(documents, m_pDocSet ? *m_pDocSet : DocumentSet());
         m_pNodeDocuments = &documents;
-        struct SNarrowing {
-            const DocumentSet*& slot;
-            ~SNarrowing() { slot = nullptr; }
-        } narrowing{m_pNodeDocuments};
+        const SClearedOnExit<const DocumentSet> narrowing{m_pNodeDocuments};
+        m_pNearKeptCount = keptCount;
         return EvaluateNode(node, out);
     }
     WordHitsList left, right;
@@ -445,6 +460,8 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
         return r;
     if (ESCResult r = EvaluateNode(node->m_pRight, right); r != ESCR_OK)
         return r;
+    const SClearedOnExit<uint64_t> counting{m_pNearKeptCount};
+    m_pNearKeptCount = keptCount;
     switch (node->m_nKind) {
     case CSearchTree::eOr:
         return UniteHits(out, left, right);

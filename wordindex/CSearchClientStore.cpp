@@ -114,7 +114,8 @@ bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32
     CIndexBuildStore* store = Store();
     if (!store)
         return false;
-    CWordWheelFileWriter wheel(m_strNewWordWheelFolder, docId, localId, type);
+    CWordWheelFileWriter wheel(m_strNewWordWheelFolder, docId, localId, type,
+                               store->FolderHandle(m_strNewWordWheelFolder));
     if (!wheel.OpenForWrite())
         return false;
     store->BeginDocument();
@@ -302,15 +303,7 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
             for (size_t r = 0; r < fromStore; ++r)
                 raw.push_back(TRowCodec<SWordIndexRawRow>::Decode(reinterpret_cast<const uint8_t*>(held.data()) +
                                                                   r * SWordIndexRawRow::kSize));
-            std::stable_sort(raw.begin(), raw.end(), [](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
-                if (a.wordId != b.wordId)
-                    return a.wordId < b.wordId;
-                if (a.docId != b.docId)
-                    return a.docId < b.docId;
-                if (a.page != b.page)
-                    return a.page < b.page;
-                return a.position < b.position;
-            });
+            CIndexBuildStore::SortRawRows(raw);
             rawCursor = 0;
             rawCount = static_cast<uint32_t>(raw.size());
         }

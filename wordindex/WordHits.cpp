@@ -377,18 +377,25 @@ namespace {
 // The one-hit ranges of a proximity search come by the thousand and mostly go together, with the
 // search's result: they are carved out of blocks of their own, a block freed when the last range
 // in it is, in place of an allocation each, which the allocator's free lists hold too few of.
+// While a thread carves from a block, the block's users stand at kCarving less the ranges freed
+// so far (any thread may free one): carving counts nothing shared, and the thread takes off what it
+// did not carve when it lets the block go, so the users are then the ranges still held.
 struct SHitBlock {
     static constexpr size_t kBytes = 16 * 1024;
     static constexpr size_t kLargest = 256; // a range and its counts fit in this, with room to spare
-    std::atomic<size_t> users{1};           // the thread's pool while it carves from it, and each range
-    size_t used = 0;                        // by the carving thread only
+    static constexpr size_t kCarving = size_t(1) << 48; // more than a block can ever hold
+    std::atomic<size_t> users{kCarving};
+    size_t used = 0;    // by the carving thread only
+    size_t carved = 0;  // ranges carved, by the carving thread only
     alignas(std::max_align_t) unsigned char bytes[kBytes];
 
-    static void Release(SHitBlock* block)
+    static void Release(SHitBlock* block, size_t count = 1)
     {
-        if (block->users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (block->users.fetch_sub(count, std::memory_order_acq_rel) == count)
             delete block;
     }
+    // The carving thread is done with the block.
+    static void LetGo(SHitBlock* block) { Release(block, kCarving - block->carved); }
 };
 
 template <typename T>
@@ -406,7 +413,7 @@ struct SHitBlockAllocator {
             throw std::bad_alloc();
         const size_t at = (block->used + alignof(T) - 1) / alignof(T) * alignof(T);
         block->used = at + sizeof(T);
-        block->users.fetch_add(1, std::memory_order_relaxed);
+        ++block->carved;
         return reinterpret_cast<T*>(block->bytes + at);
     }
     void deallocate(T*, size_t) { SHitBlock::Release(block); }
@@ -424,13 +431,13 @@ public:
     ~CHitPool()
     {
         if (m_pBlock)
-            SHitBlock::Release(m_pBlock);
+            SHitBlock::LetGo(m_pBlock);
     }
     WordHitsPtr One(uint32_t wordId, uint32_t row)
     {
         if (!m_pBlock || m_pBlock->used + SHitBlock::kLargest > SHitBlock::kBytes) {
             if (m_pBlock)
-                SHitBlock::Release(m_pBlock);
+                SHitBlock::LetGo(m_pBlock);
             m_pBlock = new SHitBlock;
         }
         return std::allocate_shared<CMainHitRangeRow>(SHitBlockAllocator<CMainHitRangeRow>(m_pBlock), wordId, row, row);

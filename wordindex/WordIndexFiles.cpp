@@ -3,6 +3,8 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
 
+#include <fcntl.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -78,6 +80,14 @@ bool FolderIsLink(const std::string& file)
 {
     const std::string folder = HoldingFolder(file);
     return !folder.empty() && IsLink(folder);
+}
+
+int OpenFolderHandle(const std::string& folder)
+{
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    return ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 } // namespace WordIndexFiles

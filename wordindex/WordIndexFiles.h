@@ -80,5 +80,8 @@ bool RefusedAsLink(const std::string& path);
 bool RefusedAsLinkOrInOne(const std::string& file);
 // Whether the folder that holds the file (the text before its last '/') is a link.
 bool FolderIsLink(const std::string& file);
+// The folder opened as a handle for openat, never through a link at its name; -1 when it cannot
+// be. Files made through the handle land in the folder it was opened on.
+int OpenFolderHandle(const std::string& folder);
 
 } // namespace WordIndexFiles

@@ -109,8 +109,10 @@ void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
 
 // --- files ---
 
-CWordWheelFileWriter::CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType)
-    : CWordWheelWriterBase(localId, docType), m_strFolder(std::move(folder)), m_nDocId(docId)
+CWordWheelFileWriter::CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType,
+                                           int folderHandle)
+    : CWordWheelWriterBase(localId, docType), m_strFolder(std::move(folder)), m_nDocId(docId),
+      m_nFolderHandle(folderHandle)
 {
 }
 
@@ -118,21 +120,30 @@ CWordWheelFileWriter::~CWordWheelFileWriter() { Close(); }
 
 bool CWordWheelFileWriter::OpenForWrite()
 {
-    auto open = [](const std::string& path, WinFd& file) {
-        if (WordIndexFiles::RefusedAsLinkOrInOne(path))
-            return false;
-        file.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    auto open = [this](const std::string& name, WinFd& file) {
+        if (m_nFolderHandle >= 0) {
+            // The handle stands for the folder itself; O_NOFOLLOW refuses a link at the name.
+            file.Reset(::openat(m_nFolderHandle, name.c_str(), kFlags | O_NOFOLLOW, 0666));
+        } else {
+            if (WordIndexFiles::RefusedAsLinkOrInOne(WordIndexFiles::FilePath(m_strFolder, name)))
+                return false;
+            file.Reset(::open(WordIndexFiles::FilePath(m_strFolder, name).c_str(), kFlags, 0666));
+        }
         if (file)
             return true;
         const int error = errno;
+        const std::string path = WordIndexFiles::FilePath(m_strFolder, name);
+        if (error == ELOOP && WordIndexFiles::RefusedAsLink(path))
+            return false;
         if (CXLogEnabled(CXLOG_ERROR))
             CXLogPP(CXLOG_ERROR, ("fopen() failed opening " + path + " " + std::strerror(error)).c_str());
         return false;
     };
     m_hitBytes.clear();
     m_wordBytes.clear();
-    return open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelFileName(m_nDocId)), m_hits) &&
-           open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelTextFileName(m_nDocId)), m_words);
+    return open(WordIndexFiles::WordWheelFileName(m_nDocId), m_hits) &&
+           open(WordIndexFiles::WordWheelTextFileName(m_nDocId), m_words);
 }
 
 void CWordWheelFileWriter::AddWordText(const std::string& word)

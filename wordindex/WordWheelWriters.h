@@ -46,11 +46,14 @@ protected:
 // Both files are held in memory and each is written with one call when the writer closes.
 class CWordWheelFileWriter : public CWordWheelWriterBase {
 public:
-    // folder ends in '/'.
-    CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType);
+    // folder ends in '/'; folderHandle, when not -1, is that folder opened by
+    // WordIndexFiles::OpenFolderHandle (not owned), through which the files are made.
+    CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType,
+                         int folderHandle = -1);
     ~CWordWheelFileWriter() override;
 
-    // Creates or empties both files; when the rows' file cannot be made the words' is not tried.
+    // Creates or empties both files, never through a link at their names or at the folder's;
+    // when the rows' file cannot be made the words' is not tried.
     bool OpenForWrite();
     void AddWordText(const std::string& word) override;
     void AddRow(const SWordWheelRowEx& row) override;
@@ -60,6 +63,7 @@ public:
 private:
     std::string m_strFolder;
     uint32_t m_nDocId;
+    int m_nFolderHandle;
     std::vector<SWordWheelRowEx> m_rows;
     WinFd m_hits, m_words;
     std::string m_hitBytes, m_wordBytes;

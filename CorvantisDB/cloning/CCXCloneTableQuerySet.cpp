@@ -122,11 +122,30 @@ bool CCXCloneTableQuerySet::OpenToCopyFrom(unsigned long& count)
     return false;
 }
 
+bool CCXCloneTableQuerySet::SelectsByStatementOnly() const
+{
+    return typeid(*this) == typeid(CCXCloneTableQuerySet);
+}
+
 bool CCXCloneTableQuerySet::CanCopyStraightFromMaster() const
 {
+    return CanCopyFromMaster(false);
+}
+
+bool CCXCloneTableQuerySet::CanCopySelectedFromMaster() const
+{
+    return CanCopyFromMaster(true);
+}
+
+bool CCXCloneTableQuerySet::CanCopyFromMaster(bool selectedRows) const
+{
     // A subclass may choose rows or write them its own way; a handler writes fields itself.
-    if (!m_pMaster || typeid(*this) != typeid(CCXCloneTableQuerySet) ||
-        typeid(*m_pMaster) != typeid(CCXCloneTableQuerySet))
+    if (!m_pMaster || typeid(*this) != typeid(CCXCloneTableQuerySet))
+        return false;
+    if (selectedRows ? !m_pMaster->SelectsByStatementOnly() : typeid(*m_pMaster) != typeid(CCXCloneTableQuerySet))
+        return false;
+    // The master's statement selects the table's stored fields and nothing more.
+    if (m_pMaster->m_fields.size() != m_pMaster->m_cloneFields.size())
         return false;
     if (m_pHandler || (m_bHasIdentity && !m_bCopyIdentity) || m_pMaster->m_nTableId != m_nTableId)
         return false;
@@ -160,7 +179,7 @@ bool CCXCloneTableQuerySet::CanCopyStraightFromMaster() const
 int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow,
                                                   size_t expectedRows)
 {
-    if (!CanCopyStraightFromMaster())
+    if (!CanCopySelectedFromMaster())
         return -1;
     CCXCloneTableQuerySet& source = *m_pMaster;
     const CString sql = source.GetSQLQuery();

@@ -53,7 +53,10 @@ public:
     // Whether the master's rows can go straight from its engine into this set's table: both
     // sets copy the same whole table as it is (plain sets, no handler, identity values kept).
     bool CanCopyStraightFromMaster() const;
-    // Copies every row of the master's table that way, calling afterRow after each (its
+    // The same, except that the master may choose its rows by its statement's restrictions (a
+    // subclass that does only that says so): the rows it selects can go straight.
+    bool CanCopySelectedFromMaster() const;
+    // Copies every row the master selects that way, calling afterRow after each (its
     // number from 0; false stops the copy there with the rows so far written). Answers 1 when
     // done or stopped, 0 when it failed (logged), -1 when the engines have no such copy
     // between them and nothing was written. expectedRows: the master's rows as counted (0: not
@@ -65,12 +68,18 @@ public:
     // Copied texts longer than the destination column are cut to fit.
     bool TruncateStrings() override { return true; }
 
+protected:
+    // Whether a master of this class gives just the rows its statement selects, each field as
+    // stored: this class does, and a subclass that only restricts the statement.
+    virtual bool SelectsByStatementOnly() const;
+
 private:
     struct CloneField {
         int field;
         int kind;
     };
     bool CopyField(const CloneField& f);
+    bool CanCopyFromMaster(bool selectedRows) const;
     bool CountRows(const CString& sql, const std::vector<_variant_t>& params, unsigned long& count);
     // Writes a value of the master's row into the row being added as it was read.
     bool PutAsRead(const _variant_t& value, int32_t field);

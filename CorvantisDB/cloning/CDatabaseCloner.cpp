@@ -168,9 +168,9 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
                                  ICXCloneProgress* progress)
 {
     destSet->SetMaster(sourceSet);
-    // Plain copies of a whole table go straight from engine to engine; the source set is
-    // then only counted, not opened.
-    const bool straight = destSet->CanCopyStraightFromMaster();
+    // Plain copies of the rows a source's statement selects go straight from engine to engine;
+    // the source set is then only counted, not opened.
+    const bool straight = destSet->CanCopySelectedFromMaster();
     unsigned long count = 0;
     if (!(straight ? sourceSet->CountToCopyFrom(count) : sourceSet->OpenToCopyFrom(count))) {
         CXLogPPErrorF("CloneTable: Source table could not be opened for table %d.", tableId);

@@ -4,8 +4,9 @@
 // and triggers switched off while it is filled. It knows no schema: the caller gives the
 // tables in order, and subclasses choose the query set of each table and a field handler.
 //
-// A table whose two sets are plain copies of it goes straight from engine to engine, value by
-// value as stored (CCXCloneTableQuerySet::CopyStraightFromMaster), with the same progress.
+// A table whose destination set is a plain copy of it, and whose source set selects rows by its
+// statement alone, goes straight from engine to engine, value by value as stored
+// (CCXCloneTableQuerySet::CopyStraightFromMaster), with the same progress.
 //
 // It begins no transaction of its own: run it inside one on the target to make the copy
 // all-or-nothing (its identity and trigger steps are undone with the rest); without one, what

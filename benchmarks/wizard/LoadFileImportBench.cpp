@@ -100,6 +100,7 @@ size_t ImportRows()
     std::vector<CDataImportData> records;
     std::vector<std::string> errors;
     processor.Begin(Folder().LoadFile(), "", 0, &records, &errors, false);
+    records.reserve(kRows); // as the wizard's page does: it holds the rows before it imports them
     std::vector<std::string> fields;
     LoadFileRow row(20);
     for (size_t i = 0; i < 20; ++i)

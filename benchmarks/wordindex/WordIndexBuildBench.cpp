@@ -4,7 +4,8 @@
 // case database's delegate on a SQLite case whose key facts hold the texts (the document table
 // synchronised with the case's content before each build, timed apart). FTS5 with stored
 // content and contentless. Each run records its rates, phase times and sizes (ours by file
-// kind) as counters; the last benchmark gives the ratios.
+// kind) as counters; Ratios gives the ratios of those runs, and Interleaved times our rebuild and
+// FTS5's by turns in one run and prints the ratio with its spread.
 #include "benchmarks/support/Timing.h"
 #include "benchmarks/wordindex/WordIndexBenchIndexes.h"
 
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -251,6 +254,69 @@ void XapianBuild(benchmark::State& state)
     }
 }
 
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Our rebuild in memory and FTS5 with its content over the Bible k times (the chapters again as
+// further documents), by turns in one run: each round FTS5, then ours, each into a fresh folder
+// (the folders' making and removal off the clock), wall and thread CPU (both build in this
+// thread). TAVREL_BENCH_ROUNDS rounds (7).
+void Interleaved(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    if (wibench::Bible().empty()) {
+        state.SkipWithError("the corpus is not installed (scripts/install-deps)");
+        return;
+    }
+    Corpus corpus;
+    for (int i = 0; i < k; ++i)
+        corpus.insert(corpus.end(), wibench::Bible().begin(), wibench::Bible().end());
+    const char* env = std::getenv("TAVREL_BENCH_ROUNDS");
+    const size_t rounds = env && std::atoi(env) > 0 ? static_cast<size_t>(std::atoi(env)) : 7;
+    for (auto _ : state) {
+        std::vector<double> oursWall, peerWall, oursCpu, peerCpu;
+        auto timed = [](std::vector<double>& wall, std::vector<double>& cpu, auto body) {
+            const double cpuStart = ThreadSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = body();
+            wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpu.push_back(ThreadSeconds() - cpuStart);
+            return ok;
+        };
+        for (size_t round = 0; round < rounds; ++round) {
+            {
+                TestFolder dir;
+                const std::string path = dir / "fts.db";
+                timed(peerWall, peerCpu, [&] {
+                    sqlite3* db = nullptr;
+                    sqlite3_open(path.c_str(), &db);
+                    wibench::CreateFts5(db, false);
+                    wibench::FillFts5(db, corpus, corpus.size());
+                    return sqlite3_close(db) == SQLITE_OK;
+                });
+            }
+            wibench::COurMemoryIndex index;
+            index.Add(corpus, 0, corpus.size());
+            CBuildProgress progress;
+            if (!timed(oursWall, oursCpu, [&] { return index.Open() && index.Build(&progress, 1) == ESCR_OK; })) {
+                state.SkipWithError("our build failed");
+                return;
+            }
+        }
+        benchsupport::Interleaved figures = benchsupport::InterleavedOf(oursWall, peerWall);
+        figures.cpu = benchsupport::InterleavedOf(oursCpu, peerCpu).wall;
+        const std::string what = "rebuild of the Bible x" + std::to_string(k) + " (" + std::to_string(corpus.size()) +
+                                 " documents)";
+        benchsupport::PrintInterleaved(what.c_str(), "FTS5", figures, rounds);
+        state.counters["ratio_wall"] = figures.wall.ratio;
+        state.counters["ratio_cpu"] = figures.cpu.ratio;
+    }
+}
+
 // Ours divided by each peer, time and size, from the runs before.
 void Ratios(benchmark::State& state)
 {
@@ -278,6 +344,7 @@ BENCHMARK(OursCase)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond
 BENCHMARK(Fts5)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(XapianBuild)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ratios)->Iterations(1);
+BENCHMARK(Interleaved)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

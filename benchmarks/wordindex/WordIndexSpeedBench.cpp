@@ -449,7 +449,7 @@ int main(int argc, char** argv)
                 std::getenv("TAVREL_BENCH_CLOCK") ? std::getenv("TAVREL_BENCH_CLOCK") : "wall", "", "query");
     for (int engine = 0; engine < eEngines; ++engine)
         std::printf("%19s", kEngineNames[engine]);
-    std::printf("   ratios to FTS5: mem count, mem search, mem session, sqlite search, sqlite session, pg search, pg session (each per repetition low-high)\n");
+    std::printf("   ratios to FTS5: mem count, mem search, mem session, sqlite count, sqlite search, sqlite session, pg count, pg search, pg session (each per repetition low-high)\n");
     for (auto& size : all)
         for (size_t q = 0; q < size->queries.size(); ++q) {
             std::printf("%-4s %-8s", (std::to_string(size->k) + "x").c_str(), size->queries[q].name);
@@ -458,7 +458,8 @@ int main(int argc, char** argv)
                 m[engine] = size->Has(engine) ? Median(searchUs[{size->k, q, engine}]) : 0;
                 std::printf("%19.1f", m[engine]);
             }
-            for (int engine : {eMemCount, eMemSearch, eMemSession, eSqliteSearch, eSqliteSession, ePgSearch, ePgSession})
+            for (int engine : {eMemCount, eMemSearch, eMemSession, eSqliteCount, eSqliteSearch, eSqliteSession, ePgCount,
+                               ePgSearch, ePgSession})
                 if (size->Has(engine))
                     std::printf("   %5.2f %-9s", m[engine] / m[eFts5],
                                 Spread(searchUs[{size->k, q, engine}], searchUs[{size->k, q, eFts5}]).c_str());

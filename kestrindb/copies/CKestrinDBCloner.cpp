@@ -293,9 +293,11 @@ CCXCloneTableQuerySet* CKestrinDBCloner::GetTableQuerySet(CCorvantisDB* db, cons
     case KS::STRUCTURE: return new CStructureDBCloneTableQuerySet(db);
     case KS::QVGROUP: return new CQVGroupDBCloneTableQuerySet(db, table, isSource ? nullptr : &m_copiedGroups);
     case KS::GROUPMEMBERS:
+        // The source's statement keeps the members of the groups the QvGroup sets copy (the
+        // visible ones but group 0): the target's set is plain, and the rows go straight.
         if (isSource)
             return new CGroupMembersWithVisibleParentDBCloneTableQuerySet(db);
-        return new CGroupMembersOfCopiedGroupsDBCloneTableQuerySet(db, &m_copiedGroups);
+        break;
     case KS::TVRGROUPRELATIONSHIP:
         if (!isSource)
             return new CGroupRelationshipOfCopiedGroupsDBCloneTableQuerySet(db, &m_copiedGroups);

@@ -77,11 +77,17 @@ CGroupMembersWithVisibleParentDBCloneTableQuerySet::CGroupMembersWithVisiblePare
     CCorvantisDB* db)
     : CCXCloneTableQuerySet(db, KS::GROUPMEMBERS)
 {
-    AddField(KS::QVGROUP, kGroupIsVisible);
+    // The group's table joins the statement without a field of its own in the select list: the
+    // rows selected are the table's stored fields only. The group id is its key, so no member
+    // comes twice. The conditions bind no values, which a straight copy between servers could
+    // not pass on.
+    AddTable(KS::QVGROUP);
     CDataRestriction parent(KS::GROUPMEMBERS, kMemberGroupId, KS::QVGROUP, kGroupId, rkFieldEquals);
     CDataRestriction visible(KS::QVGROUP, kGroupIsVisible, true);
+    CDataRestriction notGroupZero(KS::QVGROUP, kGroupId, std::vector<int32_t>{0}, rkNotInValues);
     AddModifier(&parent);
     AddModifier(&visible);
+    AddModifier(&notGroupZero);
 }
 
 CGroupCategoryFlagsTableQuerySet::CGroupCategoryFlagsTableQuerySet(CCorvantisDB* db,
@@ -95,22 +101,6 @@ bool CGroupCategoryFlagsTableQuerySet::AddNew()
     if (!m_pCopiedGroups || !GetMaster())
         return CCXCloneTableQuerySet::AddNew();
     const long groupId = GetMaster()->GetFieldLong(KS::GROUPCATEGORYFLAGS, kFlagsGroupId);
-    if (!m_pCopiedGroups->count(static_cast<uint32_t>(groupId)))
-        return true;
-    return CCXCloneTableQuerySet::AddNew();
-}
-
-CGroupMembersOfCopiedGroupsDBCloneTableQuerySet::CGroupMembersOfCopiedGroupsDBCloneTableQuerySet(
-    CCorvantisDB* db, const CCopiedGroupIds* copiedGroups)
-    : CCXCloneTableQuerySet(db, KS::GROUPMEMBERS), m_pCopiedGroups(copiedGroups)
-{
-}
-
-bool CGroupMembersOfCopiedGroupsDBCloneTableQuerySet::AddNew()
-{
-    if (!m_pCopiedGroups || !GetMaster())
-        return CCXCloneTableQuerySet::AddNew();
-    const long groupId = GetMaster()->GetFieldLong(KS::GROUPMEMBERS, kMemberGroupId);
     if (!m_pCopiedGroups->count(static_cast<uint32_t>(groupId)))
         return true;
     return CCXCloneTableQuerySet::AddNew();

@@ -30,27 +30,21 @@ private:
     CCopiedGroupIds* m_pCopiedGroups;
 };
 
-// The memberships of visible groups.
+// The memberships of the groups a whole copy copies: visible groups but group 0, which is never
+// copied (its members would name a group the target does not hold). The statement alone chooses
+// them, so that they can go straight into a plain set of the target.
 class CGroupMembersWithVisibleParentDBCloneTableQuerySet : public CCXCloneTableQuerySet {
 public:
     explicit CGroupMembersWithVisibleParentDBCloneTableQuerySet(CCorvantisDB* db);
+
+protected:
+    bool SelectsByStatementOnly() const override { return true; }
 };
 
 // Target side: only the rows of groups the copy recorded.
 class CGroupCategoryFlagsTableQuerySet : public CCXCloneTableQuerySet {
 public:
     CGroupCategoryFlagsTableQuerySet(CCorvantisDB* db, const CCopiedGroupIds* copiedGroups);
-    bool AddNew() override;
-
-private:
-    const CCopiedGroupIds* m_pCopiedGroups;
-};
-
-// Target side: GroupMembers rows of the groups the copy recorded. Group 0 is visible but never
-// copied: its members would name a group the target does not hold.
-class CGroupMembersOfCopiedGroupsDBCloneTableQuerySet : public CCXCloneTableQuerySet {
-public:
-    CGroupMembersOfCopiedGroupsDBCloneTableQuerySet(CCorvantisDB* db, const CCopiedGroupIds* copiedGroups);
     bool AddNew() override;
 
 private:

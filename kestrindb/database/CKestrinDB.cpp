@@ -169,6 +169,11 @@ bool CKestrinDB::Open(const char* login, const char* password, const char* catal
         return false;
     if (!CKestrinDBRaw::Open(login, password, catalog, server, attach, dataPath, name, check, callback))
         return false;
+    return OpenedOnServer(dataPath, name, check, callback);
+}
+
+bool CKestrinDB::OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback)
+{
     m_strDatabasePath = dataPath ? dataPath : "";
     if (CCorvantisDB::IsOpen()) {
         EnsureMinorVersion();

@@ -99,8 +99,13 @@ public:
     // On an engine that keeps database images (the embedded server) the tables of every new case
     // after the process's first are that first case's tables and keys as they stood before any
     // row, written page for page.
+    // With keepOpen the new case stays open for the caller, who then checks it by
+    // CheckCreatedCase instead of opening it again (one read of its whole schema fewer).
     void CreateSqlServerDatabase(CString& catalog, const char* server, const char* dataPath, bool local,
-                                 bool spare, bool secure, const char* caseFolder);
+                                 bool spare, bool secure, const char* caseFolder, bool keepOpen = false);
+    // The case CreateSqlServerDatabase kept open, checked as an open of the case checks it;
+    // false when it is not open or fails the check.
+    bool CheckCreatedCase(const char* dataPath);
     // The next CreateSqlServerDatabase makes its tables by the schema's statements and keeps
     // their image again (the tests compare cases made both ways).
     static void ForgetCaseTablesImage();
@@ -289,6 +294,9 @@ public:
     virtual std::string TextQuery() { return {}; }
 
 private:
+    // What an open on the server does once the connection is there: the version checked with
+    // check, leftovers taken back, the opening raised.
+    bool OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback);
     std::string KindFolder(const char* folder) const;
     bool RefuseRemoteAccess(const char* signature);
     // The one case information row, or false with the "no case table" or "multiple records"

@@ -4,6 +4,7 @@
 #include "CorvantisDB/connection/CMasterDB.h"
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/DBConnParams.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFile.h"
@@ -426,13 +427,13 @@ std::string CKestrinDB::PlannedSqlServerCatalog(const std::string &catalog,
 void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                                          const char *dataPath, bool local,
                                          bool spare, bool secure,
-                                         const char *caseFolder) {
+                                         const char *caseFolder, bool keepOpen) {
   CSqlServerPasswordReader reader;
   const std::string login = reader.GetLoginName(server ? server : "");
   const std::string password = reader.GetPassword(server ? server : "");
   if (!local && catalog.str().size() > kMaxCatalogBytes)
     catalog = CCorvantisDBCreator::EnsuredSQLCatalog(catalog.str().c_str());
-  bool fromImage = false;
+  bool fromImage = false, handedOn = false;
   {
     CCorvantisDBCreator creator;
     creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
@@ -444,11 +445,26 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                         CString(password), CString(dataPath ? dataPath : ""),
                         local, &GetKestrinSchema(), caseFolder);
     fromImage = creator.MadeFromImage();
+    // The creator's session goes on with the keys and rows below, its commits
+    // waiting for the disk again: opening the new database anew would read its
+    // whole schema once more. A local case is attached by the open below.
+    if (!local) {
+      ISQLServerDBConnParams params;
+      params.SetParam("User Id", login);
+      params.SetParam("Password", password);
+      params.SetParam("Data Source", server ? server : "");
+      params.SetParam("Initial Catalog", catalog.str());
+      handedOn = creator.HandSessionTo(*this, params);
+    }
     creator.ReleaseInterfaces();
   }
   UpgradeCallbackPtr none;
-  if (!Open(login.c_str(), password.c_str(), catalog.str().c_str(), server,
-            local, dataPath, "", false, none))
+  if (handedOn) {
+    m_bAttachedLocalFile = false;
+    handedOn = OpenedOnServer(dataPath, "", false, none);
+  }
+  if (!handedOn && !Open(login.c_str(), password.c_str(), catalog.str().c_str(),
+                         server, local, dataPath, "", false, none))
     ThrowCXExceptionFn(3, "Failed to open new database.", __FILE__, __LINE__,
                        "%s", catalog.str().c_str());
   // The image was taken once its case had all of its keys.
@@ -462,7 +478,8 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
     CTransaction transaction(this);
     rows = AddInitialRecords(spare, secure) && transaction.Commit();
   }
-  Close();
+  if (!keepOpen || !keys || !rows)
+    Close();
   if (!keys)
     ThrowCXExceptionFn(3, "Failed to add the foreign keys of the new database.",
                        __FILE__, __LINE__, "%s", catalog.str().c_str());
@@ -470,6 +487,11 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
     ThrowCXExceptionFn(3, "Failed to add the initial rows of the new database.",
                        __FILE__, __LINE__, "%s", catalog.str().c_str());
   CreateCaseFolders(dataPath);
+}
+
+bool CKestrinDB::CheckCreatedCase(const char *dataPath) {
+  UpgradeCallbackPtr none;
+  return CCorvantisDB::IsOpen() && OpenedOnServer(dataPath, "", true, none);
 }
 
 // ---- the default rows an upgrade adds to an older case ----

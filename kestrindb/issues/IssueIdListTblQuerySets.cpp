@@ -1,5 +1,7 @@
 #include "kestrindb/issues/IssueIdListTblQuerySets.h"
 
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/connection/CInsertRecordWriter.h"
 #include "CorvantisDB/queryset/CDataRestriction.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/IssueIDList.h"
@@ -125,6 +127,49 @@ void CBasicIssueIdListQuerySet::GetIssueIDList(CIssueIDList& ids)
     // Back on the row the caller was on (positions count from 1), its record read again.
     if (position > 0)
         MoveTo(position - 1);
+}
+
+// ---- links of new annotations ----
+
+CNewAnnotationIssueLinks::CNewAnnotationIssueLinks(CCorvantisDB& database)
+    : m_pWriter(std::make_unique<CInsertRecordWriter>(
+          &database, database.GetTableName(KS::ISSUEANNOTATION),
+          std::vector<std::string>{database.GetFieldName(KS::ISSUEANNOTATION, kIAIssueId),
+                                   database.GetFieldName(KS::ISSUEANNOTATION, kIAAnnotationId)},
+          -1, true))
+{
+}
+
+CNewAnnotationIssueLinks::~CNewAnnotationIssueLinks() = default;
+
+bool CNewAnnotationIssueLinks::Add(uint32_t annotationId, const std::vector<uint32_t>& issueIds)
+{
+    try {
+        for (size_t i = 0; i < issueIds.size(); ++i) {
+            if (std::find(issueIds.begin(), issueIds.begin() + static_cast<std::ptrdiff_t>(i), issueIds[i]) !=
+                issueIds.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            m_pWriter->AddNew();
+            m_pWriter->Put(kIAIssueId, _variant_t(static_cast<long>(static_cast<int32_t>(issueIds[i]))));
+            m_pWriter->Put(kIAAnnotationId, _variant_t(static_cast<long>(static_cast<int32_t>(annotationId))));
+            m_pWriter->Update();
+        }
+        return true;
+    } catch (const ado::ComError& e) {
+        CXLogPPErrorF("Failed to insert record into CBasicIssueIdListQuerySet. %s", e.Description().c_str());
+        return false;
+    }
+}
+
+bool CNewAnnotationIssueLinks::Flush()
+{
+    try {
+        m_pWriter->Flush();
+        return true;
+    } catch (const ado::ComError& e) {
+        CXLogPPErrorF("Failed to insert record into CBasicIssueIdListQuerySet. %s", e.Description().c_str());
+        return false;
+    }
 }
 
 // ---- the restricted sets ----

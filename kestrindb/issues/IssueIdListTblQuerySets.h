@@ -5,7 +5,11 @@
 #include "kestrindb/issues/AnnotationIssueNames.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class CCorvantisDB;
+class CInsertRecordWriter;
 
 class CAnnotIssueIdListQuerySet : public CBasicIssueIdListQuerySet {
 public:
@@ -33,6 +37,23 @@ public:
 class CTxAnnotsIssueIdListQuerySet : public CBasicIssueIdListQuerySet {
 public:
     CTxAnnotsIssueIdListQuerySet(IKestrinDB* database, uint32_t transcriptId);
+};
+
+// The issue links of annotations just added, which have none yet, gathered and written many
+// links to a statement (on PostgreSQL by COPY) instead of one statement an annotation. Within a
+// transaction of the caller, which takes back a failure; what is gathered is written by Flush,
+// which the caller runs before it commits.
+class CNewAnnotationIssueLinks {
+public:
+    explicit CNewAnnotationIssueLinks(CCorvantisDB& database);
+    ~CNewAnnotationIssueLinks();
+    // An issue listed twice is linked once. False (logged) when a batch cannot be written.
+    bool Add(uint32_t annotationId, const std::vector<uint32_t>& issueIds);
+    // False (logged) when what was gathered cannot be written; it is gone either way.
+    bool Flush();
+
+private:
+    std::unique_ptr<CInsertRecordWriter> m_pWriter;
 };
 
 // What a report issue list selects is not settled: it reads as the base set and says so.

@@ -136,17 +136,25 @@ bool CKestrinProjectConversion::GetAnnotationIssues(uint32_t annotationId, std::
 {
     // The whole link table once, grouped as the query of one annotation groups its rows: one
     // statement for the step, not one (and a scan of the table) per annotation.
+    // Its rows are taken by place from the one result, not through a record set by name.
     if (!m_bAnnotationIssuesRead) {
-        CSimpleQuerySet query(m_pProjectDB.get());
-        if (!OpenQuery(query, "SELECT IssuesListCX.IssueListID, IssuesListCX.IssueItemID FROM IssuesListCX GROUP BY "
-                              "IssuesListCX.IssueListID, IssuesListCX.IssueItemID ORDER BY IssuesListCX.IssueListID, "
-                              "IssuesListCX.IssueItemID")) {
+        ado::ResultSet links;
+        try {
+            if (!m_pProjectDB || !m_pProjectDB->GetConnection())
+                throw ado::ComError(E_POINTER, "The project is not open.");
+            links = m_pProjectDB->GetConnection()->ExecuteWithParams(
+                "SELECT IssuesListCX.IssueListID, IssuesListCX.IssueItemID FROM IssuesListCX GROUP BY "
+                "IssuesListCX.IssueListID, IssuesListCX.IssueItemID ORDER BY IssuesListCX.IssueListID, "
+                "IssuesListCX.IssueItemID",
+                {});
+        } catch (const ado::ComError& e) {
+            m_strLastDBError = e.Description();
             CXLogPPErrorF("Failed to open Kestrin IssuesListCX table. %s", m_strLastDBError.c_str());
             return false;
         }
-        for (; !query.IsEOF(); query.MoveNext()) {
+        for (const ado::RowTable::Row row : links.rows) {
             uint32_t list = 0, issue = 0;
-            if (!KREAD_NUMBER(query, "IssueListID", list) || !KREAD_NUMBER(query, "IssueItemID", issue))
+            if (!ReadNumber(row, 0, list, __FILE__, __LINE__) || !ReadNumber(row, 1, issue, __FILE__, __LINE__))
                 return false;
             m_annotationIssueRows[list].push_back(issue);
         }
@@ -204,8 +212,13 @@ bool CKestrinProjectConversion::ImportAnnotations()
     }
     if (query.IsEOF())
         CXLogPPInfo("Kestrin project contains no annotations.");
+    // One record for all rows, given a new record's values at each: a new record's issue list
+    // would join the case's events and leave them again for every row. What the assignment
+    // keeps (representative text, issue names, hilites) is never set here.
+    const CAnnotationData fresh;
+    CAnnotationData annotation;
     for (; !query.IsEOF(); query.MoveNext()) {
-        CAnnotationData annotation;
+        annotation = fresh;
         uint32_t id = 0, transcript = 0;
         std::string comments;
         if (!KREAD_NUMBER(query, m_pLayout->annotationIdColumn, id) || !KREAD_TEXT(query, "Comments", comments) ||
@@ -246,7 +259,7 @@ bool CKestrinProjectConversion::ImportAnnotations()
         if (!AddAnnotation(annotation, issues, nullptr))
             return false;
     }
-    return m_bLayoutA ? ImportV6DocumentAnnotations() : true;
+    return (!m_bLayoutA || ImportV6DocumentAnnotations()) && WriteAnnotationLinks();
 }
 
 uint32_t CKestrinProjectConversion::LookupPubExhibitID(uint32_t documentFileId)

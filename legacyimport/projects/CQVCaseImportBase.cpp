@@ -19,6 +19,7 @@
 #include "kestrindb/issues/AnnotationIssueNames.h"
 #include "kestrindb/issues/CIssueDbWriter.h"
 #include "kestrindb/issues/CIssueMerger.h"
+#include "kestrindb/issues/IssueIdListTblQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/StepHook.h"
@@ -72,6 +73,7 @@ void CQVCaseImportBase::ReleaseSets()
     m_pUsersById.reset();
     m_pDocuments.reset();
     m_pAnnotations.reset();
+    m_pAnnotationLinks.reset();
     m_pEntries.reset();
     m_pGroups.reset();
     m_pGroupMembers.reset();
@@ -168,8 +170,9 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         }
         m_ownIntent = std::move(own);
         m_pIntent = intent;
+        // A case on a server stays open for the steps below (a local one is attached by its open).
         m_pDatabase->CreateSqlServerDatabase(catalog, m_strServer.c_str(), m_strLinkFile.c_str(), isLocal, true,
-                                             repository, haveCasesFolder ? casesFolder.c_str() : nullptr);
+                                             repository, haveCasesFolder ? casesFolder.c_str() : nullptr, !isLocal);
         m_strCatalog = catalog.str();
         source->SetCatalog(m_strCatalog);
     } catch (const CCXException& e) {
@@ -182,8 +185,11 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         return false;
     }
     StepHook::Reached("import link written");
-    if (!m_pDatabase->Open(login.c_str(), password.c_str(), m_strCatalog.c_str(), m_strServer.c_str(), isLocal,
-                           m_strLinkFile.c_str(), "")) {
+    const bool opened = m_pDatabase->IsOpen()
+                            ? m_pDatabase->CheckCreatedCase(m_strLinkFile.c_str())
+                            : m_pDatabase->Open(login.c_str(), password.c_str(), m_strCatalog.c_str(),
+                                                m_strServer.c_str(), isLocal, m_strLinkFile.c_str(), "");
+    if (!opened) {
         CXLogPPError("Failed to open new database.");
         return false;
     }
@@ -308,13 +314,20 @@ bool CQVCaseImportBase::AddAnnotation(const CAnnotationData& annotation, const s
         return false;
     }
     const uint32_t newId = m_pAnnotations->GetInsertedObjectId();
-    // The annotations are written in their step's transaction, which a failure takes back.
-    if (!issueIds.empty() &&
-        !CBasicIssueIdListQuerySet::AddIssuesToAnnotation(ContentFaceOf(m_pDatabase.get()), newId, issueIds, true))
-        return false;
+    if (!issueIds.empty()) {
+        if (!m_pAnnotationLinks)
+            m_pAnnotationLinks = std::make_unique<CNewAnnotationIssueLinks>(*m_pDatabase);
+        if (!m_pAnnotationLinks->Add(newId, issueIds))
+            return false;
+    }
     if (id)
         *id = newId;
     return true;
+}
+
+bool CQVCaseImportBase::WriteAnnotationLinks()
+{
+    return !m_pAnnotationLinks || m_pAnnotationLinks->Flush();
 }
 
 bool CQVCaseImportBase::AddGroupRecord(const std::string& name, uint32_t* id)

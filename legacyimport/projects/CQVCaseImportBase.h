@@ -31,6 +31,7 @@ class CDocumentQuerySet;
 class CEntryData;
 class CIssueMerger;
 class CKestrinDB;
+class CNewAnnotationIssueLinks;
 class CQVProjectFile;
 class CTranscriptPoint;
 class CTranscriptQuerySet;
@@ -57,9 +58,11 @@ public:
                        uint32_t* id);
     bool AddDocument(const std::string& path, const std::string* secondPath, const CDocumentData& data,
                      uint32_t* id);
-    // Within a transaction of the caller, which takes back a failure (its issue links have no
-    // savepoint of their own).
+    // Within a transaction of the caller, which takes back a failure. The issue links are
+    // gathered and written many to a statement: WriteAnnotationLinks writes what is left of them
+    // and must run before the caller commits.
     bool AddAnnotation(const CAnnotationData& annotation, const std::vector<uint32_t>& issueIds, uint32_t* id);
+    bool WriteAnnotationLinks();
     bool AddGroupRecord(const std::string& name, uint32_t* id);
     bool AddGroupMemberRecord(uint32_t group, uint32_t transcript, uint32_t document);
     // With keepIdentity the row keeps the entry's id; without it the case gives a new one.
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<CUserQuerySet> m_pUsersById;
     std::unique_ptr<CDocumentQuerySet> m_pDocuments;
     std::unique_ptr<CBasicAnnotationQuerySet> m_pAnnotations;
+    std::unique_ptr<CNewAnnotationIssueLinks> m_pAnnotationLinks;
     std::unique_ptr<CBasicEntryQuerySet> m_pEntries;
     std::unique_ptr<CBasicGroupQuerySet> m_pGroups;
     std::unique_ptr<CBasicGroupMemberQuerySet> m_pGroupMembers;

@@ -21,10 +21,10 @@ inline void LogFailedRead(const char* file, int line)
     CXLogPPError("Failed to get field from recordset.");
 }
 
-inline bool ReadNumber(CSimpleQuerySet& query, const char* name, uint32_t& out, const char* file, int line)
+// A value read (found) as a number; a NULL or a value of another kind is a failed read.
+inline bool NumberOf(bool found, const _variant_t& value, uint32_t& out, const char* file, int line)
 {
-    _variant_t value;
-    if (!query.GetFieldVar(value, name) || value.IsNullOrEmpty()) {
+    if (!found || value.IsNullOrEmpty()) {
         LogFailedRead(file, line);
         return false;
     }
@@ -35,6 +35,20 @@ inline bool ReadNumber(CSimpleQuerySet& query, const char* name, uint32_t& out, 
         return false;
     }
     return true;
+}
+
+inline bool ReadNumber(CSimpleQuerySet& query, const char* name, uint32_t& out, const char* file, int line)
+{
+    _variant_t value;
+    const bool found = query.GetFieldVar(value, name);
+    return NumberOf(found, value, out, file, line);
+}
+
+// The same read of a result's row by the column's place.
+inline bool ReadNumber(const ado::RowTable::Row& row, size_t column, uint32_t& out, const char* file, int line)
+{
+    static const _variant_t none;
+    return NumberOf(column < row.size(), column < row.size() ? row[column] : none, out, file, line);
 }
 
 inline bool ReadText(CSimpleQuerySet& query, const char* name, std::string& out, const char* file, int line)

@@ -20,37 +20,51 @@ namespace oledate {
 
 namespace {
 
-std::string Lower(std::string text)
+unsigned char LowerByte(char c)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// Whether the word and the name are the same once lowered (the name's one final dot dropped
+// when asked), compared in place: a name is read without copying it or the locale's names.
+bool SameLowered(std::string_view word, std::string_view name, bool dropDot)
+{
+    if (dropDot && !name.empty() && name.back() == '.')
+        name.remove_suffix(1);
+    if (name.size() != word.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (LowerByte(word[i]) != LowerByte(name[i]))
+            return false;
+    return true;
 }
 
 } // namespace
 
 // The month of a name: English or the locale's, full or abbreviated (with or without a dot).
-int MonthOfName(const std::string& word)
+// The first month either way names wins; the locale's names are asked for only up to the
+// month the English ones give.
+int MonthOfName(std::string_view word)
 {
     static const char* const english[] = {"january", "february", "march",     "april",   "may",      "june",
                                           "july",    "august",   "september", "october", "november", "december"};
-    std::string w = Lower(word);
-    if (!w.empty() && w.back() == '.')
-        w.pop_back();
-    if (w.size() < 3)
+    if (!word.empty() && word.back() == '.')
+        word.remove_suffix(1);
+    if (word.size() < 3)
         return 0;
-    for (int m = 0; m < 12; ++m) {
-        const std::string full = english[m];
-        if (w == full || (w.size() == 3 && full.compare(0, 3, w) == 0) || (m == 8 && w == "sept"))
+    const auto englishMonth = [&](int m) {
+        const std::string_view full = english[m];
+        return SameLowered(word, full, false) || (word.size() == 3 && SameLowered(word, full.substr(0, 3), false)) ||
+               (m == 8 && SameLowered(word, "sept", false));
+    };
+    int inEnglish = 0;
+    while (inEnglish < 12 && !englishMonth(inEnglish))
+        ++inEnglish;
+    for (int m = 0; m < inEnglish; ++m)
+        if (SameLowered(word, nl_langinfo(static_cast<nl_item>(MON_1 + m)), false) ||
+            SameLowered(word, nl_langinfo(static_cast<nl_item>(ABMON_1 + m)), true))
             return m + 1;
-        const std::string local = Lower(nl_langinfo(static_cast<nl_item>(MON_1 + m)));
-        std::string shortLocal = Lower(nl_langinfo(static_cast<nl_item>(ABMON_1 + m)));
-        if (!shortLocal.empty() && shortLocal.back() == '.')
-            shortLocal.pop_back();
-        if (w == local || w == shortLocal)
-            return m + 1;
-    }
-    return 0;
+    return inEnglish < 12 ? inEnglish + 1 : 0;
 }
 
 // Whether the locale's numeric date puts the day before the month.
@@ -269,7 +283,7 @@ std::optional<SDate> MonthFirst(std::string_view text)
     }
     if (!Separator(text, pos, ",-") || !YearToEnd(text, pos, year))
         return std::nullopt;
-    if (const int month = MonthOfName(std::string(name)))
+    if (const int month = MonthOfName(name))
         return SDate{FullYear(text, year), month, day.Value(text)};
     return std::nullopt;
 }
@@ -298,7 +312,7 @@ std::optional<SDate> DayFirstName(std::string_view text)
         name = rest(pos);
     if (!name)
         return std::nullopt;
-    if (const int month = MonthOfName(std::string(*name)))
+    if (const int month = MonthOfName(*name))
         return SDate{FullYear(text, year), month, day.Value(text)};
     return std::nullopt;
 }

@@ -111,20 +111,9 @@ CDataImportData& CDataImportData::operator=(const CDataImportData& other)
     m_dtDate = other.m_dtDate;
     m_bOCR = other.m_bOCR;
     m_bVorbex = other.m_bVorbex;
-    m_strResearchEvent = other.m_strResearchEvent;
-    m_strDatabase = other.m_strDatabase;
-    m_dtRequest = other.m_dtRequest;
-    m_strResultType = other.m_strResultType;
-    m_strXMLVersion = other.m_strXMLVersion;
-    m_strMatterNumber = other.m_strMatterNumber;
-    m_strCwrTitle = other.m_strCwrTitle;
-    m_strCwrData = other.m_strCwrData;
+    m_pResearch = other.m_pResearch ? std::make_unique<ResearchData>(*other.m_pResearch) : nullptr;
     m_nPellavoId = other.m_nPellavoId;
     m_nPellavoId2 = other.m_nPellavoId2;
-    m_strPellavoUpdate = other.m_strPellavoUpdate;
-    m_strPersistentURL = other.m_strPersistentURL;
-    m_strPellavoURL = other.m_strPellavoURL;
-    m_dtPellavoUpdate = other.m_dtPellavoUpdate;
     m_listGroupIds = other.m_listGroupIds;
     m_strCustodian = other.m_strCustodian;
     m_listNotes = other.m_listNotes;
@@ -135,6 +124,19 @@ CDataImportData& CDataImportData::operator=(const CDataImportData& other)
 }
 
 CDataImportData::~CDataImportData() = default;
+
+const std::string& CDataImportData::NoText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+CDataImportData::ResearchData& CDataImportData::Research()
+{
+    if (!m_pResearch)
+        m_pResearch = std::make_unique<ResearchData>();
+    return *m_pResearch;
+}
 
 void CDataImportData::Init()
 {

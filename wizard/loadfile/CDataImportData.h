@@ -118,30 +118,30 @@ public:
     bool GetIsVorbex() const { return m_bVorbex; }
     void SetIsVorbex(bool vorbex) { m_bVorbex = vorbex; }
 
-    const std::string& GetResearchEvent() const { return m_strResearchEvent; }
-    void SetResearchEvent(const std::string& v) { m_strResearchEvent = v; }
-    const std::string& GetDatabase() const { return m_strDatabase; }
-    void SetDatabase(const std::string& v) { m_strDatabase = v; }
-    const std::string& GetResultType() const { return m_strResultType; }
-    void SetResultType(const std::string& v) { m_strResultType = v; }
-    const std::string& GetXMLVersion() const { return m_strXMLVersion; }
-    void SetXMLVersion(const std::string& v) { m_strXMLVersion = v; }
-    const std::string& GetMatterNumber() const { return m_strMatterNumber; }
-    void SetMatterNumber(const std::string& v) { m_strMatterNumber = v; }
-    const std::string& GetCopyWithReferenceTitle() const { return m_strCwrTitle; }
-    void SetCopyWithReferenceTitle(const std::string& v) { m_strCwrTitle = v; }
-    const std::string& GetCopyWithReferenceData() const { return m_strCwrData; }
-    void SetCopyWithReferenceData(const std::string& v) { m_strCwrData = v; }
-    const std::string& GetPellavoUpdateString() const { return m_strPellavoUpdate; }
-    void SetPellavoUpdateString(const std::string& v) { m_strPellavoUpdate = v; }
-    const std::string& GetPersistentURL() const { return m_strPersistentURL; }
-    void SetPersistentURL(const std::string& v) { m_strPersistentURL = v; }
-    const std::string& GetPellavoURL() const { return m_strPellavoURL; }
-    void SetPellavoURL(const std::string& v) { m_strPellavoURL = v; }
-    COleDateTime GetRequestDate() const { return m_dtRequest; }
-    void SetRequestDate(const COleDateTime& d) { m_dtRequest = d; }
-    COleDateTime GetPellavoUpdateDate() const { return m_dtPellavoUpdate; }
-    void SetPellavoUpdateDate(const COleDateTime& d) { m_dtPellavoUpdate = d; }
+    const std::string& GetResearchEvent() const { return m_pResearch ? m_pResearch->event : NoText(); }
+    void SetResearchEvent(const std::string& v) { Research().event = v; }
+    const std::string& GetDatabase() const { return m_pResearch ? m_pResearch->database : NoText(); }
+    void SetDatabase(const std::string& v) { Research().database = v; }
+    const std::string& GetResultType() const { return m_pResearch ? m_pResearch->resultType : NoText(); }
+    void SetResultType(const std::string& v) { Research().resultType = v; }
+    const std::string& GetXMLVersion() const { return m_pResearch ? m_pResearch->xmlVersion : NoText(); }
+    void SetXMLVersion(const std::string& v) { Research().xmlVersion = v; }
+    const std::string& GetMatterNumber() const { return m_pResearch ? m_pResearch->matterNumber : NoText(); }
+    void SetMatterNumber(const std::string& v) { Research().matterNumber = v; }
+    const std::string& GetCopyWithReferenceTitle() const { return m_pResearch ? m_pResearch->cwrTitle : NoText(); }
+    void SetCopyWithReferenceTitle(const std::string& v) { Research().cwrTitle = v; }
+    const std::string& GetCopyWithReferenceData() const { return m_pResearch ? m_pResearch->cwrData : NoText(); }
+    void SetCopyWithReferenceData(const std::string& v) { Research().cwrData = v; }
+    const std::string& GetPellavoUpdateString() const { return m_pResearch ? m_pResearch->pellavoUpdate : NoText(); }
+    void SetPellavoUpdateString(const std::string& v) { Research().pellavoUpdate = v; }
+    const std::string& GetPersistentURL() const { return m_pResearch ? m_pResearch->persistentUrl : NoText(); }
+    void SetPersistentURL(const std::string& v) { Research().persistentUrl = v; }
+    const std::string& GetPellavoURL() const { return m_pResearch ? m_pResearch->pellavoUrl : NoText(); }
+    void SetPellavoURL(const std::string& v) { Research().pellavoUrl = v; }
+    COleDateTime GetRequestDate() const { return m_pResearch ? m_pResearch->request : COleDateTime(); }
+    void SetRequestDate(const COleDateTime& d) { Research().request = d; }
+    COleDateTime GetPellavoUpdateDate() const { return m_pResearch ? m_pResearch->pellavoUpdateDate : COleDateTime(); }
+    void SetPellavoUpdateDate(const COleDateTime& d) { Research().pellavoUpdateDate = d; }
     unsigned long GetPellavoId() const { return m_nPellavoId; }
     void SetPellavoId(unsigned long id) { m_nPellavoId = id; }
     unsigned long GetPellavoId2() const { return m_nPellavoId2; }
@@ -164,9 +164,11 @@ public:
     }
 
     void AddItemGroupData(const std::string& name) { m_listGroupNames.push_back(name); }
+    void AddItemGroups(std::list<std::string>&& names) { m_listGroupNames.splice(m_listGroupNames.end(), names); }
     const std::list<std::string>& GetItemGroups() const { return m_listGroupNames; }
     bool ItemGroupDataIsEmpty() const { return m_listGroupNames.empty(); }
     void AddItemIssue(const std::string& issue) { m_listIssues.push_back(issue); }
+    void AddItemIssues(std::list<std::string>&& issues) { m_listIssues.splice(m_listIssues.end(), issues); }
     const std::list<std::string>& GetItemIssues() const { return m_listIssues; }
     bool ItemIssuesIsEmpty() const { return m_listIssues.empty(); }
     void AddItemDate(int kind, const COleDateTime& date, bool timeGiven)
@@ -219,6 +221,16 @@ public:
     void KeyfactImportData(CKeyfactImportData* data);
 
 private:
+    // A Vorbex item's research data, held apart: most records have none, and every record of a
+    // large load file carried its ten empty texts.
+    struct ResearchData {
+        std::string event, database, resultType, xmlVersion, matterNumber, cwrTitle, cwrData, pellavoUpdate,
+            persistentUrl, pellavoUrl;
+        COleDateTime request, pellavoUpdateDate;
+    };
+    static const std::string& NoText();
+    ResearchData& Research();
+
     std::vector<std::string> m_vecFileNames;
     std::vector<std::string> m_vecTranscriptLinkIds;
     std::string m_strTitle;
@@ -238,20 +250,8 @@ private:
     bool m_bOCR = false;
     bool m_bFromDsx = false;
     bool m_bVorbex = false;
-    std::string m_strResearchEvent;
-    std::string m_strDatabase;
-    COleDateTime m_dtRequest;
-    std::string m_strResultType;
-    std::string m_strXMLVersion;
-    std::string m_strMatterNumber;
-    std::string m_strCwrTitle;
-    std::string m_strCwrData;
     unsigned long m_nPellavoId = 0;
     unsigned long m_nPellavoId2 = 6;
-    std::string m_strPellavoUpdate;
-    std::string m_strPersistentURL;
-    std::string m_strPellavoURL;
-    COleDateTime m_dtPellavoUpdate;
     unsigned long m_nNavCatId = 0;
     bool m_bIsDocument = false;
     bool m_bIsPleading = false;
@@ -266,4 +266,5 @@ private:
     std::shared_ptr<ICustPropDefCollection> m_spCustPropDefs;
     std::vector<KeyFact> m_vecKeyFacts;
     std::unique_ptr<CKeyfactImportData> m_pKeyfactData;
+    std::unique_ptr<ResearchData> m_pResearch; // null: all its texts empty, its dates default
 };

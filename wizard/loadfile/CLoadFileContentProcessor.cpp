@@ -96,9 +96,10 @@ bool IsAmPm(const std::string& text, size_t at)
 bool WritesTimeOfDay(const std::string& text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!IsDigit(text[i]))
-            continue;
         const size_t next = i + 1;
+        // A digit followed by a digit or by the end starts none of the three forms.
+        if (!IsDigit(text[i]) || next == text.size() || IsDigit(text[next]))
+            continue;
         if (next + 2 < text.size() && text[next] == ':' && IsDigit(text[next + 1]) && IsDigit(text[next + 2]))
             return true;
         if (IsAmPm(text, next))
@@ -163,6 +164,9 @@ bool IsPlainAbsolute(const std::string& path)
     return true;
 }
 
+// Bounded: a load file naming a new file on every row keeps no list of them all.
+constexpr size_t kRemembered = 4096;
+
 // The regular file at path, or one whose name differs only in letter case. Most rows name
 // their file as it is written, which one open answers. A path found in this run is not opened
 // again: rows that name the same file are checked once (a path not found is tried each time).
@@ -179,8 +183,6 @@ bool OpensAt(const std::string& path, std::string& opened, std::unordered_map<st
         at = path;
     else if (!FindPathCaseBlind(path, at) || !LoadFileHandle::Opens(at))
         return false;
-    // Bounded: a load file naming a new file on every row keeps no list of them all.
-    constexpr size_t kRemembered = 4096;
     if (found.size() >= kRemembered)
         found.clear();
     found.emplace(path, at);
@@ -208,6 +210,7 @@ void CLoadFileContentProcessor::Begin(const std::string& loadFilePath, const std
     if (m_pErrors)
         m_pErrors->clear();
     m_opened.clear();
+    m_givenFound.clear();
     if (keyFacts) {
         m_strBaseFolder = loadFilePath;
         return;
@@ -406,11 +409,9 @@ bool CLoadFileContentProcessor::InitRowProperties(const LoadFileRow& row, const 
             ConvertIproPath(value);
             fullPath = value;
         } else if (target == P::kDataGroups) {
-            for (const auto& piece : SplitSubfields(value, qualifier, subfieldDelim))
-                record.AddItemGroupData(piece);
+            record.AddItemGroups(SplitSubfields(value, qualifier, subfieldDelim));
         } else if (target == P::kDocLevelIssues) {
-            for (const auto& piece : SplitSubfields(value, qualifier, subfieldDelim))
-                record.AddItemIssue(piece);
+            record.AddItemIssues(SplitSubfields(value, qualifier, subfieldDelim));
         } else if (target == P::kDocLevelNotes) {
             notes.splice(notes.end(), SplitSubfields(value, qualifier, subfieldDelim));
         } else if (target == P::kDocLevelNotesAuthorsShown || target == P::kDocLevelNotesAuthors) {
@@ -515,6 +516,14 @@ bool CLoadFileContentProcessor::AddFile(const std::string& context, std::string&
         return false;
     }
     ConvertWin1252(fullPath);
+    // A text found once in this run stands for the same file on later rows, as a path found does
+    // (OpensAt): its ways below are not taken again.
+    if (const auto known = m_givenFound.find(fullPath); known != m_givenFound.end()) {
+        fullPath = known->second;
+        if (m_pRecords && !m_pRecords->empty())
+            m_pRecords->back().AddFileName(fullPath);
+        return true;
+    }
     const std::string given = fullPath;
     std::string opened;
     // a. An absolute path: POSIX, or a Windows drive or share through the path map. A relative
@@ -562,6 +571,9 @@ bool CLoadFileContentProcessor::AddFile(const std::string& context, std::string&
         const fs::path absolute = fs::absolute(fs::path(opened), ec).lexically_normal();
         fullPath = ec ? opened : absolute.string();
     }
+    if (m_givenFound.size() >= kRemembered)
+        m_givenFound.clear();
+    m_givenFound.emplace(given, fullPath);
     if (m_pRecords && !m_pRecords->empty())
         m_pRecords->back().AddFileName(fullPath);
     return true;

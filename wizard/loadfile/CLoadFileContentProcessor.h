@@ -8,7 +8,9 @@
 // Every value of a row is brought to UTF-8 first (ConvertWin1252): a valid UTF-8 value stays,
 // any other is read as Windows-1252. File paths from the load file are looked for below the
 // load file's folder (relative ones only there) or, in a Windows form, through the path map; a
-// name that differs only in letter case is found too, and only regular files are taken.
+// name that differs only in letter case is found too, and only regular files are taken. Within a
+// run (from Begin) a file found once is not looked for again: a later row naming it by the same
+// text, or by another text that leads to the same path, gets the file found then.
 #include "wizard/loadfile/CDataImportData.h"
 
 #include <list>
@@ -94,5 +96,6 @@ private:
     ICustPropDefCollection* m_pCustPropDefs = nullptr;
     std::vector<std::pair<std::string, const char*>> m_columnTargets;
     std::unordered_map<std::string, std::string> m_opened; // path tried -> file found, this run
+    std::unordered_map<std::string, std::string> m_givenFound; // file text as given -> its full path, this run
     std::vector<std::string> m_components;                 // a relative path's parts
 };

@@ -533,6 +533,8 @@ void CLoadFileMapFieldsPgLogic::Import(std::string& problem)
     CLoadFileContentProcessor& processor = sheet->GetProcessor();
     processor.Begin(manager->m_strLoadFile, keyName, keyRule, &sheet->GetData(), &sheet->GetErrorList(),
                     m_bKeyFactMode);
+    // A row makes at most one record: room for them all at once, so the list never moves them.
+    sheet->GetData().reserve(m_vecItems.size());
     IContentPropertySettings* settings = sheet->GetContentPropertySettings();
     for (const SListItem& item : m_vecItems) {
         LoadFileRow row;

@@ -169,7 +169,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string& search : {a, a + " & " + b, a + " % " + b, "\"" + a + " " + b + "\"", a + " /3 " + b,
                                       a + " +1 " + b, a.substr(0, 1) + "*", a + " " + b}) {
         uint32_t count = 0;
-        client.SearchCount(search, count, nullptr, 0xFF, nullptr, 0);
+        // A count is that of the hit lists the search keeps, which its top node does not make.
+        if (client.SearchCount(search, count, nullptr, 0xFF, nullptr, 0) == ESCR_OK && client.InitSearch() == ESCR_OK) {
+            WordHitsList hits;
+            if (client.SearchInt(search, hits, nullptr, 0xFF, 0) == ESCR_OK) {
+                uint64_t listed = 0;
+                for (const WordHitsPtr& list : hits)
+                    listed += list->GetCount();
+                Check(std::min<uint64_t>(listed, UINT32_MAX) == count, "a count differs from its search's hit lists");
+            }
+            client.GetFileCache().EndSearch();
+        }
         const uint32_t options[][3] = {{5, 0, 0}, {0, 1, 0}, {3, 2, 1}};
         const auto& option = options[n++ % 3];
         client.SetHitRangeOptions(option[0], option[1], option[2] == 1, 4, 6, option[2], option[2] == 1, option[1] == 1);

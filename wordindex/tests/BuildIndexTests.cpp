@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
+#include <tuple>
 
 namespace fs = std::filesystem;
 namespace WIF = WordIndexFiles;
@@ -156,6 +159,39 @@ TEST(BuildIndex, RawHitsThroughTheirFilesLeaveTheSameFolder)
         ~SSmallFlush() { CIndexBuildStore::SetFlushBytes(0); }
     } small;
     RebuildAndUpdateAgainstTheModel();
+}
+
+TEST(BuildIndex, RawRowsSortAsAStableSortOfThemAll)
+{
+    // Rows of a few words with documents, pages and positions out of order and repeated, whole
+    // duplicates told apart by their place; a set with ids far apart as a damaged file holds.
+    std::mt19937 random(120);
+    auto rowsOf = [&](size_t count, uint32_t firstId, uint32_t ids) {
+        std::vector<SWordIndexRawRow> rows(count);
+        for (SWordIndexRawRow& row : rows)
+            row = SWordIndexRawRow{firstId + static_cast<uint32_t>(random() % ids), 1 + static_cast<uint32_t>(random() % 4),
+                                   static_cast<uint32_t>(random() % 5), static_cast<uint32_t>(random()),
+                                   static_cast<uint16_t>(random() % 2)};
+        return rows;
+    };
+    const std::vector<std::vector<SWordIndexRawRow>> cases = {
+        {}, rowsOf(1, 16, 1), rowsOf(500, 16, 16), rowsOf(500, 1, 1), rowsOf(200, 1, 4000000000u)};
+    for (size_t c = 0; c < cases.size(); ++c) {
+        std::vector<SWordIndexRawRow> expected = cases[c], sorted = cases[c];
+        std::stable_sort(expected.begin(), expected.end(), [](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
+            return std::tie(a.wordId, a.docId, a.page, a.position) < std::tie(b.wordId, b.docId, b.page, b.position);
+        });
+        CIndexBuildStore::SortRawRows(sorted);
+        ASSERT_EQ(expected.size(), sorted.size()) << c;
+        for (size_t r = 0; r < sorted.size(); ++r)
+            ASSERT_EQ(expected[r].place, sorted[r].place) << "case " << c << " row " << r;
+    }
+    // Already in order, as a build stores most words' rows.
+    std::vector<SWordIndexRawRow> ordered = {{3, 1, 5, 0, 0}, {3, 1, 9, 1, 0}, {3, 2, 1, 2, 0}, {4, 1, 1, 3, 0}};
+    std::vector<SWordIndexRawRow> shuffled = {ordered[3], ordered[0], ordered[1], ordered[2]};
+    CIndexBuildStore::SortRawRows(shuffled);
+    for (size_t r = 0; r < ordered.size(); ++r)
+        EXPECT_EQ(ordered[r].place, shuffled[r].place) << r;
 }
 
 TEST(BuildIndex, ArgumentsLocksAndMissingDocuments)

@@ -345,6 +345,13 @@ TEST(IndexFolders, NoIndexFileIsWrittenThroughALink)
     CWordWheelFileWriter wheel(folder, 7, 1, 1);
     EXPECT_FALSE(wheel.OpenForWrite());
     EXPECT_EQ(1, refused(folder + "7.idz"));
+    // Through the folder's handle, as a build makes them: the link at the second name too.
+    plant("8.wrd");
+    WinFd handle(WordIndexFiles::OpenFolderHandle(folder));
+    ASSERT_TRUE(handle);
+    CWordWheelFileWriter wheelByHandle(folder, 8, 1, 1, handle.Get());
+    EXPECT_FALSE(wheelByHandle.OpenForWrite());
+    EXPECT_EQ(1, refused(folder + "8.wrd"));
 
     EXPECT_EQ("theirs", witest::ReadIndexFile(outside + "/file"));
     EXPECT_TRUE(fs::is_symlink(folder + "text.idx"));
@@ -361,5 +368,6 @@ TEST(IndexFolders, NoIndexFileIsWrittenThroughALink)
     EXPECT_NE(std::string::npos, error.find("symbolic link")) << error;
     CWordWheelFileWriter wheelIntoLink(linked, 7, 1, 1);
     EXPECT_FALSE(wheelIntoLink.OpenForWrite());
+    EXPECT_EQ(-1, WordIndexFiles::OpenFolderHandle(linked)) << "no handle on a linked folder either";
     EXPECT_TRUE(fs::is_empty(outside + "/folder"));
 }

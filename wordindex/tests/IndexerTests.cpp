@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -77,6 +78,45 @@ TEST(WordExtraction, WordsBeginningWithADigitSortLast)
     for (const auto& [word, locators] : *indexer.GetWordMap())
         order.push_back(word);
     EXPECT_EQ((std::vector<std::string>{"apple", "zebra", "\xE9t\xE9", "10", "9lives"}), order);
+}
+
+TEST(WordExtraction, OneIndexerKeepsEveryDocumentsWordsApart)
+{
+    // Thousands of words, each twice (the indexer's look-up outgrows its first size), then a
+    // reset and a second document sharing a few words, then the map changed by its user and
+    // a third document: each map holds its own document's words, every occurrence in order.
+    auto textOf = [](int first, int count) {
+        std::string text;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = first; i < first + count; ++i)
+                text += "w" + std::to_string(i) + (i % 40 == 39 ? "\n" : " ");
+        return text;
+    };
+    auto expected = [](int first, int count) {
+        std::map<std::string, size_t> words;
+        for (int i = first; i < first + count; ++i)
+            words["w" + std::to_string(i)] = 2;
+        return words;
+    };
+    auto held = [](const WordMap& map) {
+        std::map<std::string, size_t> words;
+        for (const auto& [word, locators] : map) {
+            words[word] = locators.size();
+            EXPECT_TRUE(std::is_sorted(locators.begin(), locators.end(), [](const auto& a, const auto& b) {
+                return a.position < b.position;
+            })) << word;
+        }
+        return words;
+    };
+    CSimpleTextIndexer indexer;
+    ASSERT_EQ(ESCR_OK, indexer.IndexLines(nullptr, textOf(0, 3000)));
+    EXPECT_EQ(expected(0, 3000), held(*indexer.GetWordMap()));
+    indexer.Reset();
+    ASSERT_EQ(ESCR_OK, indexer.IndexLines(nullptr, textOf(2990, 20)));
+    EXPECT_EQ(expected(2990, 20), held(*indexer.GetWordMap()));
+    indexer.GetWordMap()->clear();
+    ASSERT_EQ(ESCR_OK, indexer.IndexLines(nullptr, textOf(5, 7)));
+    EXPECT_EQ(expected(5, 7), held(*indexer.GetWordMap()));
 }
 
 TEST(SimpleTextIndexer, LinesAtLineFeedsWithoutEmptyOnesAndNoPlaces)

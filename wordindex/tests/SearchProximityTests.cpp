@@ -245,10 +245,19 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
         uint32_t count = 0;
         SCountingProgress progress;
         ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, count, nullptr, 0xFF, &progress, 0)) << t.query;
+        // A count counts the top node's near hits without their lists, with a sink and without
+        // one (which takes other roads): each is the count of the lists the search keeps.
+        uint32_t unsunk = 0;
+        ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, unsunk, nullptr, 0xFF, nullptr, 0)) << t.query;
+        EXPECT_EQ(count, unsunk) << t.query;
         // The hits in the order the search keeps them, as the result writer reads them.
         ASSERT_EQ(ESCR_OK, client->InitSearch());
         WordHitsList hits;
         ASSERT_EQ(ESCR_OK, client->SearchInt(t.query, hits, nullptr, 0xFF, 0)) << t.query;
+        uint64_t listed = 0;
+        for (const WordHitsPtr& list : hits)
+            listed += list->GetCount();
+        EXPECT_EQ(count, listed) << t.query;
         SFnv kept;
         for (const WordHitsPtr& list : hits) {
             std::vector<IWordHits::SHitResult> rows;

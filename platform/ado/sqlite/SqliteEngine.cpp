@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -505,6 +506,144 @@ int Bind(sqlite3_stmt* s, int i, const Variant& v)
     }
 }
 
+// A name as the engine reads it ("quoted" or a plain word), unquoted; empty for any other form
+// (a schema before it).
+std::string UnquotedName(const std::string& name)
+{
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        std::string bare;
+        for (size_t i = 1; i + 1 < name.size(); ++i) {
+            if (name[i] == '"' && (i + 2 >= name.size() || name[++i] != '"'))
+                return {};
+            bare += name[i];
+        }
+        return bare;
+    }
+    const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_';
+    });
+    return word ? name : std::string();
+}
+
+// The rowids a copy gives a table of the main database whose rowid is one of its columns
+// (INTEGER PRIMARY KEY), once the copy's first batch is written inside a transaction (so no
+// other connection writes the table meanwhile, and the look-ups take no lock the copy did not
+// hold) and with no trigger on the table (which could add rows of its own). SQLite seeks the
+// place of each row whose rowid is given from the root of the table; a row it numbers itself
+// goes at the end. So a row whose given rowid is the one SQLite would choose (one past the
+// table's largest rowid and, with AUTOINCREMENT, past its sequence) goes unnumbered, and gets
+// that rowid.
+class CopyRowids {
+public:
+    // Looks the table up, once: after the copy's first batch.
+    void LookUp(sqlite3* db, const RowCopy& copy)
+    {
+        if (m_looked)
+            return;
+        m_looked = true;
+        if (sqlite3_txn_state(db, "main") != SQLITE_TXN_WRITE || sqlite3_get_autocommit(db) ||
+            copy.expectedRows < kRows)
+            return;
+        const std::string table = UnquotedName(copy.table);
+        if (table.empty() || sqlite3_table_column_metadata(db, "temp", table.c_str(), nullptr, nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr) == SQLITE_OK)
+            return; // not the main database's table
+        for (size_t i = 0; i < copy.columns.size() && m_column < 0; ++i) {
+            const std::string column = UnquotedName(copy.columns[i].name);
+            const char* type = nullptr;
+            int notNull = 0, key = 0, autoIncrement = 0;
+            if (!column.empty() && copy.columns[i].nullAs.IsEmpty() &&
+                sqlite3_table_column_metadata(db, "main", table.c_str(), column.c_str(), &type, nullptr, &notNull,
+                                              &key, &autoIncrement) == SQLITE_OK &&
+                key && type && strcasecmp(type, "INTEGER") == 0) {
+                m_column = static_cast<int>(i);
+                m_autoIncrement = autoIncrement != 0;
+            }
+        }
+        if (m_column < 0)
+            return;
+        // The only key column, no key index (a table without rowid, or a descending key, has
+        // one), no trigger, no declared conflict resolution (which could skip or replace rows
+        // unseen, so the next rowid would no longer be the one counted).
+        const int64_t fit = Scalar(db,
+                                   "SELECT (SELECT COUNT(*) FROM pragma_table_info(?1, 'main') WHERE pk > 0) = 1 AND "
+                                   "NOT EXISTS (SELECT 1 FROM pragma_index_list(?1, 'main') WHERE origin = 'pk') AND "
+                                   "NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND "
+                                   "name = ?1 COLLATE NOCASE AND sql LIKE '%CONFLICT%') AND "
+                                   "NOT EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND "
+                                   "tbl_name = ?1 COLLATE NOCASE) AND NOT EXISTS (SELECT 1 FROM temp.sqlite_master "
+                                   "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE)",
+                                   table, 0);
+        int64_t last = Scalar(db, "SELECT MAX(rowid) FROM main." + QuoteSqlIdentifier(table), table, 0, false);
+        if (m_autoIncrement)
+            last = std::max(last, Scalar(db, "SELECT MAX(seq) FROM main.sqlite_sequence WHERE name = ?1 COLLATE NOCASE",
+                                         table, 0));
+        if (fit != 1 || m_failed || last == INT64_MAX) {
+            m_column = -1;
+            return;
+        }
+        m_next = last + 1;
+    }
+
+    // The column that is the rowid; -1 when every rowid is given.
+    int Column() const { return m_column; }
+    // For a row whose rowid is given as that integer: whether SQLite would choose it.
+    bool LeaveToEngine(int64_t rowid)
+    {
+        if (m_column < 0)
+            return false;
+        const bool next = rowid == m_next;
+        if (rowid >= m_next)
+            Passed(rowid);
+        return next;
+    }
+    // A row that SQLite numbers (NULL given) takes the next rowid.
+    void Numbered()
+    {
+        if (m_column >= 0)
+            Passed(m_next);
+    }
+    // A value of another kind: SQLite makes it an integer its own way.
+    void Stop() { m_column = -1; }
+
+private:
+    static constexpr size_t kRows = 1000; // fewer rows are not worth the look-ups
+
+    void Passed(int64_t rowid)
+    {
+        if (rowid == INT64_MAX)
+            m_column = -1; // SQLite would choose at random
+        else
+            m_next = rowid + 1;
+    }
+    // The integer a query on the name answers (fallback when NULL); a failure leaves every
+    // rowid given.
+    int64_t Scalar(sqlite3* db, const std::string& sql, const std::string& name, int64_t fallback,
+                   bool bindName = true)
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+            m_failed = true;
+            return fallback;
+        }
+        const StmtHandle s(raw);
+        if (bindName)
+            sqlite3_bind_text(s.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_ROW) {
+            m_failed = true;
+            return fallback;
+        }
+        return sqlite3_column_type(s.get(), 0) == SQLITE_NULL ? fallback : sqlite3_column_int64(s.get(), 0);
+    }
+
+    int m_column = -1;
+    bool m_looked = false;
+    bool m_autoIncrement = false;
+    bool m_failed = false;
+    int64_t m_next = 0;
+};
+
 class SqliteEngine : public IEngine {
 public:
     ~SqliteEngine() override { FinishOpenReads(this, m_path); }
@@ -660,14 +799,12 @@ public:
                 (rows == batchRows ? full : partial).reset(made);
                 insert = made;
             }
-            struct Unbind {
+            // Every marker is bound afresh each batch (a NULL too), so the bindings are not
+            // cleared between batches; the texts they point at stay until the next bind.
+            struct Reset {
                 sqlite3_stmt* s;
-                ~Unbind()
-                {
-                    sqlite3_reset(s);
-                    sqlite3_clear_bindings(s);
-                }
-            } unbind{insert};
+                ~Reset() { sqlite3_reset(s); }
+            } reset{insert};
             for (size_t i = 0; i < rows * width; ++i) {
                 const Cell& c = cells[i];
                 const int at = static_cast<int>(i + 1);
@@ -681,7 +818,7 @@ public:
                 case SQLITE_BLOB:
                     brc = sqlite3_bind_blob(insert, at, bytes.data() + c.at, static_cast<int>(c.size), SQLITE_STATIC);
                     break;
-                default: break; // unbound: NULL
+                default: brc = sqlite3_bind_null(insert, at); break;
                 }
                 if (brc != SQLITE_OK)
                     Raise(m_db.get(), brc);
@@ -719,6 +856,7 @@ public:
             }
             cells.push_back(c);
         };
+        CopyRowids rowids;
         for (size_t row = 0;; ++row) {
             rc = sqlite3_step(select.get());
             if (rc == SQLITE_DONE)
@@ -728,23 +866,38 @@ public:
             ++source->m_counts.rows;
             for (size_t i = 0; i < width; ++i) {
                 const RowCopy::Column& column = copy.columns[i];
-                sqlite3_stmt* s = select.get();
-                const int col = static_cast<int>(i);
-                Cell c{sqlite3_column_type(s, col), 0, 0, 0, 0};
+                // One look-up of the cell, then its value read as stored. The connection is
+                // used by one thread at a time (no mutex), so the column's value needs no
+                // protected copy.
+                sqlite3_value* v = sqlite3_column_value(select.get(), static_cast<int>(i));
+                Cell c{sqlite3_value_type(v), 0, 0, 0, 0};
+                if (static_cast<int>(i) == rowids.Column()) [[unlikely]] {
+                    if (c.storage == SQLITE_INTEGER) {
+                        c.number = sqlite3_value_int64(v);
+                        if (rowids.LeaveToEngine(c.number))
+                            c.storage = SQLITE_NULL;
+                        cells.push_back(c);
+                        continue;
+                    }
+                    if (c.storage == SQLITE_NULL)
+                        rowids.Numbered();
+                    else
+                        rowids.Stop();
+                }
                 switch (c.storage) {
                 case SQLITE_NULL: put(column.nullAs); continue;
-                case SQLITE_INTEGER: c.number = sqlite3_column_int64(s, col); break;
-                case SQLITE_FLOAT: c.real = sqlite3_column_double(s, col); break;
+                case SQLITE_INTEGER: c.number = sqlite3_value_int64(v); break;
+                case SQLITE_FLOAT: c.real = sqlite3_value_double(v); break;
                 case SQLITE_BLOB: {
-                    const void* data = sqlite3_column_blob(s, col);
-                    c.size = static_cast<size_t>(sqlite3_column_bytes(s, col));
+                    const void* data = sqlite3_value_blob(v);
+                    c.size = static_cast<size_t>(sqlite3_value_bytes(v));
                     c.at = bytes.size();
                     bytes.append(static_cast<const char*>(data), c.size);
                     break;
                 }
                 default: {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-                    c.size = static_cast<size_t>(sqlite3_column_bytes(s, col));
+                    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    c.size = static_cast<size_t>(sqlite3_value_bytes(v));
                     c.at = bytes.size();
                     const std::string_view read(text ? text : "", c.size);
                     if (column.maxChars > 0 && c.size > column.maxChars && Utf8Length(read) > column.maxChars) {
@@ -761,8 +914,10 @@ public:
                 }
                 cells.push_back(c);
             }
-            if (++rows == batchRows)
+            if (++rows == batchRows) {
                 flush();
+                rowids.LookUp(m_db.get(), copy);
+            }
             if (copy.afterRow && !copy.afterRow(row))
                 break;
             if (rows == 0)

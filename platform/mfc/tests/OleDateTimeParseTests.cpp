@@ -1,11 +1,14 @@
 // Dates and times read as users type them, in the date order of the LC_TIME locale.
 #include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/OleDateTimeNames.h"
 #include "platform/mfc/tests/RegexDateOracle.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdint>
+#include <langinfo.h>
 #include <locale.h>
 #include <string>
 #include <thread>
@@ -178,6 +181,41 @@ TEST(ParseDateTime, ReadsAsTheRegexFormsDid)
             }
     }
     EXPECT_GT(read, 10000u); // the random texts reach the forms, not only the refusals
+}
+
+// A month's name reads as it first did, compared in place: each locale's full and abbreviated
+// names as they are, in capitals, with a dot added or dropped, cut short, and English ones.
+TEST(ParseDateTime, MonthNamesReadAsTheyFirstDid)
+{
+    const char* const locales[] = {"C", "en_US.UTF-8", "en_GB.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"};
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    size_t named = 0;
+    for (const char* locale : locales) {
+        CTimeLocale set(locale);
+        if (!set.Ok())
+            continue;
+        std::vector<std::string> words = {"", ".", "ma", "ma.", "may", "MAY.", "sept", "Sept.", "sep", "septe",
+                                          "marchy", "march.", "..", "x\xe4x", "\xe4\xe4\xe4"};
+        for (int m = 0; m < 12; ++m)
+            for (const nl_item item : {static_cast<nl_item>(MON_1 + m), static_cast<nl_item>(ABMON_1 + m)}) {
+                const std::string name = nl_langinfo(item);
+                for (const std::string& word : {name, upper(name), name + ".", name + "..", name.substr(0, 3),
+                                                name.substr(0, 4), name.substr(0, name.size() - 1), name + "x"})
+                    words.push_back(word);
+            }
+        for (const char* english : {"January", "june", "SEPTEMBER", "Dec", "dec.", "DECEMBERS"})
+            words.push_back(english);
+        for (const auto& word : words) {
+            const int month = oledate::MonthOfName(word);
+            EXPECT_EQ(month, RegexOracleMonthOfName(word)) << locale << " [" << word << "]";
+            named += month != 0;
+        }
+    }
+    EXPECT_GT(named, 100u); // the names read, not only the refusals
 }
 
 // The date order is read again whenever the locale a call is made under differs from the last

@@ -1,10 +1,8 @@
 // The reading of dates and times as it was written first, over std::regex: the oracle that the
-// scanners of OleDateTimeParse.cpp are held to, text for text (tests and the fuzz target). The
-// locale's month names are the parser's own, which did not change; the numeric order is read
-// from the locale afresh on every call, where the parser keeps it, so that each change of locale
-// checks the kept one.
+// scanners of OleDateTimeParse.cpp are held to, text for text (tests and the fuzz target). It
+// reads the locale's month names and numeric order itself, afresh on every call, with copies of
+// the words made as they first were, so that comparing the two checks the parser's readings.
 #include "platform/mfc/tests/RegexDateOracle.h"
-#include "platform/mfc/OleDateTimeNames.h"
 
 #include <langinfo.h>
 
@@ -16,7 +14,41 @@
 
 namespace {
 
-using oledate::MonthOfName;
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+int RegexOracleMonthOfName(const std::string& word)
+{
+    static const char* const english[] = {"january", "february", "march",     "april",   "may",      "june",
+                                          "july",    "august",   "september", "october", "november", "december"};
+    std::string w = Lower(word);
+    if (!w.empty() && w.back() == '.')
+        w.pop_back();
+    if (w.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m) {
+        const std::string full = english[m];
+        if (w == full || (w.size() == 3 && full.compare(0, 3, w) == 0) || (m == 8 && w == "sept"))
+            return m + 1;
+        const std::string local = Lower(nl_langinfo(static_cast<nl_item>(MON_1 + m)));
+        std::string shortLocal = Lower(nl_langinfo(static_cast<nl_item>(ABMON_1 + m)));
+        if (!shortLocal.empty() && shortLocal.back() == '.')
+            shortLocal.pop_back();
+        if (w == local || w == shortLocal)
+            return m + 1;
+    }
+    return 0;
+}
+
+namespace {
+
+int MonthOfName(const std::string& word) { return RegexOracleMonthOfName(word); }
 
 bool NumericDateDayFirst()
 {

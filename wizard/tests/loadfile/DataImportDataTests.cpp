@@ -60,6 +60,7 @@ TEST(DataImportData, CopyFormsCarryTheirMemberSets)
     source.SetCustodian("Cust");
     source.SetResearchEvent("Event");
     source.SetPellavoURL("http://x");
+    source.SetRequestDate(COleDateTime(2001, 2, 3, 4, 5, 6));
     source.SetDsxReference("doc", "lib");
     source.AddItemGroupData("Group");
     source.SetIsDocument();
@@ -87,6 +88,7 @@ TEST(DataImportData, CopyFormsCarryTheirMemberSets)
         {"custodian", [](const CDataImportData& r) { return r.GetCustodian() == "Cust"; }, true, true},
         {"research event", [](const CDataImportData& r) { return r.GetResearchEvent() == "Event"; }, false, true},
         {"Pellavo URL", [](const CDataImportData& r) { return r.GetPellavoURL() == "http://x"; }, false, true},
+        {"request date", [](const CDataImportData& r) { return r.GetRequestDate() == COleDateTime(2001, 2, 3, 4, 5, 6); }, false, true},
         {"Dossane GUIDs", [](const CDataImportData& r) { return r.GetDsxDocGUID() == "doc" && r.GetDsxLibraryGUID() == "lib"; }, true, false},
         {"from Dossane", [](const CDataImportData& r) { return r.IsFromDsx(); }, true, false},
         {"group names", [](const CDataImportData& r) { return !r.ItemGroupDataIsEmpty(); }, true, false},
@@ -102,10 +104,19 @@ TEST(DataImportData, CopyFormsCarryTheirMemberSets)
     const CDataImportData copied(source);
     CDataImportData assigned;
     assigned = source;
+    CDataImportData moveSource(source);
+    moveSource.SetResearchEvent("Event");
+    const CDataImportData moved(std::move(moveSource)); // a growing record list moves: it takes what the copy takes
     for (const auto& member : members) {
         EXPECT_EQ(member.carried(copied), member.byCopy) << member.name;
+        EXPECT_EQ(member.carried(moved), member.byCopy) << member.name;
         EXPECT_EQ(member.carried(assigned), member.byAssignment) << member.name;
     }
+    // Assigning a record without research data empties this one's.
+    assigned = CDataImportData();
+    EXPECT_EQ(assigned.GetResearchEvent(), "");
+    EXPECT_EQ(assigned.GetPellavoURL(), "");
+    EXPECT_EQ(assigned.GetRequestDate(), COleDateTime());
     EXPECT_NE(copied.KeyfactImportData(), source.KeyfactImportData()); // a deep copy
 }
 

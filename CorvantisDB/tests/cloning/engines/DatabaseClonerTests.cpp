@@ -1,5 +1,6 @@
 // Copying tables from one database into another on every engine of the run.
 #include "CorvantisDB/cloning/CDatabaseCloner.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXException.h"
@@ -48,6 +49,44 @@ public:
 class HandledCloner : public CDatabaseCloner {
 public:
     explicit HandledCloner(bool copyIds) : CDatabaseCloner(copyIds) { m_pHandler = std::make_unique<NoteHandler>(); }
+};
+
+// The children of parent 5 (the flagged one), chosen by a join and a literal condition, by a
+// bound value, or with a field of the parent's in the select list besides.
+class ChosenChildren : public CCXCloneTableQuerySet {
+public:
+    enum EHow { kByLiteral, kByBoundValue, kWithParentsField };
+    ChosenChildren(CCorvantisDB* db, EHow how) : CCXCloneTableQuerySet(db, kChild)
+    {
+        if (how == kWithParentsField)
+            AddField(kParent, pName);
+        else
+            AddTable(kParent);
+        CDataRestriction parent(kChild, cParentId, kParent, pId, rkFieldEquals);
+        CDataRestriction flagged(kParent, pFlag, true);
+        CDataRestriction five(kParent, pId, 5);
+        AddModifier(&parent);
+        AddModifier(how == kByBoundValue ? &five : &flagged);
+    }
+
+protected:
+    bool SelectsByStatementOnly() const override { return true; }
+};
+
+class ChosenChildrenCloner : public CDatabaseCloner {
+public:
+    explicit ChosenChildrenCloner(ChosenChildren::EHow how) : CDatabaseCloner(true), m_how(how) {}
+
+protected:
+    CCXCloneTableQuerySet* GetTableQuerySet(CCorvantisDB* db, const CTableIdRelation& relation, bool isSource) override
+    {
+        if (isSource)
+            return new ChosenChildren(db, m_how);
+        return CDatabaseCloner::GetTableQuerySet(db, relation, isSource);
+    }
+
+private:
+    ChosenChildren::EHow m_how;
 };
 
 class Cloner : public adotest::EngineTest {
@@ -236,6 +275,39 @@ TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
     EXPECT_EQ(oneBatch + (IsPg() ? 0 : 2), statements(1200));
     if (IsPg()) {
         EXPECT_EQ(oneBatch + 1, statements(10001));
+    }
+}
+
+// A source set that only restricts its statement gives its rows straight to a plain target set;
+// one that selects more than the table's fields goes through the sets. Either way the chosen
+// rows arrive, and only they (a bound value, which PostgreSQL's straight copy cannot pass on,
+// sends them through the sets too).
+TEST_P(Cloner, RowsChosenByTheSourcesStatementAloneGoStraight)
+{
+    AddChildren(3, 20);
+    m_source.Run("INSERT INTO Child (Id, ParentId, Title) VALUES (30, 12, 'x'), (31, 9, 'y'), (32, NULL, 'z')");
+    const struct {
+        ChosenChildren::EHow how;
+        bool straight;
+    } cases[] = {{ChosenChildren::kByLiteral, true},
+                 {ChosenChildren::kByBoundValue, true},
+                 {ChosenChildren::kWithParentsField, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        ChosenChildren source(&m_source, c.how);
+        CCXCloneTableQuerySet target(&m_target, kChild);
+        target.SetMaster(&source);
+        EXPECT_EQ(c.straight, target.CanCopySelectedFromMaster());
+        // The whole table's copy, which a copy by pages can stand for, stays for plain sets.
+        EXPECT_FALSE(target.CanCopyStraightFromMaster());
+
+        m_target.Run("DELETE FROM Child");
+        ChosenChildrenCloner cloner(c.how);
+        const CCXException e = Clone(cloner, {CTableIdRelation(kChild)}, nullptr);
+        ASSERT_EQ(0, e.Kind()) << e.FullText();
+        EXPECT_EQ(3, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+        EXPECT_EQ(3, m_target.Scalar("SELECT COUNT(*) FROM Child WHERE ParentId = 5 AND Id BETWEEN 20 AND 22 AND "
+                                     "Title = 't' || Id"));
     }
 }
 

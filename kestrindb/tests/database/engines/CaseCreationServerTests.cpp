@@ -190,4 +190,37 @@ TEST_P(CaseCreationOnServer, ACaseFromTheTablesImageIsTheCaseTheStatementsMake) 
   EXPECT_EQ(dumps[1], dumps[2]);
 }
 
+// A case kept open for its creator, made by the statements and then from the image: its
+// connection's commits wait for the disk as a new connection's do, its rows are committed,
+// and its check reads the case row as an open does.
+TEST_P(CaseCreationOnServer, ACaseKeptOpenIsCheckedAndItsCommitsWaitForTheDisk) {
+  StoreLogin();
+  CKestrinDB::ForgetCaseTablesImage();
+  const std::string setting =
+      IsPg() ? "SHOW synchronous_commit" : "PRAGMA synchronous";
+  for (int i = 0; i < 2; ++i) {
+    CString catalog("Kept_" + std::to_string(getpid()) + "_" + std::to_string(i));
+    const std::string dataPath = Temp() + "/kept" + std::to_string(i) + "/Case.mdf";
+    fs::create_directories(fs::path(dataPath).parent_path());
+    CKestrinDB maker;
+    maker.CreateSqlServerDatabase(catalog, m_server.c_str(), dataPath.c_str(),
+                                  false, true, true, nullptr, true);
+    m_catalogs.push_back(catalog.str());
+    ASSERT_TRUE(maker.IsOpen()) << i;
+    auto db = Connect(catalog.str());
+    _variant_t kept, fresh;
+    ASSERT_TRUE(maker.ExecuteScalar(setting, kept));
+    ASSERT_TRUE(db->ExecuteScalar(setting, fresh));
+    EXPECT_EQ(fresh.ToString(), kept.ToString()) << i;
+    EXPECT_EQ(8, Count(*db, "SELECT COUNT(*) FROM PellavoFlags")) << i;
+    db.reset();
+    EXPECT_TRUE(maker.GetCaseGuid().empty());
+    ASSERT_TRUE(maker.CheckCreatedCase(dataPath.c_str())) << i;
+    EXPECT_FALSE(maker.GetCaseGuid().empty());
+    EXPECT_EQ(1, IsSecureCase(&maker));
+    maker.Close();
+    EXPECT_FALSE(maker.CheckCreatedCase(dataPath.c_str()));
+  }
+}
+
 TAVREL_ENGINE_SUITE(CaseCreationOnServer);

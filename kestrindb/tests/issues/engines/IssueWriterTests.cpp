@@ -382,6 +382,34 @@ TEST_P(IssueLinks, LinksAreAddedOnceAndReadBack)
     EXPECT_FALSE(CBasicIssueIdListQuerySet::AddIssuesToAnnotation(&m_db, annotation, {9}));
 }
 
+// Links of new annotations gathered over several statements' worth (PostgreSQL: COPY) are all
+// there after the flush, each pair once; a pair already there fails the flush, and what it held
+// is gone with it.
+TEST_P(IssueLinks, NewAnnotationLinksAreWrittenWholeByTheFlush)
+{
+    constexpr uint32_t kAnnotations = 1201;
+    {
+        CNewAnnotationIssueLinks links(m_db);
+        for (uint32_t annotation = 1; annotation <= kAnnotations; ++annotation)
+            ASSERT_TRUE(links.Add(annotation, annotation == 7 ? std::vector<uint32_t>{} : std::vector<uint32_t>{3, 3, 5}));
+        EXPECT_GT(2 * (kAnnotations - 1), static_cast<uint32_t>(Count("IssueAnnotation"))) << "the last batch waits";
+        ASSERT_TRUE(links.Flush());
+        EXPECT_TRUE(links.Flush());
+    }
+    EXPECT_EQ(2 * (kAnnotations - 1), static_cast<uint32_t>(Count("IssueAnnotation")));
+    EXPECT_EQ(kAnnotations - 1, static_cast<uint32_t>(Scalar("SELECT COUNT(DISTINCT AnnotationId) FROM IssueAnnotation "
+                                                             "WHERE IssueId = 5")));
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM IssueAnnotation WHERE AnnotationId = 7"));
+    EXPECT_EQ(2, Scalar("SELECT COUNT(*) FROM IssueAnnotation WHERE AnnotationId = " + std::to_string(kAnnotations)));
+
+    CNewAnnotationIssueLinks again(m_db);
+    ASSERT_TRUE(again.Add(kAnnotations + 1, {8}));
+    ASSERT_TRUE(again.Add(1, {3}));
+    EXPECT_FALSE(again.Flush());
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM IssueAnnotation WHERE IssueId = 8"));
+    EXPECT_TRUE(again.Flush()) << "nothing is left to write";
+}
+
 TEST_P(IssueLinks, OlderIssueListsOfMoreThanOneItem)
 {
     Exec("CREATE TABLE IssuesListCX (IssueListID INTEGER, IssueItemID INTEGER)");

@@ -3,6 +3,8 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
+#include <algorithm>
+
 using namespace ado;
 
 namespace {
@@ -160,6 +162,75 @@ TEST_P(RowCopyTest, RulesForNullsAndLongTextsAndAStop)
             EXPECT_EQ(to.rows[r][3].ToBool(), active[r]) << r;
         }
         EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 5);
+    }
+}
+
+// Inside a transaction each row keeps the key it was given, whatever rows and sequence the
+// target held: keys next in line, below the rows there, past gaps, out of order; a row given
+// none is numbered as the target numbers it (SQLite). Keys that are not the rowid are given as
+// they are.
+TEST_P(RowCopyTest, RowsKeepTheKeysTheyWereGiven)
+{
+    struct Case {
+        const char* what;
+        const char* table;                // the target's, after "CREATE TABLE numbered "
+        std::vector<const char*> before;  // run on the target first
+        std::vector<int64_t> ids;         // 0: none (NULL)
+        std::vector<int64_t> expected;    // the target's keys after the copy
+        bool sqliteOnly;
+    };
+    const std::vector<Case> cases = {
+        {"an empty table", "(id INTEGER PRIMARY KEY, name VARCHAR(20))", {}, {1, 2, 3, 7, 8, 5, 9},
+         {1, 2, 3, 5, 7, 8, 9}, false},
+        {"rows there already", "(id INTEGER PRIMARY KEY, name VARCHAR(20))",
+         {"INSERT INTO numbered VALUES (10, 'n10'), (3, 'n3')"}, {1, 2, 4, 5, 11, 12}, {1, 2, 3, 4, 5, 10, 11, 12},
+         false},
+        {"a sequence past the rows", "(id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(20))",
+         {"INSERT INTO numbered VALUES (100, 'x')", "DELETE FROM numbered"}, {1, 2, 3, 0, 4}, {1, 2, 3, 4, 101}, true},
+        {"no key among given ones", "(id INTEGER PRIMARY KEY, name VARCHAR(20))", {}, {1, 2, 0, 0, 6, 7},
+         {1, 2, 3, 4, 6, 7}, true},
+        {"a table without rowid", "(id INTEGER PRIMARY KEY, name VARCHAR(20)) WITHOUT ROWID", {}, {1, 2, 3},
+         {1, 2, 3}, true},
+        {"a descending key", "(id INTEGER PRIMARY KEY DESC, name VARCHAR(20))", {}, {1, 2, 3}, {1, 2, 3}, true},
+        {"rows skipped by the table's own rule", "(id INTEGER PRIMARY KEY, name VARCHAR(20) UNIQUE ON CONFLICT IGNORE)",
+         {"INSERT INTO numbered VALUES (0, 'n3')"}, {1, 2, 3, 4, 5}, {0, 1, 2, 4, 5}, true},
+    };
+    m_source->Execute("CREATE TABLE numbered (id INTEGER, name VARCHAR(20))");
+    for (const Case& k : cases) {
+        if (k.sqliteOnly && IsPg())
+            continue;
+        std::string rows;
+        for (int64_t id : k.ids) {
+            const std::string value = id ? std::to_string(id) : "NULL";
+            rows += (rows.empty() ? "(" : ", (") + value + ", 'n" + (id ? value : "ull") + "')";
+        }
+        m_source->Execute("DELETE FROM numbered");
+        m_source->Execute("INSERT INTO numbered VALUES " + rows);
+        for (size_t expected : kForms) {
+            SCOPED_TRACE(std::string(k.what) + ", " + Form(expected));
+            m_target->Execute("DROP TABLE IF EXISTS numbered");
+            m_target->Execute(std::string("CREATE TABLE numbered ") + k.table);
+            for (const char* sql : k.before)
+                m_target->Execute(sql);
+            RowCopy copy;
+            copy.select = "SELECT id, name FROM numbered";
+            copy.table = "numbered";
+            copy.columns = {{"id", Variant(), 0}, {"name", Variant(), 0}};
+            copy.batchRows = 2;
+            copy.expectedRows = expected;
+            m_target->BeginTrans();
+            ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+            m_target->CommitTrans();
+            const ResultSet to = m_target->ExecuteWithParams("SELECT id, name FROM numbered ORDER BY id", {});
+            std::vector<int64_t> ids;
+            for (size_t r = 0; r < to.rows.size(); ++r) {
+                ids.push_back(to.rows[r][0].ToInt64());
+                const std::string name = to.rows[r][1].Text();
+                if (std::find(k.ids.begin(), k.ids.end(), ids.back()) != k.ids.end())
+                    EXPECT_EQ(name, "n" + std::to_string(ids.back())); // the row with its own key
+            }
+            EXPECT_EQ(ids, k.expected);
+        }
     }
 }
 
