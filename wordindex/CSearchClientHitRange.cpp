@@ -63,11 +63,11 @@ inline bool RowsAscend(const uint8_t* bytes, uint32_t held)
     constexpr uint32_t kMostRows = 2048;
     if (held > kMostRows)
         return false;
+    uint32_t descents = 0; // counted without a branch a row, which the compiler can widen
     for (uint32_t k = 1; k < held; ++k)
-        if (wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) <=
-            wirow::GetU32(bytes + static_cast<size_t>(k - 1) * SPageIndexRow::kSize))
-            return false;
-    return true;
+        descents |= wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) <=
+                    wirow::GetU32(bytes + static_cast<size_t>(k - 1) * SPageIndexRow::kSize);
+    return descents == 0;
 }
 
 // FindLineRow for a point at or after the line last looked for (key), whose row is the first of
