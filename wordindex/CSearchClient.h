@@ -440,6 +440,8 @@ private:
     // The bytes of a search's result rows, written with one call; kept for the next search up to
     // a bound, so that the allocator need not map and fault in fresh pages a search.
     std::vector<uint8_t> m_resultBytes;
+    // The rows themselves before they are encoded, kept the same way.
+    std::vector<IWordHits::SHitResult> m_hitResults;
     // The search under way: its progress sink, the documents it may return, the word lists of
     // its proximity tests, the caller's hits cache.
     ESCResult ReportSearchStep(unsigned textId, bool advance);
@@ -467,6 +469,12 @@ private:
         uint32_t lineDoc = 0, lineRows = 0;
         int lineLast = -1;
         const uint8_t* lineBytes = nullptr;
+        // The first of lineDoc's rows not before lineKey, the line last looked up: a document's
+        // hits come in line order, so from its second hit on the next line is looked for from
+        // there, where the rows ascend (a text's line numbers wrap at 256). lineOrder: 0 nothing
+        // looked up yet, 1 one line, 2 the rows ascend, 3 they do not.
+        uint32_t lineAt = 0, lineKey = 0;
+        uint8_t lineOrder = 0;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
     // The client's lock, held by the result writer for a list of hits: the display ranges asked

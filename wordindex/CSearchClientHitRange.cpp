@@ -56,6 +56,52 @@ inline int64_t FindLineRow(const uint8_t* bytes, uint32_t held, uint32_t point)
         [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
 }
 
+// Whether a document's page rows ascend, looked at only up to a size where that costs less than
+// the searches it saves.
+inline bool RowsAscend(const uint8_t* bytes, uint32_t held)
+{
+    constexpr uint32_t kMostRows = 2048;
+    if (held > kMostRows)
+        return false;
+    uint32_t descents = 0; // counted without a branch a row, which the compiler can widen
+    for (uint32_t k = 1; k < held; ++k)
+        descents |= wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) <=
+                    wirow::GetU32(bytes + static_cast<size_t>(k - 1) * SPageIndexRow::kSize);
+    return descents == 0;
+}
+
+// FindLineRow for a point at or after the line last looked for (key), whose row is the first of
+// those from at on not before it: the rows are stepped through from there, a few, then
+// searched. Over rows that ascend the row found is FindLineRow's; at and key move on to the point.
+inline int64_t NextLineRow(const uint8_t* bytes, uint32_t held, uint32_t point, uint32_t& at, uint32_t& key)
+{
+    const uint32_t line = LineOf(point);
+    if (line < key || at > held) {
+        at = 0;
+        key = 0;
+    }
+    constexpr uint32_t kSteps = 8; // past this many rows a search costs less
+    uint32_t k = at;
+    const uint32_t stop = held - k > kSteps ? k + kSteps : held;
+    while (k < stop && wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) < line)
+        ++k;
+    if (k == stop && k < held) {
+        int64_t probed = -1;
+        const int64_t found = SearchRowBytes<SPageIndexRow>(
+            bytes, k, int64_t(held) - 1,
+            [&](const SPageIndexRow& r) { return r.linePoint < line ? -1 : (r.linePoint > line ? 1 : 0); }, probed);
+        if (found < 0) {
+            at = k; // every row before k is still before the line
+            key = line;
+            return -1;
+        }
+        k = static_cast<uint32_t>(found);
+    }
+    at = k;
+    key = line;
+    return k < held && wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) == line ? int64_t(k) : -1;
+}
+
 // Widens the lines i..j of a range by more lines, taken one before and one after in turn, the
 // first before; a side that runs out (line 0, line last) leaves its turns to the other.
 inline void WidenByLines(int& i, int& j, int last, uint32_t more)
@@ -170,6 +216,9 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
         v.lineDoc = row.localId;
         v.lineBytes = nullptr;
         v.lineRows = 0;
+        v.lineAt = 0;
+        v.lineKey = 0;
+        v.lineOrder = 0;
         TRowPtr<SLookPageRow> pages;
         if (m_snapshot && !m_snapshot->GetDocPageIndex(row.localId) && m_pageLookup && m_pageIndex &&
             (pages = m_pageLookup->GetAt(row.localId))) {
@@ -182,8 +231,23 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
     const uint32_t held = v.lineRows;
     if (!bytes)
         return false;
-    // The search, the widening and the rows LinesRange takes.
-    const int64_t at = FindLineRow(bytes, held, row.start);
+    // The row LinesRange's search finds, the widening and the rows it takes.
+    // A document's first hit is searched for; its rows' order is looked at only for a second.
+    if (v.lineOrder == 1)
+        v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
+    int64_t at = 0;
+    if (v.lineOrder == 2) {
+        at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
+    } else {
+        at = FindLineRow(bytes, held, row.start);
+        if (v.lineOrder == 0) {
+            v.lineOrder = 1;
+            if (at >= 0) {
+                v.lineAt = static_cast<uint32_t>(at);
+                v.lineKey = LineOf(row.start);
+            }
+        }
+    }
     if (at < 0)
         return false;
     int i = static_cast<int>(at), j = i;

@@ -634,21 +634,36 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // held no rows before, in the order WriteScore gives them, so that nothing is mapped, read
     // and sorted twice (a stable sort by the score's order is the sort by document, page and
     // place followed by the score's). Rows a file held before are sorted with the new ones there.
-    std::vector<IWordHits::SHitResult> out;
-    out.reserve(static_cast<size_t>(std::min<uint64_t>(total, m_nMaxResultRows)));
+    std::vector<IWordHits::SHitResult>& out = m_hitResults;
+    out.clear();
+    const size_t most = static_cast<size_t>(std::min<uint64_t>(total, m_nMaxResultRows));
+    out.reserve(most);
+    // Each row is encoded where it goes as soon as it is whole; the buffer only grows (up to
+    // what it keeps), so it is not cleared a search.
+    constexpr size_t kKeptBytes = size_t(4) << 20;
+    if (m_resultBytes.size() < most * SResultSetRow::kSize)
+        m_resultBytes.resize(most * SResultSetRow::kSize);
+    uint8_t* const bytes = m_resultBytes.data();
+    auto encode = [&](size_t k) { TRowCodec<SResultSetRow>::Encode(out[k].row, bytes + k * SResultSetRow::kSize); };
     auto write = [&] {
         // One write, also of no rows: a file written again in place is cut once, at its new end.
-        constexpr size_t kKeptBytes = size_t(4) << 20;
-        m_resultBytes.resize(out.size() * SResultSetRow::kSize);
-        for (size_t i = 0; i < out.size(); ++i)
-            TRowCodec<SResultSetRow>::Encode(out[i].row, m_resultBytes.data() + i * SResultSetRow::kSize);
-        const uint32_t size = static_cast<uint32_t>(m_resultBytes.size());
-        const bool written = results->Write(m_resultBytes.data(), size) == size;
-        if (m_resultBytes.capacity() > kKeptBytes)
+        const uint32_t size = static_cast<uint32_t>(out.size() * SResultSetRow::kSize);
+        const bool written = results->Write(bytes, size) == size;
+        if (m_resultBytes.size() > kKeptBytes) {
             std::vector<uint8_t>().swap(m_resultBytes);
+            std::vector<IWordHits::SHitResult>().swap(m_hitResults);
+        }
         if (!written)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
         return written;
+    };
+    // Whether the rows so far are in the order WriteScore gives them, row by row against the one
+    // before (rows of one document and kind differ in page and place only).
+    bool ordered = true;
+    auto follows = [](const SResultSetRow& row, const SResultSetRow& before) {
+        if (row.localId == before.localId && row.docType == before.docType)
+            return before.page < row.page || (before.page == row.page && before.start <= row.start);
+        return !ByScore(row, before);
     };
     // The display range of a page-less hit follows from its document, its line, its type and (for
     // a range row) its place: hits of one line share the last one computed.
@@ -686,6 +701,9 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                     row.rangeEnd = last.end;
                 }
                 row.localId = out[k].localId;
+                if (ordered && k > 0 && !follows(row, out[k - 1].row))
+                    ordered = false;
+                encode(k);
             }
         }
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
@@ -694,9 +712,12 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         }
     }
     const bool fresh = results->AppendStart() == 0;
-    auto byScore = [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); };
-    if (fresh && !std::is_sorted(out.begin(), out.end(), byScore))
-        std::stable_sort(out.begin(), out.end(), byScore);
+    if (fresh && !ordered) {
+        std::stable_sort(out.begin(), out.end(),
+                         [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); });
+        for (size_t k = 0; k < out.size(); ++k)
+            encode(k);
+    }
     if (!write())
         return ESCR_WRITE_FAILED;
     if (dropped > 0)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using witest::Corner;
 using witest::CScriptedSearchDelegate;
 using witest::CSearchIndexBuilder;
@@ -165,4 +167,47 @@ TEST_F(HitRanges, ViewerUnitsOfPageLessTexts)
     client->SetHitRangeOptions(5, 0, false, 0, 0, 3, true, false);
     EXPECT_EQ(Span(1000, 1030), Range(unitHit(1)));
     EXPECT_EQ(Span(1000 + 3, 1030), Range(unitHit(0)));
+}
+
+// The result writer looks a document's lines up from the last one looked up on: hits on nearby
+// lines, far apart, on one line, on a line the page index lacks, a second word's hits from the
+// top again, and hits in a document whose rows do not ascend each get the range their hit gets
+// alone.
+TEST(HitRangesOfResults, EachRowHasTheRangeItsHitHasAlone)
+{
+    TestFolder dir;
+    CSearchIndexBuilder index;
+    index.Doc(1, 7, 1);
+    const std::set<uint32_t> first = {1, 2, 5, 6, 14, 33, 40, 41, 58, 60}, second = {3, 30};
+    for (uint32_t line = 1; line <= 60; ++line) {
+        if (line == 44) { // a line the page index lacks, a few after a hit
+            index.Word(1, "wa", Point(1, line), Point(1, line), 0);
+            continue;
+        }
+        index.Line(1, 1, line,
+                   std::string("x") + (first.count(line) ? " wa" : "") + (line == 6 ? " wa" : "") +
+                       (second.count(line) ? " wb" : ""));
+    }
+    index.Word(1, "wa", Point(2, 1), Point(2, 1), 0); // page 2 has no lines
+    // Line numbers that wrap at 256, as a long text's do: its rows do not ascend.
+    index.Doc(2, 8, 1);
+    const std::set<uint32_t> wrapped = {40, 46, 400};
+    for (uint32_t n = 0; n < 600; ++n)
+        index.Line(2, 1, n % 256, wrapped.count(n) ? "x wa" : "x");
+    const std::string main = index.Write(dir.Path());
+    CSearchClient client(new CScriptedSearchDelegate({{1, 7, 1}, {2, 8, 1}}), true, nullptr);
+    ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
+    client.SetHitRangeOptions(5, 0, false, 0, 0, 5, false, false);
+    CSearchResultSet results;
+    results.SetName(dir / "results");
+    ASSERT_EQ(ESCR_OK, client.Search("w!", &results, nullptr, 0xFF, nullptr, 0));
+    ASSERT_EQ(first.size() + 3 + second.size() + wrapped.size(), results.GetCount());
+    for (uint32_t i = 0; i < results.GetCount(); ++i) {
+        SResultSetRow row = results.GetAt(i).Get();
+        SCOPED_TRACE(testing::Message() << "row " << i << " at " << std::hex << row.start);
+        row.localId = row.localId == 7 ? 1 : 2; // the WIDocId during the call
+        uint32_t start = 0, end = 0;
+        client.GetHitRange(row, start, end);
+        EXPECT_EQ(Span(start, end), Span(row.rangeStart, row.rangeEnd));
+    }
 }
