@@ -261,7 +261,9 @@ public:
     }
     // Runs one INSERT of a row (text and values as Execute takes them) and reads back from the
     // row it added the columns named: a result of that one row, or of none when the statement
-    // added no row; nothing is read without columns. By default the INSERT returns them itself.
+    // added no row; nothing is read without columns. The row's values come in the order named,
+    // typed as a query would type them; the result may leave out the column descriptions (the
+    // caller named the columns). By default the INSERT returns them itself.
     virtual ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params,
                                 const std::string& table, const std::vector<std::string>& columns)
     {

@@ -434,7 +434,9 @@ public:
     }
 
     // Runs a batch; when asked for, the rows of the result answered come back unread in rows.
-    ResultSet Run(const std::string& sql, const std::vector<Variant>& params, std::unique_ptr<RowSource>* rows)
+    // Without describe, the result's rows come without their column descriptions.
+    ResultSet Run(const std::string& sql, const std::vector<Variant>& params, std::unique_ptr<RowSource>* rows,
+                  bool describe = true)
     {
         if (!m_conn)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
@@ -455,16 +457,24 @@ public:
             // The values' texts point into the values where they are texts already.
             const size_t n = params.size();
             m_texts.resize(n);
-            m_values.assign(n, nullptr);
-            m_lengths.assign(n, 0);
+            m_values.resize(n);
+            m_lengths.resize(n);
             m_formats.assign(n, 0);
             m_types.assign(n, 0);
-            for (size_t i = 0; i < n; ++i)
-                RefuseNulInText(params[i], i + 1);
+            // Through locals: stores into the arrays could alias the members, reloaded each value.
+            const char** values = m_values.data();
+            int* lengths = m_lengths.data();
+            bool binary = false; // whether any value goes in binary form
             for (size_t i = 0; i < n; ++i) {
                 const Variant& v = params[i];
-                if (v.IsNullOrEmpty())
+                if (v.IsNullOrEmpty()) {
+                    values[i] = nullptr;
+                    lengths[i] = 0;
                     continue;
+                }
+                // A text cannot hold a NUL; nothing is sent before each value is checked.
+                if (v.vt() != VT_BLOB && !v.Text().empty() && std::memchr(v.Text().data(), 0, v.Text().size()))
+                    RefuseNulInText(v, i + 1);
                 const std::string* text = &m_texts[i];
                 switch (v.vt()) {
                 case VT_BOOL: m_texts[i] = v.ToBool() ? "true" : "false"; break;
@@ -473,6 +483,7 @@ public:
                     text = &v.Text();
                     m_formats[i] = 1;
                     m_types[i] = 17;
+                    binary = true;
                     break;
                 case VT_R8: {
                     char buf[40];
@@ -482,23 +493,29 @@ public:
                 }
                 case VT_I2:
                 case VT_I4:
-                case VT_I8: m_texts[i] = v.ToString(); break;
+                case VT_I8: {
+                    char buf[24];
+                    m_texts[i].assign(buf, std::to_chars(buf, buf + sizeof buf, v.ToInt64()).ptr);
+                    break;
+                }
                 default: text = &v.Text(); break; // what ToString answers
                 }
-                m_values[i] = text->data();
-                m_lengths[i] = static_cast<int>(text->size());
+                values[i] = text->data();
+                lengths[i] = static_cast<int>(text->size());
             }
             Numbered& numbered = NumberedText(sql, m_types);
             key = &numbered.key;
             prepared = Prepared(numbered, m_types);
             if (!m_writes.empty() && (prepared ? prepared->letsLocksGo : MayLetLocksGo(numbered.text)))
                 ForgetWrites();
+            // Without formats every value goes as text, which spares libpq writing a code a value.
+            const int* formats = binary ? m_formats.data() : nullptr;
             if (prepared) {
                 sent = PQsendQueryPrepared(m_conn.get(), prepared->name.c_str(), static_cast<int>(n), m_values.data(),
-                                           m_lengths.data(), m_formats.data(), 0);
+                                           m_lengths.data(), formats, 0);
             } else {
                 sent = PQsendQueryParams(m_conn.get(), numbered.text.c_str(), static_cast<int>(n), m_types.data(),
-                                         m_values.data(), m_lengths.data(), m_formats.data(), 0);
+                                         m_values.data(), m_lengths.data(), formats, 0);
             }
         }
         if (!sent)
@@ -507,6 +524,7 @@ public:
         if (prepared ? prepared->catalog : ReadsCatalog(sql))
             ++m_counts.catalog;
         ResultSet result;
+        bool first = true; // the first result is read into result itself
         ResultHandle unread; // the result answered, when its rows are read on demand
         std::unique_ptr<ComError> failure;
         while (PGresult* raw = PQgetResult(m_conn.get())) {
@@ -519,8 +537,9 @@ public:
                 continue;
             }
             ResultSet part;
+            ResultSet& into = first ? result : part;
             const bool onDemand = rows && st == PGRES_TUPLES_OK;
-            Convert(r.get(), part, !onDemand);
+            Convert(r.get(), into, !onDemand, describe || onDemand);
             m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
             if (st == PGRES_COMMAND_OK) {
                 const char* tag = PQcmdStatus(r.get());
@@ -528,7 +547,10 @@ public:
                     failure = std::make_unique<ComError>(DB_E_ERRORSINCOMMAND,
                                                          "The transaction was rolled back by the server after an earlier error.");
             }
-            if (part.hasColumns || !result.hasColumns) {
+            if (first) {
+                first = false;
+                unread.reset(onDemand ? r.release() : nullptr);
+            } else if (part.hasColumns || !result.hasColumns) {
                 result = std::move(part);
                 unread.reset(onDemand ? r.release() : nullptr);
             }
@@ -577,10 +599,11 @@ public:
     }
 
     // The RETURNING list is composed once for each insert and choice of columns: rows repeat them.
+    // The row comes without column descriptions: its reader knows the columns it asked for.
     ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
                         const std::vector<std::string>& columns) override
     {
-        ResultSet done = Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr);
+        ResultSet done = Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr, false);
         NoteInsert(table);
         return done;
     }
@@ -977,6 +1000,7 @@ private:
         std::string sql;
         std::string text;
         std::string key;
+        std::vector<Oid> types; // the values' types, as the key's letters tell them
         // Its prepared statement once found: rows repeat a text, and its key is long to look
         // up. Cleared whenever a prepared statement is forgotten (ForgetStatementsFound).
         PreparedStatement* prepared = nullptr;
@@ -984,19 +1008,13 @@ private:
     Numbered& NumberedText(const std::string& sql, const std::vector<Oid>& types)
     {
         auto letter = [](Oid type) { return type == 17 ? 'b' : '-'; };
-        for (Numbered& n : m_numbered) {
-            if (n.sql != sql || n.key.size() != n.text.size() + 1 + types.size())
-                continue;
-            size_t i = 0;
-            while (i < types.size() && n.key[n.text.size() + 1 + i] == letter(types[i]))
-                ++i;
-            if (i == types.size())
+        for (Numbered& n : m_numbered)
+            if (n.types == types && n.sql == sql)
                 return n;
-        }
         constexpr size_t kMaxNumbered = 8;
         if (m_numbered.size() >= kMaxNumbered)
             m_numbered.erase(m_numbered.begin());
-        Numbered n{sql, NumberMarkers(sql), {}};
+        Numbered n{sql, NumberMarkers(sql), {}, types};
         n.key.reserve(n.text.size() + 1 + types.size());
         n.key = n.text;
         n.key += '\0';
@@ -1036,7 +1054,7 @@ private:
     // Deallocates the statements no longer kept, when the connection can run a statement.
     void DropStale()
     {
-        if (!m_conn || PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
+        if (m_stale.empty() || !m_conn || PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
             return;
         for (const std::string& name : m_stale)
             ResultHandle(PQexec(m_conn.get(), ("DEALLOCATE " + QuoteSqlIdentifier(name)).c_str()));
@@ -1102,6 +1120,7 @@ private:
     {
         m_writes.clear();
         m_asWritten.clear();
+        m_lastWrites = nullptr;
     }
 
     // Counts an insert into the table in this transaction and, at the count that makes it
@@ -1110,7 +1129,12 @@ private:
     {
         if (PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS)
             return;
-        TableWrites& writes = m_writes[table];
+        // Rows go into one table in runs: its count is at hand (a map's entries stay put).
+        if (!m_lastWrites || m_lastWritten != table) {
+            m_lastWrites = &m_writes[table];
+            m_lastWritten = table;
+        }
+        TableWrites& writes = *m_lastWrites;
         if (writes.learnt || ++writes.inserts < kInsertsBeforeLearning)
             return;
         writes.learnt = true;
@@ -1184,9 +1208,10 @@ private:
     // The insert's text with its RETURNING list, composed once for the last few inserts.
     const std::string& ReturningText(const std::string& insert, const std::vector<std::string>& columns)
     {
-        for (const Returning& r : m_returning)
-            if (r.insert == insert && r.columns == columns)
-                return r.sql;
+        // The newest first: a run of rows repeats the last.
+        for (auto r = m_returning.rbegin(); r != m_returning.rend(); ++r)
+            if (r->columns == columns && r->insert == insert)
+                return r->sql;
         constexpr size_t kMaxKept = 8;
         if (m_returning.size() >= kMaxKept)
             m_returning.erase(m_returning.begin());
@@ -1349,31 +1374,54 @@ private:
         return strncasecmp(sql.c_str(), "COMMIT", 6) == 0 || strncasecmp(sql.c_str(), "END", 3) == 0;
     }
 
-    static void Convert(const PGresult* r, ResultSet& out, bool withRows = true)
+    // The result's rows (withRows) and, when described, its columns; the values are typed as
+    // the columns would be either way.
+    static void Convert(const PGresult* r, ResultSet& out, bool withRows = true, bool describe = true)
     {
         const int n = PQnfields(r);
         out.hasColumns = PQresultStatus(r) == PGRES_TUPLES_OK;
         const char* affected = PQcmdTuples(const_cast<PGresult*>(r));
-        out.affected = affected && *affected ? std::atoll(affected) : -1;
+        out.affected = -1;
+        if (affected && *affected) {
+            long long count = 0;
+            std::from_chars(affected, affected + std::strlen(affected), count);
+            out.affected = count;
+        }
         if (!out.hasColumns)
             return;
-        out.columns.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo& c = out.columns[static_cast<size_t>(i)];
-            c.name = PQfname(r, i);
-            c.type = TypeOfOid(PQftype(r, i), PQfmod(r, i), c.definedSize);
-            c.sourceTableId = PQftable(r, i);
-            c.sourceColumnId = PQftablecol(r, i);
+        if (describe) {
+            out.columns.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                ColumnInfo& c = out.columns[static_cast<size_t>(i)];
+                c.name = PQfname(r, i);
+                c.type = TypeOfOid(PQftype(r, i), PQfmod(r, i), c.definedSize);
+                c.sourceTableId = PQftable(r, i);
+                c.sourceColumnId = PQftablecol(r, i);
+            }
         }
         out.rows.SetWidth(static_cast<size_t>(n));
         if (!withRows)
             return;
         const int rows = PQntuples(r);
+        DataTypeEnum few[16];
+        std::vector<DataTypeEnum> more;
+        DataTypeEnum* undescribed = few;
+        if (!describe) {
+            if (n > 16) {
+                more.resize(static_cast<size_t>(n));
+                undescribed = more.data();
+            }
+            for (int i = 0; i < n; ++i) {
+                int32_t size = 0;
+                undescribed[i] = TypeOfOid(PQftype(r, i), PQfmod(r, i), size);
+            }
+        }
         out.rows.reserve(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row)
             for (int i = 0; i < n; ++i) {
                 Variant value;
-                ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type, value);
+                const auto at = static_cast<size_t>(i);
+                ReadValue(r, row, i, describe ? out.columns[at].type : undescribed[at], value);
                 out.rows.Append(std::move(value));
             }
     }
@@ -1390,6 +1438,8 @@ private:
     // What inserts of this transaction learnt (NoteInsert).
     std::unordered_map<std::string, TableWrites> m_writes;
     std::vector<TableAsWritten> m_asWritten;
+    TableWrites* m_lastWrites = nullptr; // m_writes' entry of the table last inserted into
+    std::string m_lastWritten;           // and its name
     std::string m_learnStatement; // LearnStored's, once prepared
     struct Returning {
         std::string insert;

@@ -647,6 +647,32 @@ TEST_P(AdoEngine, TextHoldingANulIsRefusedAndBytesAreNot)
     EXPECT_EQ(r.rows.at(0).at(0).Text(), bytes);
 }
 
+// Texts and bytes bound side by side keep their kinds on every run (the second runs prepared),
+// and a NUL is refused wherever its text stands among them.
+TEST_P(AdoEngine, TextsAndBytesBoundTogetherKeepTheirKinds)
+{
+    MakePeople();
+    const std::string insert = "INSERT INTO people (id, name, photo, born) VALUES (?, ?, ?, ?)";
+    for (int run = 0; run < 3; ++run) {
+        try {
+            m_conn->ExecuteWithParams(insert, {Variant(int32_t(300 + run)), Variant::Null(), Variant::Binary({0, 1}),
+                                               Variant(std::string("x\0y", 3))});
+            ADD_FAILURE() << "run " << run;
+        } catch (const ComError& e) {
+            EXPECT_NE(e.Description().find("Parameter 4"), std::string::npos) << e.Description();
+        }
+        m_conn->ExecuteWithParams(insert, {Variant(int32_t(200 + run)), Variant("a\\b"),
+                                           Variant::Binary({0, 255, 0}), Variant::Null()});
+    }
+    EXPECT_EQ(Count(), 7);
+    auto r = m_conn->ExecuteWithParams("SELECT name, photo FROM people WHERE id >= ? ORDER BY id", {Variant(200)});
+    ASSERT_EQ(r.rows.size(), 3u);
+    for (auto row : r.rows) {
+        EXPECT_EQ(row[0].Text(), "a\\b");
+        EXPECT_EQ(row[1].Text(), std::string("\0\377\0", 3));
+    }
+}
+
 // The bulk path stores what bound values store: every kind, texts with the characters its text
 // form escapes, NULLs; one statement for all rows. SQLite has no bulk path and says so.
 TEST_P(AdoEngine, BulkCopyStoresWhatBoundInsertsStore)
