@@ -641,9 +641,14 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // Each row is encoded where it goes as soon as it is whole; the buffer only grows (up to
     // what it keeps), so it is not cleared a search.
     constexpr size_t kKeptBytes = size_t(4) << 20;
-    if (m_resultBytes.size() < most * SResultSetRow::kSize)
-        m_resultBytes.resize(most * SResultSetRow::kSize);
-    uint8_t* const bytes = m_resultBytes.data();
+    uint8_t* bytes = nullptr;
+    // Room for the rows gathered so far: a list that gives more rows than it counted still fits.
+    auto room = [&](size_t rows) {
+        if (m_resultBytes.size() < rows * SResultSetRow::kSize)
+            m_resultBytes.resize(rows * SResultSetRow::kSize);
+        bytes = m_resultBytes.data();
+    };
+    room(most);
     auto encode = [&](size_t k) { TRowCodec<SResultSetRow>::Encode(out[k].row, bytes + k * SResultSetRow::kSize); };
     auto write = [&] {
         // One write, also of no rows: a file written again in place is cut once, at its new end.
@@ -679,6 +684,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
         dropped += n - take;
         list->GetHitResults(take, out, this);
+        room(out.size());
         {
             // The lock the ranges take, held for the list, and not taken again a hit. Let go
             // before the cancel test, which may wait on another thread.

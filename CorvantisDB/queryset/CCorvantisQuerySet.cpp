@@ -884,15 +884,10 @@ bool CCorvantisQuerySet::IsFieldNull(int32_t tableId, int32_t fieldId)
 
 bool CCorvantisQuerySet::SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId)
 {
-    return WriteField(_variant_t(value), tableId, fieldId);
+    return TakeFieldVar(_variant_t(value), tableId, fieldId);
 }
 
 bool CCorvantisQuerySet::TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId)
-{
-    return WriteField(std::move(value), tableId, fieldId);
-}
-
-bool CCorvantisQuerySet::WriteField(_variant_t&& value, int32_t tableId, int32_t fieldId)
 {
     if (!m_bOpen || !m_pRecordWriter)
         return false;

@@ -103,8 +103,8 @@ public:
     virtual bool Update() { return false; }
     virtual bool AddNew() { return false; }
     virtual bool DeleteCurrentRecord() { return false; }
-    // Writes a copy of the value; the value stays as it was.
-    virtual bool SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
+    // Writes a copy of the value (through TakeFieldVar); the value stays as it was.
+    bool SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
     virtual bool GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
     // The value of a field of the current row where the record set holds it, without a copy:
     // valid until the set moves or changes. Null when it cannot be read (logged as GetFieldVar
@@ -207,8 +207,9 @@ public:
                             const std::function<bool(ado::Recordset&)>& step);
 
 protected:
-    // SetFieldVar of a value made for the write, which the write may take (the typed setters
-    // make one per field of every row); a set that overrides SetFieldVar overrides this too.
+    // Writes a value made for the write, which the write may take (the typed setters make one
+    // per field of every row). Every write of a field's value comes here: a set that writes
+    // values its own way overrides this alone.
     virtual bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId);
     // GetFieldSize of a field, asked of the schema once per open set: a set writing many rows
     // asks it for every text of every row.
@@ -267,8 +268,6 @@ protected:
     mutable std::vector<_variant_t> m_params;
 
 private:
-    // SetFieldVar's and TakeFieldVar's write through the record writer.
-    bool WriteField(_variant_t&& value, int32_t tableId, int32_t fieldId);
     // FieldSizeOf of a field not asked yet, at its position.
     int AskFieldSize(size_t at, int32_t tableId, int32_t fieldId) const;
     size_t FieldPositionFromStart(int32_t tableId, int32_t fieldId) const;

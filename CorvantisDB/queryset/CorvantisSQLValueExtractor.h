@@ -45,16 +45,12 @@ public:
     void ExcludeField(int32_t tableId, int32_t fieldId) { m_excluded.insert(SCorvantisDBField(tableId, fieldId)); }
 
     // Captures a value of the extractor's table (the first field's) instead of writing it.
-    bool SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId) override
+    bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId) override
     {
         if (this->m_fields.empty() || tableId != this->m_fields.front().m_nTableId)
             return false;
-        m_values[fieldId] = value;
+        m_values[fieldId] = std::move(value);
         return true;
-    }
-    bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId) override
-    {
-        return SetFieldVar(value, tableId, fieldId);
     }
     bool GetFieldVar(_variant_t&, int32_t, int32_t) override { return false; }
     const _variant_t* FieldValue(int32_t, int32_t) override { return nullptr; }
