@@ -26,7 +26,8 @@ protected:
         for (const auto& [docId, doc] : index.m_docs)
             rows.push_back({docId, doc.localId, doc.type});
         m_main = index.Write(m_dir.Path());
-        m_client = std::make_unique<CSearchClient>(new CScriptedSearchDelegate(rows), true, nullptr);
+        m_delegate = new CScriptedSearchDelegate(rows);
+        m_client = std::make_unique<CSearchClient>(m_delegate, true, nullptr);
         ASSERT_EQ(ESCR_OK, m_client->Open(m_main, false, nullptr));
     }
     // The kept hits as "LocalId:word position" (transcripts: the column), sorted.
@@ -45,6 +46,7 @@ protected:
 
     TestFolder m_dir;
     std::string m_main;
+    CScriptedSearchDelegate* m_delegate = nullptr; // the client's
     std::unique_ptr<CSearchClient> m_client;
     int m_n = 0;
 };
@@ -119,10 +121,7 @@ TEST_F(SearchProximity, ListsOfOneRowKeepOnlyTheSearchsDocumentsAndTheRowsHeld)
     index.Line(1, 1, 1, "a b x a b a");
     index.Doc(2, 12, 1);
     index.Line(2, 1, 1, "b a b");
-    m_main = index.Write(m_dir.Path());
-    auto* delegate = new CScriptedSearchDelegate({{1, 11, 1}, {2, 12, 1}});
-    m_client = std::make_unique<CSearchClient>(delegate, true, nullptr);
-    ASSERT_EQ(ESCR_OK, m_client->Open(m_main, false, nullptr));
+    Open(index);
     ASSERT_EQ(ESCR_OK, m_client->InitSearch());
     WordHitsList as, bs;
     ASSERT_EQ(ESCR_OK, m_client->SearchInt("a", as, nullptr, 0xFF, 0));
@@ -160,7 +159,7 @@ TEST_F(SearchProximity, ListsOfOneRowKeepOnlyTheSearchsDocumentsAndTheRowsHeld)
     EXPECT_EQ(near({range(a->First(), tableEnd - 1)}, bs), near({range(a->First(), tableEnd + 40)}, bs));
 
     // A search of document 1 alone: the lists of both documents keep its hits only.
-    delegate->filterDocs = std::vector<uint32_t>{1};
+    m_delegate->filterDocs = std::vector<uint32_t>{1};
     WordHitsList ignored;
     ASSERT_EQ(ESCR_OK, m_client->SearchInt("a", ignored, nullptr, 0xFF, 0));
     const struct {
