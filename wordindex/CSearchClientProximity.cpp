@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace {
@@ -381,8 +382,10 @@ public:
         bool rectangles = false;     // some hit is a word rectangle
     };
 
-    // listStarts, when given, gets where each list's hits begin in Ordered().
-    CNearSide(const WordHitsList& lists, IWordIndexFiles* files, std::vector<size_t>* listStarts)
+    // listStarts, when given, gets where each list's hits begin in Ordered(); known, when given,
+    // the hit of each list that is one already read (null: the list is asked).
+    CNearSide(const WordHitsList& lists, IWordIndexFiles* files, std::vector<size_t>* listStarts,
+              const std::vector<const SWordIndexRow*>* known = nullptr)
     {
         size_t total = 0;
         for (const WordHitsPtr& list : lists)
@@ -391,11 +394,15 @@ public:
         std::vector<SWordIndexRow> hits;
         std::vector<std::pair<size_t, uint32_t>> runs; // (first hit, group) of each run of one document
         bool contiguous = true; // every document's hits one run: the groups are the order itself
-        for (const WordHitsPtr& list : lists) {
+        for (size_t l = 0; l < lists.size(); ++l) {
+            const WordHitsPtr& list = lists[l];
             if (listStarts)
                 listStarts->push_back(m_ordered.size());
             hits.clear();
-            list->GetHits(hits, files);
+            if (known && (*known)[l])
+                hits.push_back(*(*known)[l]);
+            else
+                list->GetHits(hits, files);
             // A list's hits come document by document: each run finds its document once.
             for (size_t i = 0; i < hits.size();) {
                 const uint32_t docId = hits[i].docId;
@@ -641,6 +648,86 @@ private:
     SDocument* m_pLast = nullptr;
 };
 
+// A side's lists as FindNearHits reads them. A node below keeps its hits as lists of one hit of
+// the main index each, thousands of them: such a list is read once, its row straight from its
+// word's table, where asking it for its documents, then to filter itself, then for its hits
+// would look its word up three times (a phrase's words alternate, so the last word looked up
+// is seldom its own). A side whose every document the filter keeps (the lists of a node's
+// terms, already narrowed to the node's documents) keeps its main ranges whole without walking
+// their runs again. Every other list answers for itself.
+class CNearLists {
+public:
+    CNearLists(const WordHitsList& lists, IWordIndexFiles* files) : m_lists(lists), m_read(lists.size())
+    {
+        std::vector<std::pair<uint32_t, std::shared_ptr<TLookupTable<SWordIndexRow>>>> tables;
+        for (size_t l = 0; l < lists.size(); ++l) {
+            IWordHits& list = *lists[l];
+            if (typeid(list) != typeid(CMainHitRangeRow))
+                continue;
+            const auto& main = static_cast<const CMainHitRangeRow&>(list);
+            auto table = std::find_if(tables.begin(), tables.end(),
+                                      [&](const auto& t) { return t.first == main.WordId(); });
+            if (table == tables.end())
+                table = tables.insert(tables.end(), {main.WordId(), files->GetWordIndexFile(main.WordId())});
+            // As the list reads itself: rows past the table's end (a damaged file) are no hits.
+            SRead& read = m_read[l];
+            read.whole = table->second && main.First() <= main.Last() && main.Last() < table->second->GetCount();
+            read.single = main.First() == main.Last();
+            if (read.single && read.whole)
+                read.hit = TRowCodec<SWordIndexRow>::Decode(table->second->GetData() +
+                                                            uint64_t(main.First()) * SWordIndexRow::kSize);
+        }
+    }
+    // As each list's CollectDocuments.
+    void CollectDocuments(DocumentSet& set, IWordIndexFiles* files) const
+    {
+        for (size_t l = 0; l < m_lists.size(); ++l)
+            if (!m_read[l].single)
+                m_lists[l]->CollectDocuments(set, files);
+            else if (m_read[l].whole)
+                set.insert(m_read[l].hit.docId);
+    }
+    // As each list's FilterInto(a, out, files, &b, 0), mine the documents of all the lists;
+    // known gets, for each list put in out, its hit when it is one read here, else null.
+    void FilterInto(const DocumentSet& a, const DocumentSet& b, const DocumentSet& mine, WordHitsList& out,
+                    std::vector<const SWordIndexRow*>& known, IWordIndexFiles* files) const
+    {
+        DocumentSet kept = mine;
+        kept.KeepCommon(a);
+        kept.KeepCommon(b);
+        const bool allKept = kept.size() == mine.size();
+        for (size_t l = 0; l < m_lists.size(); ++l) {
+            const SRead& read = m_read[l];
+            const bool whole = read.whole && (allKept || (read.single && a.count(read.hit.docId) &&
+                                                          b.count(read.hit.docId)));
+            if (!whole) {
+                if (read.single) // its one row is held nowhere or filtered out
+                    continue;
+                m_lists[l]->FilterInto(a, out, files, &b, 0);
+                known.resize(out.size(), nullptr);
+                continue;
+            }
+            // The list itself stands for its hits, as its own filter hands it on: a copy where
+            // it would follow itself.
+            const auto& main = static_cast<const CMainHitRangeRow&>(*m_lists[l]);
+            if (!out.empty() && out.back().get() == m_lists[l].get())
+                out.push_back(std::make_shared<CMainHitRangeRow>(main.WordId(), main.First(), main.Last()));
+            else
+                out.push_back(m_lists[l]);
+            known.push_back(read.single ? &read.hit : nullptr);
+        }
+    }
+
+private:
+    struct SRead {
+        bool whole = false;  // a main range whose every row its table holds
+        bool single = false; // a main range of one row, read here
+        SWordIndexRow hit;   // that row, when held
+    };
+    const WordHitsList& m_lists;
+    std::vector<SRead> m_read;
+};
+
 } // namespace
 
 void CSearchClient::ExtendNearChain(SNearWordList& words, const SWordIndexRow& start, IWordHits* startList,
@@ -734,16 +821,14 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     m_nearKept.Clear();
     const DocumentSet empty;
     const DocumentSet& documents = m_pDocSet ? *m_pDocSet : empty;
+    const CNearLists leftLists(left, this), rightLists(right, this);
     DocumentSet inLeft, inRight;
-    for (const WordHitsPtr& list : left)
-        list->CollectDocuments(inLeft, this);
-    for (const WordHitsPtr& list : right)
-        list->CollectDocuments(inRight, this);
+    leftLists.CollectDocuments(inLeft, this);
+    rightLists.CollectDocuments(inRight, this);
     WordHitsList leftIn, rightIn;
-    for (const WordHitsPtr& list : left)
-        list->FilterInto(documents, leftIn, this, &inRight, 0);
-    for (const WordHitsPtr& list : right)
-        list->FilterInto(documents, rightIn, this, &inLeft, 0);
+    std::vector<const SWordIndexRow*> leftKnown, rightKnown; // the hits the lists above read
+    leftLists.FilterInto(documents, inRight, inLeft, leftIn, leftKnown, this);
+    rightLists.FilterInto(documents, inLeft, inRight, rightIn, rightKnown, this);
     // Without a sink to ask, left-hand main ranges whose every row the table holds, each
     // document one run of one of them (no chain to extend), are read from their rows as the
     // walk below needs them: most hits of a common word lie outside every window and are never
@@ -772,8 +857,8 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     std::vector<size_t> leftStarts;
     std::optional<CNearSide> leftSide;
     if (!raw)
-        leftSide.emplace(leftIn, this, &leftStarts);
-    CNearSide rightSide(rightIn, this, nullptr);
+        leftSide.emplace(leftIn, this, &leftStarts, &leftKnown);
+    CNearSide rightSide(rightIn, this, nullptr, &rightKnown);
     const bool leftChains = leftSide && !leftSide->Contiguous();
 
     SNearWordList words;

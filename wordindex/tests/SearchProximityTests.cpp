@@ -26,7 +26,8 @@ protected:
         for (const auto& [docId, doc] : index.m_docs)
             rows.push_back({docId, doc.localId, doc.type});
         m_main = index.Write(m_dir.Path());
-        m_client = std::make_unique<CSearchClient>(new CScriptedSearchDelegate(rows), true, nullptr);
+        m_delegate = new CScriptedSearchDelegate(rows);
+        m_client = std::make_unique<CSearchClient>(m_delegate, true, nullptr);
         ASSERT_EQ(ESCR_OK, m_client->Open(m_main, false, nullptr));
     }
     // The kept hits as "LocalId:word position" (transcripts: the column), sorted.
@@ -45,6 +46,7 @@ protected:
 
     TestFolder m_dir;
     std::string m_main;
+    CScriptedSearchDelegate* m_delegate = nullptr; // the client's
     std::unique_ptr<CSearchClient> m_client;
     int m_n = 0;
 };
@@ -107,6 +109,69 @@ TEST_F(SearchProximity, RectanglesOnTwoPagesAreNeverNear)
     Open(index);
     EXPECT_EQ((std::set<std::string>{"21:" + std::to_string(Corner(10, 10)), "21:" + std::to_string(Corner(10, 40))}),
               Hits("a /1 b"));
+}
+
+// A node's kept hits reach the node above as lists of one row each, which it reads itself: it
+// keeps only hits of the search's documents, a row its table does not hold is no hit, and a
+// range reaching past the table's end keeps the rows the table holds.
+TEST_F(SearchProximity, ListsOfOneRowKeepOnlyTheSearchsDocumentsAndTheRowsHeld)
+{
+    CSearchIndexBuilder index;
+    index.Doc(1, 11, 1);
+    index.Line(1, 1, 1, "a b x a b a");
+    index.Doc(2, 12, 1);
+    index.Line(2, 1, 1, "b a b");
+    Open(index);
+    ASSERT_EQ(ESCR_OK, m_client->InitSearch());
+    WordHitsList as, bs;
+    ASSERT_EQ(ESCR_OK, m_client->SearchInt("a", as, nullptr, 0xFF, 0));
+    ASSERT_EQ(ESCR_OK, m_client->SearchInt("b", bs, nullptr, 0xFF, 0));
+    ASSERT_EQ(1u, as.size());
+    const auto* a = dynamic_cast<CMainHitRangeRow*>(as[0].get());
+    ASSERT_TRUE(a);
+    const uint32_t tableEnd = static_cast<uint32_t>(m_client->GetWordIndexFile(a->WordId())->GetCount());
+    auto range = [&](uint32_t first, uint32_t last) { return std::make_shared<CMainHitRangeRow>(a->WordId(), first, last); };
+    ASSERT_EQ(1u, bs.size());
+    const auto* b = dynamic_cast<CMainHitRangeRow*>(bs[0].get());
+    ASSERT_TRUE(b);
+    WordHitsList ones, bOnes; // every "a", every "b" of both documents
+    for (uint32_t row = a->First(); row <= a->Last(); ++row)
+        ones.push_back(range(row, row));
+    for (uint32_t row = b->First(); row <= b->Last(); ++row)
+        bOnes.push_back(std::make_shared<CMainHitRangeRow>(b->WordId(), row, row));
+    WordHitsList withMissing = ones;
+    withMissing.insert(withMissing.begin() + 1, range(tableEnd + 7, tableEnd + 7));
+    withMissing.push_back(range(tableEnd, tableEnd));
+    // The hits kept by "left +1 right", list by list.
+    auto near = [&](const WordHitsList& left, const WordHitsList& right) {
+        WordHitsList out;
+        EXPECT_EQ(ESCR_OK, m_client->FindNearHits(out, left, right, 1, true));
+        std::vector<SWordIndexRow> kept;
+        for (const WordHitsPtr& list : out)
+            list->GetHits(kept, m_client.get());
+        return kept;
+    };
+    // "a b": two pairs in document 1 (its last "a" has no "b" after it), one in document 2.
+    EXPECT_EQ(6u, near(ones, bs).size());
+    EXPECT_EQ(near(ones, bs), near(withMissing, bs));
+    EXPECT_EQ(near(ones, bs), near(withMissing, bOnes));
+    EXPECT_EQ(near(bs, ones), near(bs, withMissing));
+    EXPECT_EQ(near({range(a->First(), tableEnd - 1)}, bs), near({range(a->First(), tableEnd + 40)}, bs));
+
+    // A search of document 1 alone: the lists of both documents keep its hits only.
+    m_delegate->filterDocs = std::vector<uint32_t>{1};
+    WordHitsList ignored;
+    ASSERT_EQ(ESCR_OK, m_client->SearchInt("a", ignored, nullptr, 0xFF, 0));
+    const struct {
+        const WordHitsList &left, &right;
+        size_t kept;
+    } cases[] = {{ones, bs, 4}, {withMissing, bOnes, 4}, {bs, ones, 2}}; // "b a" once in document 1
+    for (const auto& t : cases) {
+        const std::vector<SWordIndexRow> kept = near(t.left, t.right);
+        EXPECT_EQ(t.kept, kept.size());
+        for (const SWordIndexRow& hit : kept)
+            EXPECT_EQ(1u, hit.docId);
+    }
 }
 
 TEST_F(SearchProximity, SupplementalDocumentsAreSearchedBesideTheMainIndex)
