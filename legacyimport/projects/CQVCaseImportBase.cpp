@@ -171,7 +171,8 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         m_ownIntent = std::move(own);
         m_pIntent = intent;
         // A case on a server stays open for the steps below (a local one is attached by its open).
-        // Whole under its intent, the new case reaches the disk at the end in one go (PutCaseOnDisk).
+        // Whole under its intent, a case on a server reaches the disk at the end in one go
+        // (PutCaseOnDisk).
         m_pDatabase->CreateSqlServerDatabase(catalog, m_strServer.c_str(), m_strLinkFile.c_str(), isLocal, true,
                                              repository, haveCasesFolder ? casesFolder.c_str() : nullptr, !isLocal,
                                              !isLocal);
@@ -195,8 +196,6 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         CXLogPPError("Failed to open new database.");
         return false;
     }
-    if (isLocal && !m_pDatabase->CommitWithoutWaiting())
-        CXLogPPInfo("The new case's commits wait for the disk one by one.");
     OnCaseCreated();
     return true;
 }
