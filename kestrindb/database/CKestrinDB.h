@@ -100,9 +100,13 @@ public:
     // after the process's first are that first case's tables and keys as they stood before any
     // row, written page for page.
     // With keepOpen the new case stays open for the caller, who then checks it by
-    // CheckCreatedCase instead of opening it again (one read of its whole schema fewer).
+    // CheckCreatedCase instead of opening it again (one read of its whole schema fewer). With
+    // unsynced too, the case's commits from its keys and initial rows on stop waiting for the
+    // disk (CommitWithoutWaiting) until the caller's WaitForDisk: for a caller whose synced
+    // intent takes the whole case back after a crash of the machine.
     void CreateSqlServerDatabase(CString& catalog, const char* server, const char* dataPath, bool local,
-                                 bool spare, bool secure, const char* caseFolder, bool keepOpen = false);
+                                 bool spare, bool secure, const char* caseFolder, bool keepOpen = false,
+                                 bool unsynced = false);
     // The case CreateSqlServerDatabase kept open, checked as an open of the case checks it;
     // false when it is not open or fails the check.
     bool CheckCreatedCase(const char* dataPath);

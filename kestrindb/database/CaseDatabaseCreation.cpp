@@ -427,7 +427,8 @@ std::string CKestrinDB::PlannedSqlServerCatalog(const std::string &catalog,
 void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                                          const char *dataPath, bool local,
                                          bool spare, bool secure,
-                                         const char *caseFolder, bool keepOpen) {
+                                         const char *caseFolder, bool keepOpen,
+                                         bool unsynced) {
   CSqlServerPasswordReader reader;
   const std::string login = reader.GetLoginName(server ? server : "");
   const std::string password = reader.GetPassword(server ? server : "");
@@ -467,6 +468,9 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                          server, local, dataPath, "", false, none))
     ThrowCXExceptionFn(3, "Failed to open new database.", __FILE__, __LINE__,
                        "%s", catalog.str().c_str());
+  // The caller's WaitForDisk puts these commits on the disk with its own.
+  if (keepOpen && unsynced && !CommitWithoutWaiting())
+    CXLogPPInfo("The new case's commits wait for the disk one by one.");
   // The image was taken once its case had all of its keys.
   const bool keys = fromImage || KestrinForeignKeys::AddCaseForeignKeys(this);
   if (keys && !fromImage)

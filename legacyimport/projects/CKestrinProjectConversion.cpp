@@ -215,6 +215,11 @@ HRESULT CKestrinProjectConversion::ConvertInternal(const std::string& project, c
         }
         ok = all;
     } while (false);
+    // Everything of the case on the disk before the intent that would take it back goes.
+    if (ok) {
+        StepHook::Reached("kestrin to disk");
+        ok = PutCaseOnDisk();
+    }
 
     if (ok) {
         Finish(("Successfully Imported Kestrin Project: " + m_strProjectPath).c_str());

@@ -171,8 +171,11 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         m_ownIntent = std::move(own);
         m_pIntent = intent;
         // A case on a server stays open for the steps below (a local one is attached by its open).
+        // Whole under its intent, a case on a server reaches the disk at the end in one go
+        // (PutCaseOnDisk).
         m_pDatabase->CreateSqlServerDatabase(catalog, m_strServer.c_str(), m_strLinkFile.c_str(), isLocal, true,
-                                             repository, haveCasesFolder ? casesFolder.c_str() : nullptr, !isLocal);
+                                             repository, haveCasesFolder ? casesFolder.c_str() : nullptr, !isLocal,
+                                             !isLocal);
         m_strCatalog = catalog.str();
         source->SetCatalog(m_strCatalog);
     } catch (const CCXException& e) {
@@ -508,6 +511,15 @@ void CQVCaseImportBase::DeleteCase()
         CXLogPPWarnF("What the import into %s made stays for the next import there.", m_strLinkFile.c_str());
     m_ownIntent.reset();
     m_pIntent = nullptr;
+}
+
+bool CQVCaseImportBase::PutCaseOnDisk()
+{
+    if (m_pDatabase && m_pDatabase->IsOpen() && m_pDatabase->WaitForDisk())
+        return true;
+    m_strLastUserMessage = "The case could not be written to the disk.";
+    CXLogPPErrorF("%s (%s)", m_strLastUserMessage.c_str(), m_strLinkFile.c_str());
+    return false;
 }
 
 void CQVCaseImportBase::FinishCase()

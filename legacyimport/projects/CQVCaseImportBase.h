@@ -79,6 +79,11 @@ public:
     // Removes the new case: its database, its link file and its folder, with the creation
     // intent's journal once nothing it names is left (the caller's stays for the caller).
     void DeleteCase();
+    // The new case's commits, which stopped waiting for the disk when it was made on a server,
+    // are all on the disk, and later ones wait again (a local case's waited one by one); false
+    // (logged, the last user message set) when they could not be put there. Before FinishCase:
+    // until then the intent takes the case back.
+    bool PutCaseOnDisk();
     // The new case stands: its creation intent's journal goes (the caller's stays for the
     // caller, who registers the case).
     void FinishCase();

@@ -483,7 +483,7 @@ TEST_P(CaseImportRun, AConversionKilledAtAnyStepIsWholeOrGoneAfterTheNextStartOr
           "import made", "import record"}},
         {kestrin.LinkPath(),
          {"database", "tables", "import case created", "import link written", "kestrin users", "kestrin transcripts",
-          "kestrin annotations", "kestrin search groups", "import made",
+          "kestrin annotations", "kestrin search groups", "kestrin to disk", "import made",
           "import record"}},
     };
     for (const auto& road : roads) {

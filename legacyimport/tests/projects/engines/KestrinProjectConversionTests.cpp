@@ -463,7 +463,8 @@ TEST_P(KestrinConversion, KilledConversionIsTakenBackByTheNextOne)
     // image, so the later kills are of cases written from it where the engine keeps images.
     CKestrinDB::ForgetCaseTablesImage();
     for (const char* step : {"database", "tables", "database", "tables", "import case created",
-                             "import link written", "kestrin transcripts", "kestrin search groups"}) {
+                             "import link written", "kestrin transcripts", "kestrin search groups",
+                             "kestrin to disk"}) {
         const std::string caseFile = CasePath();
         const std::string catalog = m_caseName;
         const std::string server = m_server;
@@ -482,6 +483,31 @@ TEST_P(KestrinConversion, KilledConversionIsTakenBackByTheNextOne)
         EXPECT_FALSE(fs::exists(caseFile + ".creating")) << step;
         EXPECT_EQ(m_conversion->GetCatalog(), catalog) << step;
     }
+}
+
+// Whole under its intent, the new case's commits stop waiting for the disk once it is made (on
+// SQLite; PostgreSQL's commits cost the client no wait and keep waiting); once converted, the
+// case is on the disk and its connection's commits wait again, as a fresh connection's do.
+TEST_P(KestrinConversion, TheNewCaseReachesTheDiskOnceAtTheEnd)
+{
+    auto project = NewProject(false, CKestrinProjectConversion::kVersionB);
+    FillLayoutB(*project);
+    const std::string setting = IsPg() ? "SHOW synchronous_commit" : "PRAGMA synchronous";
+    std::string during;
+    StepHook::Set([&](const char* step) {
+        _variant_t v;
+        if (std::string(step) == "kestrin users" && m_conversion->GetCaseDatabase()->ExecuteScalar(setting, v))
+            during = v.ToString();
+    });
+    const HRESULT result = Convert(project->LinkPath(), CasePath());
+    StepHook::Set(nullptr);
+    ASSERT_EQ(result, S_OK) << Logged();
+    _variant_t after, fresh;
+    ASSERT_TRUE(m_conversion->GetCaseDatabase()->ExecuteScalar(setting, after));
+    ASSERT_TRUE(Connect(m_conversion->GetCatalog())->ExecuteScalar(setting, fresh));
+    EXPECT_EQ(during, IsPg() ? fresh.ToString() : "0");
+    EXPECT_EQ(after.ToString(), fresh.ToString());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Annotation"), 2);
 }
 
 // The case import base by itself, over a new case of the run's engine.
