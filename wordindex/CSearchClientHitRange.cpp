@@ -70,33 +70,45 @@ inline bool RowsAscend(const uint8_t* bytes, uint32_t held)
     return descents == 0;
 }
 
-// FindLineRow for a point at or after the line last looked for (key), whose row is the first of
-// those from at on not before it: the rows are stepped through from there, a few, then
-// searched. Over rows that ascend the row found is FindLineRow's; at and key move on to the point.
+// The first of the rows from..held-1 not before the line (held when there is none), over rows that
+// ascend. Each halving picks its half by a conditional move, not a branch: a hit's line among a
+// document's rows is not a thing a processor can guess, and a missed guess cost more than the rest.
+inline uint32_t FirstRowNotBefore(const uint8_t* bytes, uint32_t from, uint32_t held, uint32_t line)
+{
+    // The next hit's row is mostly a few rows on: the rows before the line among the next few are
+    // counted at once (no chain of loads), and only past them is the rest searched.
+    constexpr uint32_t kNear = 16;
+    if (from < held && held - from >= kNear) {
+        const uint8_t* near = bytes + static_cast<size_t>(from) * SPageIndexRow::kSize;
+        uint32_t before = 0;
+        for (uint32_t j = 0; j < kNear; ++j)
+            before += wirow::GetU32(near + static_cast<size_t>(j) * SPageIndexRow::kSize) < line ? 1 : 0;
+        if (before < kNear)
+            return from + before;
+        from += kNear;
+    }
+    if (from >= held)
+        return held;
+    const uint8_t* base = bytes + static_cast<size_t>(from) * SPageIndexRow::kSize;
+    for (uint32_t n = held - from; n > 1;) {
+        const uint32_t half = n / 2;
+        const uint8_t* mid = base + static_cast<size_t>(half) * SPageIndexRow::kSize;
+        base = wirow::GetU32(mid - SPageIndexRow::kSize) < line ? mid : base;
+        n -= half;
+    }
+    const uint32_t k = static_cast<uint32_t>((base - bytes) / SPageIndexRow::kSize);
+    return k + (wirow::GetU32(base) < line ? 1 : 0);
+}
+
+// FindLineRow for a point over rows that ascend, searched from the first row not before the line
+// last looked for (key): a document's hits mostly come in line order. Over rows that ascend the
+// row found is FindLineRow's; at and key move on to the point.
 inline int64_t NextLineRow(const uint8_t* bytes, uint32_t held, uint32_t point, uint32_t& at, uint32_t& key)
 {
     const uint32_t line = LineOf(point);
-    if (line < key || at > held) {
+    if (line < key || at > held)
         at = 0;
-        key = 0;
-    }
-    constexpr uint32_t kSteps = 8; // past this many rows a search costs less
-    uint32_t k = at;
-    const uint32_t stop = held - k > kSteps ? k + kSteps : held;
-    while (k < stop && wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) < line)
-        ++k;
-    if (k == stop && k < held) {
-        int64_t probed = -1;
-        const int64_t found = SearchRowBytes<SPageIndexRow>(
-            bytes, k, int64_t(held) - 1,
-            [&](const SPageIndexRow& r) { return r.linePoint < line ? -1 : (r.linePoint > line ? 1 : 0); }, probed);
-        if (found < 0) {
-            at = k; // every row before k is still before the line
-            key = line;
-            return -1;
-        }
-        k = static_cast<uint32_t>(found);
-    }
+    const uint32_t k = FirstRowNotBefore(bytes, at, held, line);
     at = k;
     key = line;
     return k < held && wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) == line ? int64_t(k) : -1;
@@ -232,8 +244,11 @@ bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, ui
     if (!bytes)
         return false;
     // The row LinesRange's search finds, the widening and the rows it takes.
-    // A document's first hit is searched for; its rows' order is looked at only for a second.
-    if (v.lineOrder == 1)
+    // The rows' order is looked at on a short document's first hit (about what one search of them
+    // costs, in mispredicted steps); a longer document's first hit is searched for, and its order
+    // looked at only for a second.
+    constexpr uint32_t kOrderAtFirstHit = 256;
+    if (v.lineOrder == 1 || (v.lineOrder == 0 && held <= kOrderAtFirstHit))
         v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
     int64_t at = 0;
     if (v.lineOrder == 2) {
