@@ -45,6 +45,8 @@ bool IsPseudoPage(uint32_t place)
 
 uint32_t LineOf(uint32_t point) { return point & ~0xFFu; }
 
+bool IsTranscriptType(uint32_t type) { return type == 1 || type == 11; }
+
 // The page row of the point's line among a document's page rows (as CMainDocPageIndex::Find
 // searches them), or -1.
 inline int64_t FindLineRow(const uint8_t* bytes, uint32_t held, uint32_t point)
@@ -214,64 +216,92 @@ IDocPageIndex* CSearchClient::KeptPageIndex(uint32_t docId)
     return m_rangeViews.pages.get();
 }
 
-bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, uint32_t& end)
+void CSearchClient::KeepLines(uint32_t docId)
 {
-    if (!m_rangeViews.kept || row.page != 0 || row.docType == kRangeType || m_bWholePage || m_nSpeeches != 0 ||
-        m_bSnapToSpeeches)
-        return false;
+    // The main index's rows straight from its tables: making and dropping a view a document
+    // costs more than most documents' ranges. A supplemental document's view, and any failure,
+    // are HitRange's to meet.
     SRangeViews& v = m_rangeViews;
-    if (!v.haveLines || v.lineDoc != row.localId) {
-        // The main index's rows straight from its tables: making and dropping a view a document
-        // costs more than most documents' ranges. A supplemental document's view, and any
-        // failure, are HitRange's to meet.
-        v.haveLines = true;
-        v.lineDoc = row.localId;
-        v.lineBytes = nullptr;
-        v.lineRows = 0;
-        v.lineAt = 0;
-        v.lineKey = 0;
-        v.lineOrder = 0;
-        TRowPtr<SLookPageRow> pages;
-        if (m_snapshot && !m_snapshot->GetDocPageIndex(row.localId) && m_pageLookup && m_pageIndex &&
-            (pages = m_pageLookup->GetAt(row.localId))) {
-            const SLookPageRow rows = pages.Get();
-            v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
-            v.lineLast = DocLastIndex(rows.first, rows.last);
-        }
+    v.haveLines = true;
+    v.lineDoc = docId;
+    v.lineBytes = nullptr;
+    v.lineRows = 0;
+    v.lineAt = 0;
+    v.lineKey = 0;
+    v.lineOrder = 0;
+    TRowPtr<SLookPageRow> pages;
+    if (m_snapshot && !m_snapshot->GetDocPageIndex(docId) && m_pageLookup && m_pageIndex &&
+        (pages = m_pageLookup->GetAt(docId))) {
+        const SLookPageRow rows = pages.Get();
+        v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
+        v.lineLast = DocLastIndex(rows.first, rows.last);
     }
-    const uint8_t* bytes = v.lineBytes;
-    const uint32_t held = v.lineRows;
-    if (!bytes)
-        return false;
-    // The row LinesRange's search finds, the widening and the rows it takes.
-    // The rows' order is looked at on a short document's first hit (about what one search of them
-    // costs, in mispredicted steps); a longer document's first hit is searched for, and its order
-    // looked at only for a second.
-    constexpr uint32_t kOrderAtFirstHit = 256;
-    if (v.lineOrder == 1 || (v.lineOrder == 0 && held <= kOrderAtFirstHit))
-        v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
-    int64_t at = 0;
-    if (v.lineOrder == 2) {
-        at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
-    } else {
-        at = FindLineRow(bytes, held, row.start);
-        if (v.lineOrder == 0) {
-            v.lineOrder = 1;
-            if (at >= 0) {
-                v.lineAt = static_cast<uint32_t>(at);
-                v.lineKey = LineOf(row.start);
+}
+
+void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last)
+{
+    SRangeViews& v = m_rangeViews;
+    // A page-less hit of one line, when lines alone are asked for, takes the range LinesRange
+    // gives it from the kept document's page rows, read here without a call.
+    const bool linesAlone = v.kept && !m_bWholePage && m_nSpeeches == 0 && !m_bSnapToSpeeches;
+    const uint32_t more = m_nLines > 1 ? m_nLines - 1 : 0;
+    auto keptRange = [&](const SResultSetRow& row, uint32_t& start, uint32_t& end) {
+        if (!v.haveLines || v.lineDoc != row.localId)
+            KeepLines(row.localId);
+        const uint8_t* bytes = v.lineBytes;
+        const uint32_t held = v.lineRows;
+        if (!bytes)
+            return false;
+        // The row LinesRange's search finds, the widening and the rows it takes. The rows' order
+        // is looked at on a short document's first hit (about what one search of them costs, in
+        // mispredicted steps); a longer document's first hit is searched for, and its order
+        // looked at only for a second.
+        constexpr uint32_t kOrderAtFirstHit = 256;
+        if (v.lineOrder == 1 || (v.lineOrder == 0 && held <= kOrderAtFirstHit))
+            v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
+        int64_t at = 0;
+        if (v.lineOrder == 2) {
+            at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
+        } else {
+            at = FindLineRow(bytes, held, row.start);
+            if (v.lineOrder == 0) {
+                v.lineOrder = 1;
+                if (at >= 0) {
+                    v.lineAt = static_cast<uint32_t>(at);
+                    v.lineKey = LineOf(row.start);
+                }
             }
         }
+        if (at < 0)
+            return false;
+        int i = static_cast<int>(at), j = i;
+        WidenByLines(i, j, v.lineLast, more);
+        if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
+            return false;
+        start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
+        end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
+        return true;
+    };
+    for (size_t k = 0; k < count; ++k) {
+        SResultSetRow& row = rows[k].row;
+        if (IsTranscriptType(row.docType)) // a transcript row's line is its place's
+            row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
+        if (row.page != 0) {
+            HitRange(row, row.rangeStart, row.rangeEnd);
+            continue;
+        }
+        // The display range of a page-less hit follows from its document, its line, its type and
+        // (for a range row) its place.
+        const uint32_t line = LineOf(row.start), place = row.docType == kRangeType ? row.place : 0;
+        if (!last.valid || last.docId != row.localId || last.line != line || last.docType != row.docType ||
+            last.place != place) {
+            if (!linesAlone || row.docType == kRangeType || !keptRange(row, row.rangeStart, row.rangeEnd))
+                HitRange(row, row.rangeStart, row.rangeEnd);
+            last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
+        }
+        row.rangeStart = last.start;
+        row.rangeEnd = last.end;
     }
-    if (at < 0)
-        return false;
-    int i = static_cast<int>(at), j = i;
-    WidenByLines(i, j, v.lineLast, m_nLines > 1 ? m_nLines - 1 : 0);
-    if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
-        return false;
-    start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
-    end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
-    return true;
 }
 
 std::shared_ptr<IDocSpeechIndex> CSearchClient::RangeSpeechIndex(uint32_t docId)
