@@ -463,7 +463,7 @@ private:
         std::shared_ptr<IDocPageIndex> pages;
         const uint8_t* pageBytes = nullptr; // the pages' RowBytes, pageRows of them
         uint32_t pageRows = 0;
-        // KeptLinesRange's rows of lineDoc: the main index's page rows, when the document has
+        // RangesOfRows's rows of lineDoc: the main index's page rows, when the document has
         // them and no supplemental view (lineBytes null otherwise).
         bool haveLines = false;
         uint32_t lineDoc = 0, lineRows = 0;
@@ -506,10 +506,16 @@ private:
         SRangeViews& m_views;
     };
     ESCResult LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
-    // For the result writer (the views kept, the ranges' lock held): the range LinesRange gives a
-    // page-less hit of one line when lines alone are asked for, read from the kept document's page
-    // rows without a call; false, start and end untouched, for anything HitRange must decide.
-    bool KeptLinesRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    // For the result writer (the views kept, the ranges' lock held): each row gets the range
+    // HitRange gives its hit alone; hits of one line share the last one computed.
+    struct SLastRange {
+        bool valid = false;
+        uint32_t docId = 0, line = 0, place = 0, start = 0, end = 0;
+        uint16_t docType = 0;
+    };
+    void RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last);
+    // The kept page rows of a document for RangesOfRows.
+    void KeepLines(uint32_t docId);
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);
     ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);

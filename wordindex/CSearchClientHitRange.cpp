@@ -45,6 +45,8 @@ bool IsPseudoPage(uint32_t place)
 
 uint32_t LineOf(uint32_t point) { return point & ~0xFFu; }
 
+bool IsTranscriptType(uint32_t type) { return type == 1 || type == 11; }
+
 // The page row of the point's line among a document's page rows (as CMainDocPageIndex::Find
 // searches them), or -1.
 inline int64_t FindLineRow(const uint8_t* bytes, uint32_t held, uint32_t point)
@@ -70,33 +72,45 @@ inline bool RowsAscend(const uint8_t* bytes, uint32_t held)
     return descents == 0;
 }
 
-// FindLineRow for a point at or after the line last looked for (key), whose row is the first of
-// those from at on not before it: the rows are stepped through from there, a few, then
-// searched. Over rows that ascend the row found is FindLineRow's; at and key move on to the point.
+// The first of the rows from..held-1 not before the line (held when there is none), over rows that
+// ascend. Each halving picks its half by a conditional move, not a branch: a hit's line among a
+// document's rows is not a thing a processor can guess, and a missed guess cost more than the rest.
+inline uint32_t FirstRowNotBefore(const uint8_t* bytes, uint32_t from, uint32_t held, uint32_t line)
+{
+    // The next hit's row is mostly a few rows on: the rows before the line among the next few are
+    // counted at once (no chain of loads), and only past them is the rest searched.
+    constexpr uint32_t kNear = 16;
+    if (from < held && held - from >= kNear) {
+        const uint8_t* near = bytes + static_cast<size_t>(from) * SPageIndexRow::kSize;
+        uint32_t before = 0;
+        for (uint32_t j = 0; j < kNear; ++j)
+            before += wirow::GetU32(near + static_cast<size_t>(j) * SPageIndexRow::kSize) < line ? 1 : 0;
+        if (before < kNear)
+            return from + before;
+        from += kNear;
+    }
+    if (from >= held)
+        return held;
+    const uint8_t* base = bytes + static_cast<size_t>(from) * SPageIndexRow::kSize;
+    for (uint32_t n = held - from; n > 1;) {
+        const uint32_t half = n / 2;
+        const uint8_t* mid = base + static_cast<size_t>(half) * SPageIndexRow::kSize;
+        base = wirow::GetU32(mid - SPageIndexRow::kSize) < line ? mid : base;
+        n -= half;
+    }
+    const uint32_t k = static_cast<uint32_t>((base - bytes) / SPageIndexRow::kSize);
+    return k + (wirow::GetU32(base) < line ? 1 : 0);
+}
+
+// FindLineRow for a point over rows that ascend, searched from the first row not before the line
+// last looked for (key): a document's hits mostly come in line order. Over rows that ascend the
+// row found is FindLineRow's; at and key move on to the point.
 inline int64_t NextLineRow(const uint8_t* bytes, uint32_t held, uint32_t point, uint32_t& at, uint32_t& key)
 {
     const uint32_t line = LineOf(point);
-    if (line < key || at > held) {
+    if (line < key || at > held)
         at = 0;
-        key = 0;
-    }
-    constexpr uint32_t kSteps = 8; // past this many rows a search costs less
-    uint32_t k = at;
-    const uint32_t stop = held - k > kSteps ? k + kSteps : held;
-    while (k < stop && wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) < line)
-        ++k;
-    if (k == stop && k < held) {
-        int64_t probed = -1;
-        const int64_t found = SearchRowBytes<SPageIndexRow>(
-            bytes, k, int64_t(held) - 1,
-            [&](const SPageIndexRow& r) { return r.linePoint < line ? -1 : (r.linePoint > line ? 1 : 0); }, probed);
-        if (found < 0) {
-            at = k; // every row before k is still before the line
-            key = line;
-            return -1;
-        }
-        k = static_cast<uint32_t>(found);
-    }
+    const uint32_t k = FirstRowNotBefore(bytes, at, held, line);
     at = k;
     key = line;
     return k < held && wirow::GetU32(bytes + static_cast<size_t>(k) * SPageIndexRow::kSize) == line ? int64_t(k) : -1;
@@ -202,61 +216,92 @@ IDocPageIndex* CSearchClient::KeptPageIndex(uint32_t docId)
     return m_rangeViews.pages.get();
 }
 
-bool CSearchClient::KeptLinesRange(const SResultSetRow& row, uint32_t& start, uint32_t& end)
+void CSearchClient::KeepLines(uint32_t docId)
 {
-    if (!m_rangeViews.kept || row.page != 0 || row.docType == kRangeType || m_bWholePage || m_nSpeeches != 0 ||
-        m_bSnapToSpeeches)
-        return false;
+    // The main index's rows straight from its tables: making and dropping a view a document
+    // costs more than most documents' ranges. A supplemental document's view, and any failure,
+    // are HitRange's to meet.
     SRangeViews& v = m_rangeViews;
-    if (!v.haveLines || v.lineDoc != row.localId) {
-        // The main index's rows straight from its tables: making and dropping a view a document
-        // costs more than most documents' ranges. A supplemental document's view, and any
-        // failure, are HitRange's to meet.
-        v.haveLines = true;
-        v.lineDoc = row.localId;
-        v.lineBytes = nullptr;
-        v.lineRows = 0;
-        v.lineAt = 0;
-        v.lineKey = 0;
-        v.lineOrder = 0;
-        TRowPtr<SLookPageRow> pages;
-        if (m_snapshot && !m_snapshot->GetDocPageIndex(row.localId) && m_pageLookup && m_pageIndex &&
-            (pages = m_pageLookup->GetAt(row.localId))) {
-            const SLookPageRow rows = pages.Get();
-            v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
-            v.lineLast = DocLastIndex(rows.first, rows.last);
-        }
+    v.haveLines = true;
+    v.lineDoc = docId;
+    v.lineBytes = nullptr;
+    v.lineRows = 0;
+    v.lineAt = 0;
+    v.lineKey = 0;
+    v.lineOrder = 0;
+    TRowPtr<SLookPageRow> pages;
+    if (m_snapshot && !m_snapshot->GetDocPageIndex(docId) && m_pageLookup && m_pageIndex &&
+        (pages = m_pageLookup->GetAt(docId))) {
+        const SLookPageRow rows = pages.Get();
+        v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
+        v.lineLast = DocLastIndex(rows.first, rows.last);
     }
-    const uint8_t* bytes = v.lineBytes;
-    const uint32_t held = v.lineRows;
-    if (!bytes)
-        return false;
-    // The row LinesRange's search finds, the widening and the rows it takes.
-    // A document's first hit is searched for; its rows' order is looked at only for a second.
-    if (v.lineOrder == 1)
-        v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
-    int64_t at = 0;
-    if (v.lineOrder == 2) {
-        at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
-    } else {
-        at = FindLineRow(bytes, held, row.start);
-        if (v.lineOrder == 0) {
-            v.lineOrder = 1;
-            if (at >= 0) {
-                v.lineAt = static_cast<uint32_t>(at);
-                v.lineKey = LineOf(row.start);
+}
+
+void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last)
+{
+    SRangeViews& v = m_rangeViews;
+    // A page-less hit of one line, when lines alone are asked for, takes the range LinesRange
+    // gives it from the kept document's page rows, read here without a call.
+    const bool linesAlone = v.kept && !m_bWholePage && m_nSpeeches == 0 && !m_bSnapToSpeeches;
+    const uint32_t more = m_nLines > 1 ? m_nLines - 1 : 0;
+    auto keptRange = [&](const SResultSetRow& row, uint32_t& start, uint32_t& end) {
+        if (!v.haveLines || v.lineDoc != row.localId)
+            KeepLines(row.localId);
+        const uint8_t* bytes = v.lineBytes;
+        const uint32_t held = v.lineRows;
+        if (!bytes)
+            return false;
+        // The row LinesRange's search finds, the widening and the rows it takes. The rows' order
+        // is looked at on a short document's first hit (about what one search of them costs, in
+        // mispredicted steps); a longer document's first hit is searched for, and its order
+        // looked at only for a second.
+        constexpr uint32_t kOrderAtFirstHit = 256;
+        if (v.lineOrder == 1 || (v.lineOrder == 0 && held <= kOrderAtFirstHit))
+            v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
+        int64_t at = 0;
+        if (v.lineOrder == 2) {
+            at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
+        } else {
+            at = FindLineRow(bytes, held, row.start);
+            if (v.lineOrder == 0) {
+                v.lineOrder = 1;
+                if (at >= 0) {
+                    v.lineAt = static_cast<uint32_t>(at);
+                    v.lineKey = LineOf(row.start);
+                }
             }
         }
+        if (at < 0)
+            return false;
+        int i = static_cast<int>(at), j = i;
+        WidenByLines(i, j, v.lineLast, more);
+        if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
+            return false;
+        start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
+        end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
+        return true;
+    };
+    for (size_t k = 0; k < count; ++k) {
+        SResultSetRow& row = rows[k].row;
+        if (IsTranscriptType(row.docType)) // a transcript row's line is its place's
+            row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
+        if (row.page != 0) {
+            HitRange(row, row.rangeStart, row.rangeEnd);
+            continue;
+        }
+        // The display range of a page-less hit follows from its document, its line, its type and
+        // (for a range row) its place.
+        const uint32_t line = LineOf(row.start), place = row.docType == kRangeType ? row.place : 0;
+        if (!last.valid || last.docId != row.localId || last.line != line || last.docType != row.docType ||
+            last.place != place) {
+            if (!linesAlone || row.docType == kRangeType || !keptRange(row, row.rangeStart, row.rangeEnd))
+                HitRange(row, row.rangeStart, row.rangeEnd);
+            last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
+        }
+        row.rangeStart = last.start;
+        row.rangeEnd = last.end;
     }
-    if (at < 0)
-        return false;
-    int i = static_cast<int>(at), j = i;
-    WidenByLines(i, j, v.lineLast, m_nLines > 1 ? m_nLines - 1 : 0);
-    if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
-        return false;
-    start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
-    end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
-    return true;
 }
 
 std::shared_ptr<IDocSpeechIndex> CSearchClient::RangeSpeechIndex(uint32_t docId)

@@ -54,7 +54,6 @@ constexpr unsigned kFindingHitsText = 234;
 constexpr uint32_t kProgressSteps = 8;
 constexpr uint32_t kProgressValue = 4000;
 constexpr uint32_t kWheelWordId = 1000;
-constexpr uint16_t kRangeRowType = 13; // a row that spans from its start to its place
 constexpr int64_t kCancelTestDelayMs = 1000;
 
 std::string ProgressText(unsigned id)
@@ -93,8 +92,6 @@ public:
 private:
     IModalProgressBar*& m_slot;
 };
-
-bool IsTranscriptType(uint32_t type) { return type == 1 || type == 11; }
 
 uint32_t ScoreRank(uint32_t type)
 {
@@ -670,13 +667,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             return before.page < row.page || (before.page == row.page && before.start <= row.start);
         return !ByScore(row, before);
     };
-    // The display range of a page-less hit follows from its document, its line, its type and (for
-    // a range row) its place: hits of one line share the last one computed.
-    struct SLastRange {
-        bool valid = false;
-        uint32_t docId = 0, line = 0, place = 0, start = 0, end = 0;
-        uint16_t docType = 0;
-    } last;
+    SLastRange last;
     for (const WordHitsPtr& list : hits) {
         const uint32_t n = list->GetCount();
         const uint64_t written = out.size();
@@ -689,28 +680,14 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             // The lock the ranges take, held for the list, and not taken again a hit. Let go
             // before the cancel test, which may wait on another thread.
             CRangesLockHold ranges(*this);
-            for (size_t k = written; k < out.size(); ++k) {
-                SResultSetRow& row = out[k].row;
-                if (IsTranscriptType(row.docType))
-                    row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
-                if (row.page != 0) {
-                    HitRange(row, row.rangeStart, row.rangeEnd);
-                } else {
-                    const uint32_t line = row.start & ~0xFFu, place = row.docType == kRangeRowType ? row.place : 0;
-                    if (!last.valid || last.docId != row.localId || last.line != line ||
-                        last.docType != row.docType || last.place != place) {
-                        if (!KeptLinesRange(row, row.rangeStart, row.rangeEnd))
-                            HitRange(row, row.rangeStart, row.rangeEnd);
-                        last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
-                    }
-                    row.rangeStart = last.start;
-                    row.rangeEnd = last.end;
-                }
-                row.localId = out[k].localId;
-                if (ordered && k > 0 && !follows(row, out[k - 1].row))
-                    ordered = false;
-                encode(k);
-            }
+            RangesOfRows(out.data() + written, out.size() - written, last);
+        }
+        for (size_t k = written; k < out.size(); ++k) {
+            SResultSetRow& row = out[k].row;
+            row.localId = out[k].localId;
+            if (ordered && k > 0 && !follows(row, out[k - 1].row))
+                ordered = false;
+            encode(k);
         }
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
             write(); // the rows so far, as they came

@@ -171,8 +171,8 @@ TEST_F(HitRanges, ViewerUnitsOfPageLessTexts)
 
 // The result writer looks a document's lines up from the last one looked up on: hits on nearby
 // lines, far apart, on one line, on a line the page index lacks, a second word's hits from the
-// top again, and hits in a document whose rows do not ascend each get the range their hit gets
-// alone.
+// top again, hits in a document whose rows do not ascend and in a long one whose rows do each get
+// the range their hit gets alone.
 TEST(HitRangesOfResults, EachRowHasTheRangeItsHitHasAlone)
 {
     TestFolder dir;
@@ -194,18 +194,24 @@ TEST(HitRangesOfResults, EachRowHasTheRangeItsHitHasAlone)
     const std::set<uint32_t> wrapped = {40, 46, 400};
     for (uint32_t n = 0; n < 600; ++n)
         index.Line(2, 1, n % 256, wrapped.count(n) ? "x wa" : "x");
+    // Rows that ascend over more pages than a short document's: its order is looked at on its
+    // second hit, not its first.
+    index.Doc(3, 9, 1);
+    const std::set<uint32_t> paged = {5, 7, 150, 199, 200, 230, 231, 590};
+    for (uint32_t n = 0; n < 600; ++n)
+        index.Line(3, 1 + n / 200, n % 200, paged.count(n) ? "x wa" : "x");
     const std::string main = index.Write(dir.Path());
-    CSearchClient client(new CScriptedSearchDelegate({{1, 7, 1}, {2, 8, 1}}), true, nullptr);
+    CSearchClient client(new CScriptedSearchDelegate({{1, 7, 1}, {2, 8, 1}, {3, 9, 1}}), true, nullptr);
     ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
     client.SetHitRangeOptions(5, 0, false, 0, 0, 5, false, false);
     CSearchResultSet results;
     results.SetName(dir / "results");
     ASSERT_EQ(ESCR_OK, client.Search("w!", &results, nullptr, 0xFF, nullptr, 0));
-    ASSERT_EQ(first.size() + 3 + second.size() + wrapped.size(), results.GetCount());
+    ASSERT_EQ(first.size() + 3 + second.size() + wrapped.size() + paged.size(), results.GetCount());
     for (uint32_t i = 0; i < results.GetCount(); ++i) {
         SResultSetRow row = results.GetAt(i).Get();
         SCOPED_TRACE(testing::Message() << "row " << i << " at " << std::hex << row.start);
-        row.localId = row.localId == 7 ? 1 : 2; // the WIDocId during the call
+        row.localId = row.localId - 6; // the WIDocId during the call
         uint32_t start = 0, end = 0;
         client.GetHitRange(row, start, end);
         EXPECT_EQ(Span(start, end), Span(row.rangeStart, row.rangeEnd));
