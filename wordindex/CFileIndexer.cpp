@@ -60,8 +60,24 @@ bool CFileIndexer::SetNoiseWords(const NoiseWordMap* words)
     return true;
 }
 
+namespace {
+// What the spare nodes keep: enough for the words of a long document, without holding on to
+// the room of a word that occurred very often.
+constexpr size_t kMaxSpareNodes = size_t(1) << 16;
+constexpr size_t kMaxSpareLocators = 64;
+} // namespace
+
 bool CFileIndexer::Reset()
 {
+    while (!m_words->empty() && m_spareNodes.size() < kMaxSpareNodes) {
+        WordMap::node_type node = m_words->extract(m_words->begin());
+        WordLocators& locators = node.mapped();
+        if (locators.capacity() > kMaxSpareLocators)
+            WordLocators().swap(locators);
+        else
+            locators.clear();
+        m_spareNodes.push_back(std::move(node));
+    }
     m_words->clear();
     std::fill(m_slots.begin(), m_slots.end(), SWordSlot{});
     m_nSlotsUsed = 0;
@@ -95,13 +111,27 @@ WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         SWordSlot& slot = m_slots[at];
         if (!slot.entry) {
-            slot = SWordSlot{hash, &*m_words->try_emplace(word).first};
+            slot = SWordSlot{hash, &InsertNew(word)};
             ++m_nSlotsUsed;
             return slot.entry->second;
         }
         if (slot.hash == hash && slot.entry->first == word)
             return slot.entry->second;
     }
+}
+
+WordMap::value_type& CFileIndexer::InsertNew(const std::string& word)
+{
+    if (m_spareNodes.empty())
+        return *m_words->try_emplace(word).first;
+    WordMap::node_type node = std::move(m_spareNodes.back());
+    m_spareNodes.pop_back();
+    node.key() = word;
+    auto inserted = m_words->insert(std::move(node));
+    // Only a map its user changed behind the slots can hold the word already.
+    if (!inserted.inserted)
+        m_spareNodes.push_back(std::move(inserted.node));
+    return *inserted.position;
 }
 
 void CFileIndexer::AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place)

@@ -86,11 +86,15 @@ private:
         WordMap::value_type* entry = nullptr;
     };
     WordLocators& LocatorsOf(const std::string& word);
+    WordMap::value_type& InsertNew(const std::string& word);
 
     bool m_bNoiseWords = false;
     WordMapPtr m_words;
     std::vector<SWordSlot> m_slots;
     size_t m_nSlotsUsed = 0;
+    // The nodes of the documents before, emptied: a word new in a document takes one with the
+    // room its text and occurrences had, rather than allocating a node and growing a list.
+    std::vector<WordMap::node_type> m_spareNodes;
     const NoiseWordMap* m_pNoiseWords = nullptr;
     SpeechListPtr m_speeches;
     LineListPtr m_lines;

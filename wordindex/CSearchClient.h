@@ -630,6 +630,8 @@ private:
     std::shared_ptr<ISupplementalWordIndex> m_snapshot;
     CWordIndexFileCache m_fileCache{5};
     std::shared_ptr<CFileIndexer> m_transcriptIndexer;
+    // The texts' indexer of the build running, dropped at its end.
+    std::shared_ptr<CFileIndexer> m_textIndexer;
     bool m_bCaseBlind = false;
     // The build under way: its folders and ids, its progress and what its documents stored.
     uint32_t m_nNewBuild = 0;

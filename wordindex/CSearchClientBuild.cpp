@@ -366,6 +366,7 @@ ESCResult CSearchClient::BuildFiles(unsigned count, const CDocumentDir* folders,
             break;
         }
     }
+    m_textIndexer.reset();
     if (m_pProgress && !m_pProgress->FinishFiles())
         return ESCR_CANCELLED;
     return result;
@@ -425,9 +426,13 @@ ESCResult CSearchClient::IndexDocument(IDocumentsTableSet* documents, uint32_t i
         what = "realtime transcript";
         break;
     default: // annotation comments, key facts, item notes
-        indexer = std::make_shared<CSimpleTextIndexer>();
         if (!m_pDelegate->GetDocumentText(localId, type, source) || source.empty())
             return ESCR_OK;
+        // One indexer serves the build's texts, each after the one before is reset.
+        if (!m_textIndexer)
+            m_textIndexer = std::make_shared<CSimpleTextIndexer>();
+        m_textIndexer->Reset();
+        indexer = m_textIndexer;
         what = "non-content";
         break;
     }

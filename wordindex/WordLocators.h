@@ -44,7 +44,13 @@ struct AlphaBeforeNumericLessThan {
         const bool bDigit = !b.empty() && b[0] >= '0' && b[0] <= '9';
         if (aDigit != bDigit)
             return bDigit;
-        return a < b; // std::string compares as unsigned char
+        // a < b, byte by byte in place: words mostly differ within their first bytes, where a
+        // call to compare whole spans costs more than the bytes it compares.
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        return a.size() < b.size();
     }
 };
 

@@ -57,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     CSimpleTextIndexer indexer;
+    // Read after another text, as a build reads its documents: the text before leaves nothing.
+    Check(indexer.IndexLines(nullptr, text.substr(size / 2)) == ESCR_OK, "result");
+    indexer.Reset();
     Check(indexer.IndexLines(nullptr, text) == ESCR_OK, "result");
     const auto expected = PlainReading(text);
     const WordMap& words = *indexer.GetWordMap();

@@ -582,7 +582,19 @@ TEST(BuildIndex, ACaseBlindBuildKeepsOneWordWhateverItsCase)
         if (blind) {
             EXPECT_EQ(3u, after) << "apple, pear and Plum";
             EXPECT_EQ(apple, found);
+            uint32_t plum = 0;
+            EXPECT_TRUE(client->LookupWordId("plum", plum));
+            client->CloseSearch();
+
+            // The next update's plum finds the Plum the build before stored.
+            client->SetTranscriptIndexer(std::make_shared<CTextTranscriptIndexer>());
+            c.AddTranscript(3, "c.ptx", "1 1 0 plum\n");
+            ASSERT_EQ(ESCR_OK, c.Build(*client, false));
+            ASSERT_EQ(ESCR_OK, client->InitSearch());
+            EXPECT_EQ(3u, ReadIndexFile(client->GetIndexFolder() + "looktext.idx").size() /
+                              TLookupTable<SLookTextRow>::kRowSize);
             EXPECT_TRUE(client->LookupWordId("plum", found));
+            EXPECT_EQ(plum, found);
         } else {
             EXPECT_EQ(4u, after) << "Apple is a word of its own";
             ASSERT_TRUE(client->LookupWordId("Apple", found));

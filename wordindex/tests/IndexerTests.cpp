@@ -80,6 +80,22 @@ TEST(WordExtraction, WordsBeginningWithADigitSortLast)
     EXPECT_EQ((std::vector<std::string>{"apple", "zebra", "\xE9t\xE9", "10", "9lives"}), order);
 }
 
+TEST(WordExtraction, TheWordOrderIsUnsignedByteOrderWithDigitsLast)
+{
+    struct SCase {
+        std::string a, b;
+        bool less;
+    } cases[] = {
+        {"", "a", true},      {"a", "", false},          {"ab", "abc", true},      {"abc", "ab", false},
+        {"abc", "abc", false}, {"abd", "abc", false},     {"z", "\xE9", true},      {"\xE9", "z", false},
+        {"\xE9a", "\xE9b", true}, {"a\xFF", "a\x80", false}, {"zz", "0", true},        {"0", "zz", false},
+        {"10", "9", true},    {"", "0", true},           {std::string("a\0b", 3), "a", false},
+    };
+    const AlphaBeforeNumericLessThan less;
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.less, less(c.a, c.b)) << c.a << " < " << c.b;
+}
+
 TEST(WordExtraction, OneIndexerKeepsEveryDocumentsWordsApart)
 {
     // Thousands of words, each twice (the indexer's look-up outgrows its first size), then a
