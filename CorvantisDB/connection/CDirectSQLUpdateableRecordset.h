@@ -32,7 +32,8 @@ public:
                        const _variant_t& value) override;
     long GetNewRecordId() override { return m_nNewRecordId; }
     bool IsDirectSQL() override { return true; }
-    void CancelUpdate() override {}
+    // Drops the values given so far: none of them goes into the next row written.
+    void CancelUpdate() override { Clear(); }
 
     // The table written: the FROM text before its first " AS " (found without regard to case),
     // trimmed; a FROM text without one is taken whole, in upper case.

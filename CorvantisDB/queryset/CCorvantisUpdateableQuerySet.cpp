@@ -50,14 +50,30 @@ bool CCorvantisUpdateableQuerySet::SaveCurrentRecordset()
     }
 }
 
+bool CCorvantisUpdateableQuerySet::WriteAndSave()
+{
+    if (SetDataToRecordset())
+        return SaveCurrentRecordset();
+    // A value was refused: the values written before it must not be saved later, by the next
+    // AddNew or a move, as a row of their own.
+    if (m_pRecordWriter) {
+        try {
+            m_pRecordWriter->CancelUpdate();
+        } catch (const ado::ComError& e) {
+            LogAdoError(CXLOG_ERROR, e);
+        }
+    }
+    return false;
+}
+
 bool CCorvantisUpdateableQuerySet::Update()
 {
-    return SetDataToRecordset() && SaveCurrentRecordset();
+    return WriteAndSave();
 }
 
 bool CCorvantisUpdateableQuerySet::AddNew()
 {
-    return MakeNewRecord() && SetDataToRecordset() && SaveCurrentRecordset();
+    return MakeNewRecord() && WriteAndSave();
 }
 
 bool CCorvantisUpdateableQuerySet::DeleteCurrentRecord()

@@ -9,6 +9,8 @@ class CCorvantisUpdateableQuerySet : public CCorvantisQuerySet {
 public:
     using CCorvantisQuerySet::CCorvantisQuerySet;
 
+    // False when a value is refused or the row cannot be stored; a refused row is not kept
+    // pending.
     bool Update() override;
     bool AddNew() override;
     bool DeleteCurrentRecord() override;
@@ -47,4 +49,9 @@ protected:
     // Installs the insert writer (batched: rows without an identity gather until its Flush);
     // null when the fields are not all of one table.
     CInsertRecordWriter* UseInsertWriter(bool batched);
+
+private:
+    // Writes the set's values into the pending row and stores it; a value refused cancels the
+    // row's edit, so that nothing of it is stored.
+    bool WriteAndSave();
 };

@@ -465,6 +465,48 @@ TEST_P(QuerySets, TheLengthRuleHoldsForEveryRowAndAfterTheFieldsChange)
     EXPECT_TRUE(set.SetFieldString("fits", kUsers, uName));
 }
 
+TEST_P(QuerySets, ARowWithARefusedValueIsNotStoredAndTheNextGoesInWhole)
+{
+    // The login, written last, is refused after the other values went into the row: none of
+    // them may be stored, by the next AddNew or a move, and the next row is stored whole, on
+    // each of the set's writers.
+    const std::string tooLong(41, 'x');
+    for (int road = 0; road < 3; ++road) {
+        SCOPED_TRACE(road);
+        UserSet set(&m_db);
+        if (road == 1) {
+            ASSERT_TRUE(set.UseInsertOnlyWrites());
+        } else if (road == 2) {
+            set.UseDirectSQLUpdates();
+        }
+        ASSERT_TRUE(road == 2 ? set.OpenMainTable(true) : set.OpenForInsert());
+        const std::string tag = std::to_string(road);
+        set.name = ("bad" + tag).c_str();
+        set.login = tooLong.c_str();
+        EXPECT_FALSE(set.AddNew());
+        set.name = ("eve" + tag).c_str();
+        set.login = "lg";
+        set.age = 61;
+        EXPECT_TRUE(set.AddNew());
+        EXPECT_EQ(0, Scalar("SELECT count(*) FROM Users WHERE Name = 'bad" + tag + "'"));
+        EXPECT_EQ(1, Scalar("SELECT count(*) FROM Users WHERE Name = 'eve" + tag + "' AND Login = 'lg' AND Age = 61"));
+    }
+    EXPECT_EQ(6, Scalar("SELECT count(*) FROM Users"));
+
+    // A change of a row read, refused, is not saved when the set moves on.
+    UserSet set(&m_db);
+    CDataRestriction ann(kUsers, uName, "ann", false);
+    set.AddModifier(&ann);
+    ASSERT_TRUE(set.Open());
+    ASSERT_TRUE(set.MoveFirst());
+    set.name = "zed";
+    set.login = tooLong.c_str();
+    EXPECT_FALSE(set.Update());
+    set.MoveNext();
+    EXPECT_EQ(0, Scalar("SELECT count(*) FROM Users WHERE Name = 'zed'"));
+    EXPECT_EQ(1, Scalar("SELECT count(*) FROM Users WHERE Name = 'ann'"));
+}
+
 TEST_P(QuerySets, TypedValuesRoundTrip)
 {
     CCorvantisUpdateableQuerySet set(&m_db);
