@@ -91,7 +91,8 @@ TEST(TxCodec, RoundTripsDecodeUnderOursAndLhasa)
 TEST(TxCodec, AReusedEngineCodesEachInputAsAFreshOne)
 {
     const std::string inputs[] = {Text(3000), Text(3000), Text(20000), "", Text(500), Random(9000, 4) + Text(9000),
-                                  std::string(300, 'z'), std::string(300, '\0'), std::string(300, '\0'), Text(8193), Text(3000)};
+                                  std::string(300, 'z'), std::string(300, '\0'), std::string(300, '\0'), Text(8193),
+                                  Text(3000)};
     CCompressionEngine engine;
     for (const std::string& input : inputs) {
         const std::string coded = txtest::Lh5(input, &engine);
