@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
+
+using namespace std::string_view_literals;
 
 namespace {
 bool Is(const std::string& text, const char* word)
@@ -159,7 +162,8 @@ void CTranscriptStructureAnalyzer::StoreToken(SAnalysisLine& line, const STextTo
 {
     if (token.kind == TK_WORD) {
         std::string word = token.text;
-        for (const char* k : {"CROSS", "cross", "Cross", "DIRECT", "direct", "Direct"}) {
+        // Views, not C strings: each of a transcript's words meets all eight.
+        for (std::string_view k : {"CROSS"sv, "cross"sv, "Cross"sv, "DIRECT"sv, "direct"sv, "Direct"sv}) {
             size_t at = word.find(k);
             if (at == std::string::npos)
                 continue;
@@ -168,7 +172,7 @@ void CTranscriptStructureAnalyzer::StoreToken(SAnalysisLine& line, const STextTo
             break;
         }
         size_t exam = std::string::npos;
-        for (const char* k : {"EXAMINATION", "examination"}) {
+        for (std::string_view k : {"EXAMINATION"sv, "examination"sv}) {
             size_t at = word.find(k);
             if (at != std::string::npos && at > 0 && word[at - 1] == '-') {
                 exam = at;
