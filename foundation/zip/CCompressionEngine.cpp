@@ -2,13 +2,20 @@
 
 #include <cstring>
 
+// Hash chains of three-byte prefixes over absolute positions (+1; 0 is none). They outlive one
+// Encode: clearing their 160 KiB for every input cost more than coding a transcript page, so each
+// input takes positions above all earlier ones and an entry below its first position is none.
+struct CCompressionEngine::Chains {
+    uint32_t head[HASHSIZE] = {};
+    uint32_t prev[DICSIZ] = {};
+    uint32_t nextBase = 0; // text[0]'s absolute position for the next input
+};
+
 struct CCompressionEngine::Work {
     // Dictionary and look-ahead: twice the dictionary, the longest match and one byte.
     unsigned char text[2 * DICSIZ + MAXMATCH + 1] = {};
-    // Hash chains of three-byte prefixes over absolute input positions (+1; 0 is none).
-    uint32_t head[HASHSIZE] = {};
-    uint32_t prev[DICSIZ] = {};
-    uint32_t base = 0; // absolute position of text[0]
+    uint32_t base = 0;  // absolute position of text[0]
+    uint32_t first = 0; // absolute position of this input's first byte
     int pos = 0;
     int remainder = 0;
     int matchlen = 0;
@@ -74,16 +81,17 @@ int CCompressionEngine::ReadInput(unsigned char* into, int wanted)
 void CCompressionEngine::InsertNode(bool search)
 {
     Work& w = *m_work;
+    Chains& c = *m_chains;
     const int pos = w.pos;
     const unsigned char* t = w.text;
     const unsigned h = ((unsigned(t[pos]) << 10) ^ (unsigned(t[pos + 1]) << 5) ^ t[pos + 2]) & (HASHSIZE - 1);
     const uint32_t here = w.base + static_cast<uint32_t>(pos);
     w.matchlen = 0;
-    uint32_t cand = search ? w.head[h] : 0;
+    uint32_t cand = search ? c.head[h] : 0;
     for (int chain = 0; cand != 0 && chain < MAXCHAIN; ++chain) {
         const uint32_t at = cand - 1;
         const uint32_t dist = here - at;
-        if (dist == 0 || dist > static_cast<uint32_t>(DICSIZ))
+        if (at < w.first || dist == 0 || dist > static_cast<uint32_t>(DICSIZ))
             break;
         const int bi = pos - static_cast<int>(dist);
         if (t[bi + w.matchlen] == t[pos + w.matchlen]) {
@@ -97,10 +105,10 @@ void CCompressionEngine::InsertNode(bool search)
                     break;
             }
         }
-        cand = w.prev[at & (DICSIZ - 1)];
+        cand = c.prev[at & (DICSIZ - 1)];
     }
-    w.prev[here & (DICSIZ - 1)] = w.head[h];
-    w.head[h] = here + 1;
+    c.prev[here & (DICSIZ - 1)] = c.head[h];
+    c.head[h] = here + 1;
 }
 
 void CCompressionEngine::GetNextMatch(bool search)
@@ -442,8 +450,15 @@ bool CCompressionEngine::Encode(TxReadFn read, TxWriteFn write, void* context)
     m_read = read;
     m_write = write;
     m_context = context;
+    if (!m_chains)
+        m_chains = std::make_unique<Chains>();
+    // Far from the wrap of the 32-bit positions: an input of up to 2 GiB codes as it would alone.
+    if (m_chains->nextBase >= 0x80000000u)
+        *m_chains = Chains();
     m_work = std::make_unique<Work>();
     Work& w = *m_work;
+    w.base = m_chains->nextBase;
+    w.first = w.base + DICSIZ;
 
     w.remainder = ReadInput(&w.text[DICSIZ], DICSIZ + MAXMATCH);
     w.pos = DICSIZ;
@@ -471,6 +486,8 @@ bool CCompressionEngine::Encode(TxReadFn read, TxWriteFn write, void* context)
     SendBlock();
     PutBits(7, 0);
     FlushChunk();
+    // Above every position this input stored: each lies below text[0] + 2 * DICSIZ.
+    m_chains->nextBase = w.base + 2 * DICSIZ;
     m_work.reset();
     return !m_writeFailed;
 }

@@ -38,7 +38,8 @@ private:
     static constexpr int HASHSIZE = 1 << 15;
     static constexpr int MAXCHAIN = 128;
 
-    struct Work; // the per-call buffers, allocated by Encode and released at its end
+    struct Work;   // the per-call buffers, allocated by Encode and released at its end
+    struct Chains; // the match chains, kept from one Encode to the next
 
     int ReadInput(unsigned char* into, int wanted);
     // Inserts the current position; with search, first finds its longest earlier match.
@@ -72,4 +73,5 @@ private:
     int m_bitcount = 8;
 
     std::unique_ptr<Work> m_work;
+    std::unique_ptr<Chains> m_chains;
 };

@@ -20,7 +20,7 @@ public:
             m_pLast = block->previous;
             for (size_t i = 0; i < block->used; ++i)
                 block->Nodes()[i].~Node();
-            ::operator delete(block, std::align_val_t(kAlign));
+            Free(block);
         }
     }
 
@@ -31,7 +31,7 @@ public:
             // Small at first, as most owners (a line's words) hold a few nodes; doubling up to a
             // page-sized block for the long ones.
             const size_t capacity = m_pLast ? std::min(m_pLast->capacity * 2, kLastBlock) : kFirstBlock;
-            void* memory = ::operator new(kHeader + capacity * sizeof(Node), std::align_val_t(kAlign));
+            void* memory = Allocate(kHeader + capacity * sizeof(Node));
             m_pLast = new (memory) SBlock{m_pLast, capacity, 0};
         }
         Node* node = new (m_pLast->Nodes() + m_pLast->used) Node(std::forward<Args>(args)...);
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    static constexpr size_t kFirstBlock = 4;
+    static constexpr size_t kFirstBlock = 8;
     static constexpr size_t kLastBlock = 1024;
     // The block's header, its nodes after it.
     struct SBlock {
@@ -63,5 +63,22 @@ private:
     };
     static constexpr size_t kAlign = std::max(alignof(SBlock), alignof(Node));
     static constexpr size_t kHeader = (sizeof(SBlock) + alignof(Node) - 1) / alignof(Node) * alignof(Node);
+    // The aligned form only where the plain one falls short: it takes the allocator's slow road,
+    // a few times per line of a text.
+    static constexpr bool kOverAligned = kAlign > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static void* Allocate(size_t size)
+    {
+        if constexpr (kOverAligned)
+            return ::operator new(size, std::align_val_t(kAlign));
+        else
+            return ::operator new(size);
+    }
+    static void Free(void* memory)
+    {
+        if constexpr (kOverAligned)
+            ::operator delete(memory, std::align_val_t(kAlign));
+        else
+            ::operator delete(memory);
+    }
     SBlock* m_pLast = nullptr;
 };

@@ -386,10 +386,8 @@ int CAnnotationQVFileParser::HandleEndAnnotationSectionTag()
         try {
             // In a savepoint of its own: a refused write keeps the annotation.
             CTransaction writing(database);
+            // AddVideoData opens the set itself and throws when it cannot.
             CAnnotVideoQuerySet video(database, annotationId);
-            if (!video.Open(false))
-                CXLogPPError("You do not have write access to this project.");
-            video.Close();
             CAnnotationVideoData data;
             data.m_nId = static_cast<int32_t>(annotationId);
             data.BeginSourceIndex = m_video->beginSource;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
+
+using namespace std::string_view_literals;
 
 namespace {
 bool Is(const std::string& text, const char* word)
@@ -146,10 +149,11 @@ void CTranscriptStructureAnalyzer::StoreWord(SAnalysisLine& line, const std::str
     }
     if (Is(word, "EXAMINATION"))
         line.examIndex = index;
-    else if (word == "DEPOSITION")
+    else if (word == "DEPOSITION"sv)
         line.depositionIndex = index;
-    else if (!m_titlePage && (word == "EXCERPTS" || word == "TESTIMONY" || word == "PLAINTIFF" ||
-                              word == "VIDEOTAPE" || word == "VIDEOTAPED" || word == "READING" || word == "READ"))
+    else if (!m_titlePage && (word == "EXCERPTS"sv || word == "TESTIMONY"sv || word == "PLAINTIFF"sv ||
+                              word == "VIDEOTAPE"sv || word == "VIDEOTAPED"sv || word == "READING"sv ||
+                              word == "READ"sv))
         line.excerptWord = true;
     else if (Is(word, "BY"))
         line.byIndex = index;
@@ -159,7 +163,8 @@ void CTranscriptStructureAnalyzer::StoreToken(SAnalysisLine& line, const STextTo
 {
     if (token.kind == TK_WORD) {
         std::string word = token.text;
-        for (const char* k : {"CROSS", "cross", "Cross", "DIRECT", "direct", "Direct"}) {
+        // Views, not C strings: each of a transcript's words meets these, and the words below.
+        for (std::string_view k : {"CROSS"sv, "cross"sv, "Cross"sv, "DIRECT"sv, "direct"sv, "Direct"sv}) {
             size_t at = word.find(k);
             if (at == std::string::npos)
                 continue;
@@ -168,7 +173,7 @@ void CTranscriptStructureAnalyzer::StoreToken(SAnalysisLine& line, const STextTo
             break;
         }
         size_t exam = std::string::npos;
-        for (const char* k : {"EXAMINATION", "examination"}) {
+        for (std::string_view k : {"EXAMINATION"sv, "examination"sv}) {
             size_t at = word.find(k);
             if (at != std::string::npos && at > 0 && word[at - 1] == '-') {
                 exam = at;

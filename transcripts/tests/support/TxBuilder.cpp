@@ -72,7 +72,7 @@ std::string PageBody(const Page& page)
     return b;
 }
 
-std::string Lh5(const std::string& bytes)
+std::string Lh5(const std::string& bytes, CCompressionEngine* given)
 {
     struct Io {
         const std::string* in;
@@ -80,7 +80,8 @@ std::string Lh5(const std::string& bytes)
         std::string out;
     } io;
     io.in = &bytes;
-    CCompressionEngine engine;
+    CCompressionEngine fresh;
+    CCompressionEngine& engine = given ? *given : fresh;
     engine.Encode(
         [](unsigned char* b, int wanted, void* u) {
             auto* s = static_cast<Io*>(u);

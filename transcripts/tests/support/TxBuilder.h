@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CCompressionEngine;
+
 namespace txtest {
 
 struct Line {
@@ -42,7 +44,8 @@ uint32_t Get32(const std::string& s, size_t at);
 // The decoded page body of a page.
 std::string PageBody(const Page& page);
 // The -lh5- stream of the bytes.
-std::string Lh5(const std::string& bytes);
+// Through the given engine (reused from one input to the next) or a fresh one.
+std::string Lh5(const std::string& bytes, CCompressionEngine* engine = nullptr);
 // A plain transcript file: header, page records, page table, auxiliary data, trailer
 // (marker 0, CRC, BASE 0).
 std::string BuildPlain(const Transcript& transcript);
