@@ -47,7 +47,7 @@ inline bool ReadNumber(CSimpleQuerySet& query, const char* name, uint32_t& out, 
 // The same read of a result's row by the column's place.
 inline bool ReadNumber(const ado::RowTable::Row& row, size_t column, uint32_t& out, const char* file, int line)
 {
-    static const _variant_t none;
+    static const _variant_t none{};
     return NumberOf(column < row.size(), column < row.size() ? row[column] : none, out, file, line);
 }
 
