@@ -631,7 +631,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // held no rows before, in the order WriteScore gives them, so that nothing is mapped, read
     // and sorted twice (a stable sort by the score's order is the sort by document, page and
     // place followed by the score's). Rows a file held before are sorted with the new ones there.
-    std::vector<IWordHits::SHitResult>& out = m_hitResults;
+    IWordHits::HitResults& out = m_hitResults;
     out.clear();
     const size_t most = static_cast<size_t>(std::min<uint64_t>(total, m_nMaxResultRows));
     out.reserve(most);
@@ -653,7 +653,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         const bool written = results->Write(bytes, size) == size;
         if (m_resultBytes.size() > kKeptBytes) {
             std::vector<uint8_t>().swap(m_resultBytes);
-            std::vector<IWordHits::SHitResult>().swap(m_hitResults);
+            IWordHits::HitResults().swap(m_hitResults);
         }
         if (!written)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());

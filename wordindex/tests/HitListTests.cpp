@@ -170,7 +170,7 @@ TEST(MainHitRange, HitsResultsAndSingleHits)
 
     // The results of a run are those of the hits one by one, failures and their logs included.
     CMainHitRangeRow longer(3, 0, 2);
-    std::vector<IWordHits::SHitResult> results;
+    IWordHits::HitResults results;
     longer.GetHitResults(3, results, &files);
     ASSERT_EQ(3u, results.size());
     for (uint32_t i = 0; i < 3; ++i) {
