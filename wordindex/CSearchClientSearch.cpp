@@ -10,8 +10,11 @@
 #include "repositorydb/model/MachineIdentity.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <sys/stat.h>
@@ -615,6 +618,24 @@ bool ByScore(const SResultSetRow& a, const SResultSetRow& b)
         return ra < rb;
     return ByDocumentPageStart(a, b);
 }
+// A result row's bytes are its fields in order, little-endian, then four zero bytes: where the
+// row lies in memory just so, they are copied whole, not field by field.
+constexpr bool kResultRowIsItsBytes =
+    std::endian::native == std::endian::little && sizeof(SResultSetRow) == 28 && offsetof(SResultSetRow, wordId) == 0 &&
+    offsetof(SResultSetRow, localId) == 4 && offsetof(SResultSetRow, docType) == 8 &&
+    offsetof(SResultSetRow, page) == 10 && offsetof(SResultSetRow, start) == 12 && offsetof(SResultSetRow, place) == 16 &&
+    offsetof(SResultSetRow, rangeStart) == 20 && offsetof(SResultSetRow, rangeEnd) == 24;
+static_assert(SResultSetRow::kSize == 32);
+
+inline void EncodeResultRow(const SResultSetRow& row, uint8_t* to)
+{
+    if constexpr (kResultRowIsItsBytes) {
+        std::memcpy(to, &row, 28);
+        std::memset(to + 28, 0, 4);
+    } else {
+        TRowCodec<SResultSetRow>::Encode(row, to);
+    }
+}
 } // namespace
 
 ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultSet* results)
@@ -646,7 +667,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         bytes = m_resultBytes.data();
     };
     room(most);
-    auto encode = [&](size_t k) { TRowCodec<SResultSetRow>::Encode(out[k].row, bytes + k * SResultSetRow::kSize); };
+    auto encode = [&](size_t k) { EncodeResultRow(out[k].row, bytes + k * SResultSetRow::kSize); };
     auto write = [&] {
         // One write, also of no rows: a file written again in place is cut once, at its new end.
         const uint32_t size = static_cast<uint32_t>(out.size() * SResultSetRow::kSize);
@@ -682,13 +703,18 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             CRangesLockHold ranges(*this);
             RangesOfRows(out.data() + written, out.size() - written, last);
         }
-        for (size_t k = written; k < out.size(); ++k) {
-            SResultSetRow& row = out[k].row;
-            row.localId = out[k].localId;
-            if (ordered && k > 0 && !follows(row, out[k - 1].row))
-                ordered = false;
-            encode(k);
+        // Through locals: the encoded bytes' stores could otherwise alias the vector and the buffer.
+        IWordHits::SHitResult* const rows = out.data();
+        uint8_t* const to = bytes;
+        bool inOrder = ordered;
+        for (size_t k = written, end = out.size(); k < end; ++k) {
+            SResultSetRow& row = rows[k].row;
+            row.localId = rows[k].localId;
+            if (inOrder && k > 0 && !follows(row, rows[k - 1].row))
+                inOrder = false;
+            EncodeResultRow(row, to + k * SResultSetRow::kSize);
         }
+        ordered = inOrder;
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
             write(); // the rows so far, as they came
             return ESCR_CANCELLED;
