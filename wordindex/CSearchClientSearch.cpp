@@ -709,10 +709,15 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         bool inOrder = ordered;
         for (size_t k = written, end = out.size(); k < end; ++k) {
             SResultSetRow& row = rows[k].row;
-            row.localId = rows[k].localId;
+            const uint32_t localId = rows[k].localId;
+            uint8_t* const encoded = to + k * SResultSetRow::kSize;
+            // Copied before the local id is stored into the row: a whole-row load right behind
+            // that store would wait for it.
+            EncodeResultRow(row, encoded);
+            wirow::PutU32(encoded + 4, localId);
+            row.localId = localId;
             if (inOrder && k > 0 && !follows(row, rows[k - 1].row))
                 inOrder = false;
-            EncodeResultRow(row, to + k * SResultSetRow::kSize);
         }
         ordered = inOrder;
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
