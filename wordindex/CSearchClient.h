@@ -441,7 +441,7 @@ private:
     // a bound, so that the allocator need not map and fault in fresh pages a search.
     std::vector<uint8_t> m_resultBytes;
     // The rows themselves before they are encoded, kept the same way.
-    std::vector<IWordHits::SHitResult> m_hitResults;
+    IWordHits::HitResults m_hitResults;
     // The search under way: its progress sink, the documents it may return, the word lists of
     // its proximity tests, the caller's hits cache.
     ESCResult ReportSearchStep(unsigned textId, bool advance);

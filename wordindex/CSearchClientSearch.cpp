@@ -10,8 +10,11 @@
 #include "repositorydb/model/MachineIdentity.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <sys/stat.h>
@@ -615,6 +618,24 @@ bool ByScore(const SResultSetRow& a, const SResultSetRow& b)
         return ra < rb;
     return ByDocumentPageStart(a, b);
 }
+// A result row's bytes are its fields in order, little-endian, then four zero bytes: where the
+// row lies in memory just so, they are copied whole, not field by field.
+constexpr bool kResultRowIsItsBytes =
+    std::endian::native == std::endian::little && sizeof(SResultSetRow) == 28 && offsetof(SResultSetRow, wordId) == 0 &&
+    offsetof(SResultSetRow, localId) == 4 && offsetof(SResultSetRow, docType) == 8 &&
+    offsetof(SResultSetRow, page) == 10 && offsetof(SResultSetRow, start) == 12 && offsetof(SResultSetRow, place) == 16 &&
+    offsetof(SResultSetRow, rangeStart) == 20 && offsetof(SResultSetRow, rangeEnd) == 24;
+static_assert(SResultSetRow::kSize == 32);
+
+inline void EncodeResultRow(const SResultSetRow& row, uint8_t* to)
+{
+    if constexpr (kResultRowIsItsBytes) {
+        std::memcpy(to, &row, 28);
+        std::memset(to + 28, 0, 4);
+    } else {
+        TRowCodec<SResultSetRow>::Encode(row, to);
+    }
+}
 } // namespace
 
 ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultSet* results)
@@ -631,7 +652,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // held no rows before, in the order WriteScore gives them, so that nothing is mapped, read
     // and sorted twice (a stable sort by the score's order is the sort by document, page and
     // place followed by the score's). Rows a file held before are sorted with the new ones there.
-    std::vector<IWordHits::SHitResult>& out = m_hitResults;
+    IWordHits::HitResults& out = m_hitResults;
     out.clear();
     const size_t most = static_cast<size_t>(std::min<uint64_t>(total, m_nMaxResultRows));
     out.reserve(most);
@@ -646,14 +667,14 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         bytes = m_resultBytes.data();
     };
     room(most);
-    auto encode = [&](size_t k) { TRowCodec<SResultSetRow>::Encode(out[k].row, bytes + k * SResultSetRow::kSize); };
+    auto encode = [&](size_t k) { EncodeResultRow(out[k].row, bytes + k * SResultSetRow::kSize); };
     auto write = [&] {
         // One write, also of no rows: a file written again in place is cut once, at its new end.
         const uint32_t size = static_cast<uint32_t>(out.size() * SResultSetRow::kSize);
         const bool written = results->Write(bytes, size) == size;
         if (m_resultBytes.size() > kKeptBytes) {
             std::vector<uint8_t>().swap(m_resultBytes);
-            std::vector<IWordHits::SHitResult>().swap(m_hitResults);
+            IWordHits::HitResults().swap(m_hitResults);
         }
         if (!written)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
@@ -682,13 +703,23 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             CRangesLockHold ranges(*this);
             RangesOfRows(out.data() + written, out.size() - written, last);
         }
-        for (size_t k = written; k < out.size(); ++k) {
-            SResultSetRow& row = out[k].row;
-            row.localId = out[k].localId;
-            if (ordered && k > 0 && !follows(row, out[k - 1].row))
-                ordered = false;
-            encode(k);
+        // Through locals: the encoded bytes' stores could otherwise alias the vector and the buffer.
+        IWordHits::SHitResult* const rows = out.data();
+        uint8_t* const to = bytes;
+        bool inOrder = ordered;
+        for (size_t k = written, end = out.size(); k < end; ++k) {
+            SResultSetRow& row = rows[k].row;
+            const uint32_t localId = rows[k].localId;
+            uint8_t* const encoded = to + k * SResultSetRow::kSize;
+            // Copied before the local id is stored into the row: a whole-row load right behind
+            // that store would wait for it.
+            EncodeResultRow(row, encoded);
+            wirow::PutU32(encoded + 4, localId);
+            row.localId = localId;
+            if (inOrder && k > 0 && !follows(row, rows[k - 1].row))
+                inOrder = false;
         }
+        ordered = inOrder;
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
             write(); // the rows so far, as they came
             return ESCR_CANCELLED;

@@ -321,12 +321,12 @@ void CMainHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32
     row.wordId = m_nWordId;
 }
 
-void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& out, IWordIndexFiles* files)
+void CMainHitRangeRow::GetHitResults(uint32_t count, HitResults& out, IWordIndexFiles* files)
 {
     std::shared_ptr<TLookupTable<SWordIndexRow>> table = files && count ? files->GetWordIndexFile(m_nWordId) : nullptr;
     const uint64_t held = table ? SRangeRows(*table, m_nFirst, m_nLast).end : m_nFirst;
     const uint8_t* data = table && held > m_nFirst ? table->GetData() : nullptr;
-    // Filled in place: a push a hit costs more than the row.
+    // Filled in place (a push a hit costs more than the row), every field of each row written.
     const size_t base = out.size();
     out.resize(base + count);
     bool haveDoc = false;
@@ -335,16 +335,10 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
     for (uint32_t index = 0; index < count; ++index) {
         SHitResult& result = out[base + index];
         SResultSetRow& row = result.row;
-        row.rangeStart = 0;
-        row.rangeEnd = 0;
         const uint64_t at = uint64_t(m_nFirst) + index;
         if (at >= held) {
             HITS_REPORT(CXLOG_ERROR, "Index out of range, " + std::to_string(index));
-            row.localId = 0;
-            row.docType = 0;
-            row.page = 0;
-            row.start = 0;
-            row.place = 0;
+            result = SHitResult{};
             continue;
         }
         const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + at * SWordIndexRow::kSize);
@@ -355,11 +349,7 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
         }
         if (!doc) {
             HITS_REPORT(CXLOG_ERROR, "Word index document id out of range, " + std::to_string(hit.docId));
-            row.localId = 0;
-            row.docType = 0;
-            row.page = 0;
-            row.start = 0;
-            row.place = 0;
+            result = SHitResult{};
             continue;
         }
         result.localId = doc->localId;
@@ -369,6 +359,8 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& ou
         row.start = hit.position;
         row.place = hit.place;
         row.wordId = m_nWordId;
+        row.rangeStart = 0;
+        row.rangeEnd = 0;
     }
 }
 

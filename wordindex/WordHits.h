@@ -14,9 +14,12 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // A set of WIDocIds. A search fills and asks several of them per node, one entry a run of hits.
@@ -199,7 +202,35 @@ public:
         SResultSetRow row;
         uint32_t localId = 0;
     };
-    virtual void GetHitResults(uint32_t count, std::vector<SHitResult>& out, IWordIndexFiles* files)
+    // Rows a resize adds are left unset, not zeroed: they are filled whole right after, and
+    // zeroing them first was a third of a result row's cost. SHitResult is a plain aggregate
+    // (implicit lifetime, trivially copied), so allocated storage holds it without a constructor
+    // run; emplace_back and push_back with a value construct as usual.
+    template <typename T>
+    struct TUnsetRowsAllocator : std::allocator<T> {
+        static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        template <typename U>
+        struct rebind {
+            using other = TUnsetRowsAllocator<U>;
+        };
+        TUnsetRowsAllocator() = default;
+        template <typename U>
+        TUnsetRowsAllocator(const TUnsetRowsAllocator<U>&) noexcept
+        {
+        }
+        template <typename U>
+        void construct(U*) noexcept
+        {
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using HitResults = std::vector<SHitResult, TUnsetRowsAllocator<SHitResult>>;
+    // Every field of each row appended is written.
+    virtual void GetHitResults(uint32_t count, HitResults& out, IWordIndexFiles* files)
     {
         out.reserve(out.size() + count);
         for (uint32_t i = 0; i < count; ++i) {
@@ -238,7 +269,7 @@ public:
     // The word's file is asked for once.
     void GetHits(std::vector<SWordIndexRow>& out, IWordIndexFiles* files) override;
     // The word's file once, a document's row once per run of its hits.
-    void GetHitResults(uint32_t count, std::vector<SHitResult>& out, IWordIndexFiles* files) override;
+    void GetHitResults(uint32_t count, HitResults& out, IWordIndexFiles* files) override;
     bool AddHit(uint32_t index, WordHitsList& out) override;
     bool IsSameWord(IWordHits& other) override;
     // <MainHitRange Count="n" Version="1.0"> with a Hit element for each main range of lists.

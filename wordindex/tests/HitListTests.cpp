@@ -168,9 +168,11 @@ TEST(MainHitRange, HitsResultsAndSingleHits)
     range.GetHitResultAt(7, row, localId, &files);
     EXPECT_EQ(1, log.Count("Index out of range, 7", CXLOG_ERROR));
 
-    // The results of a run are those of the hits one by one, failures and their logs included.
+    // The results of a run are those of the hits one by one, failures and their logs included,
+    // also in a vector whose storage held other rows (the writer keeps one): nothing of them stays.
     CMainHitRangeRow longer(3, 0, 2);
-    std::vector<IWordHits::SHitResult> results;
+    IWordHits::HitResults results(4, IWordHits::SHitResult{SResultSetRow{9, 9, 9, 9, 9, 9, 9, 9}, 9});
+    results.clear();
     longer.GetHitResults(3, results, &files);
     ASSERT_EQ(3u, results.size());
     for (uint32_t i = 0; i < 3; ++i) {

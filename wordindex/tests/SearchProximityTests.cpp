@@ -325,7 +325,7 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
         EXPECT_EQ(count, listed) << t.query;
         SFnv kept;
         for (const WordHitsPtr& list : hits) {
-            std::vector<IWordHits::SHitResult> rows;
+            IWordHits::HitResults rows;
             list->GetHitResults(list->GetCount(), rows, client.get());
             for (const IWordHits::SHitResult& r : rows)
                 for (uint32_t v : {r.row.wordId, r.row.localId, uint32_t(r.row.docType), uint32_t(r.row.page),
