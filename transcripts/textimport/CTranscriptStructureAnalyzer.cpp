@@ -10,14 +10,18 @@
 using namespace std::string_view_literals;
 
 namespace {
-bool Is(const std::string& text, const char* word)
+// strcasecmp of the text's C string and the word, without a call for the words of another length
+// (nearly all of them): the text still ends at its first NUL.
+bool Is(const std::string& text, std::string_view word)
 {
-    return strcasecmp(text.c_str(), word) == 0;
+    if (text.size() < word.size() || (text.size() > word.size() && text[word.size()] != '\0'))
+        return false;
+    return strncasecmp(text.data(), word.data(), word.size()) == 0;
 }
 
-bool IsOneOf(const std::string& text, std::initializer_list<const char*> words)
+bool IsOneOf(const std::string& text, std::initializer_list<std::string_view> words)
 {
-    for (const char* w : words)
+    for (std::string_view w : words)
         if (Is(text, w))
             return true;
     return false;
@@ -162,6 +166,11 @@ void CTranscriptStructureAnalyzer::StoreWord(SAnalysisLine& line, const std::str
 void CTranscriptStructureAnalyzer::StoreToken(SAnalysisLine& line, const STextToken& token, bool& firstWordSeen)
 {
     if (token.kind == TK_WORD) {
+        // Both rewrites below need a hyphen before the key; a word without one is stored as it is.
+        if (token.text.find('-') == std::string::npos) {
+            StoreWord(line, token.text, firstWordSeen);
+            return;
+        }
         std::string word = token.text;
         // Views, not C strings: each of a transcript's words meets these, and the words below.
         for (std::string_view k : {"CROSS"sv, "cross"sv, "Cross"sv, "DIRECT"sv, "direct"sv, "Direct"sv}) {

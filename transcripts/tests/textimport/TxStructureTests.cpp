@@ -68,6 +68,10 @@ TEST(StructureAnalysis, WitnessesAndSworn)
         {{{"JOHN SMITH, having been first duly sworn,"}}, {"1:1 1/0 John Smith"}},
         {{{"JOHN SMITH, JR., having been first duly sworn,"}}, {"1:1 1/0 John Smith, Jr"}},
         {{{"JOHN SMITH, having been recalled,"}}, {"1:1 1/0 John Smith"}},
+        // the words in any case, but whole: a word that only starts with one is no oath
+        {{{"JOHN SMITH, HAVING BEEN DULY SWORN,"}}, {"1:1 1/0 John Smith"}},
+        {{{"JOHN SMITH, having been swornly,"}}, {}},
+        {{{"JOHN SMITH, having been Resumed,"}}, {"1:1 1/0 John Smith"}},
         // recalled looks at its own line only
         {{{"JOHN SMITH,", "having been recalled, testified as follows:"}}, {}},
         // the name at the foot of a page, sworn at the head of the next
