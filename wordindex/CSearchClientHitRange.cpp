@@ -341,7 +341,9 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
     };
     for (size_t k = 0; k < count;) {
         SResultSetRow& row = rows[k].row;
-        if (linesAlone && row.page == 0 && row.docType != kRangeType) {
+        // A list of one hit (as a phrase's are) costs less row by row than set up as a run.
+        if (linesAlone && k + 1 < count && row.page == 0 && row.docType != kRangeType &&
+            rows[k + 1].row.localId == row.localId) {
             keepRows(row.localId);
             if (v.lineBytes && v.lineOrder >= 2) {
                 k = documentRun(k);
