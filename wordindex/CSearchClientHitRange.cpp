@@ -247,7 +247,8 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
     const uint32_t more = m_nLines > 1 ? m_nLines - 1 : 0;
     // WidenByLines's turns where neither side runs out, which is most rows.
     const int64_t before = (int64_t(more) + 1) / 2, after = more / 2;
-    // The range of the lines widened from the page row at of the kept document's held rows.
+    // The range of the lines widened from the page row at of the kept document's held rows, for a
+    // document's run (a row alone takes keptRange's own steps, cheaper on a one-hit list).
     auto rangeAt = [&](const uint8_t* bytes, uint32_t held, int64_t at, uint32_t& start, uint32_t& end) {
         int64_t i = at - before, j = at + after;
         if (i < 0 || j > v.lineLast || j >= int64_t(held)) {
@@ -293,7 +294,15 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
                 }
             }
         }
-        return at >= 0 && rangeAt(bytes, held, at, start, end);
+        if (at < 0)
+            return false;
+        int i = static_cast<int>(at), j = i;
+        WidenByLines(i, j, v.lineLast, more);
+        if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
+            return false;
+        start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
+        end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
+        return true;
     };
     // The rows from k on of one document and type, page-less and no range rows, once the
     // document's rows and their order are known: what holds for all of them is checked once,
