@@ -245,20 +245,42 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
     // gives it from the kept document's page rows, read here without a call.
     const bool linesAlone = v.kept && !m_bWholePage && m_nSpeeches == 0 && !m_bSnapToSpeeches;
     const uint32_t more = m_nLines > 1 ? m_nLines - 1 : 0;
+    // WidenByLines's turns where neither side runs out, which is most rows.
+    const int64_t before = (int64_t(more) + 1) / 2, after = more / 2;
+    // The range of the lines widened from the page row at of the kept document's held rows, for a
+    // document's run (a row alone takes keptRange's own steps, cheaper on a one-hit list).
+    auto rangeAt = [&](const uint8_t* bytes, uint32_t held, int64_t at, uint32_t& start, uint32_t& end) {
+        int64_t i = at - before, j = at + after;
+        if (i < 0 || j > v.lineLast || j >= int64_t(held)) {
+            int wi = static_cast<int>(at), wj = wi;
+            WidenByLines(wi, wj, v.lineLast, more);
+            if (wi < 0 || wj < 0 || static_cast<uint32_t>(wi) >= held || static_cast<uint32_t>(wj) >= held)
+                return false;
+            i = wi;
+            j = wj;
+        }
+        start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
+        end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
+        return true;
+    };
+    // Keeps the document's rows and looks at their order where that is due (see keptRange).
+    auto keepRows = [&](uint32_t docId) {
+        if (!v.haveLines || v.lineDoc != docId)
+            KeepLines(docId);
+        // The rows' order is looked at on a short document's first hit (about what one search
+        // of them costs, in mispredicted steps); a longer document's first hit is searched for,
+        // and its order looked at only for a second.
+        constexpr uint32_t kOrderAtFirstHit = 256;
+        if (v.lineBytes && (v.lineOrder == 1 || (v.lineOrder == 0 && v.lineRows <= kOrderAtFirstHit)))
+            v.lineOrder = RowsAscend(v.lineBytes, v.lineRows) ? 2 : 3;
+    };
     auto keptRange = [&](const SResultSetRow& row, uint32_t& start, uint32_t& end) {
-        if (!v.haveLines || v.lineDoc != row.localId)
-            KeepLines(row.localId);
+        keepRows(row.localId);
         const uint8_t* bytes = v.lineBytes;
         const uint32_t held = v.lineRows;
         if (!bytes)
             return false;
-        // The row LinesRange's search finds, the widening and the rows it takes. The rows' order
-        // is looked at on a short document's first hit (about what one search of them costs, in
-        // mispredicted steps); a longer document's first hit is searched for, and its order
-        // looked at only for a second.
-        constexpr uint32_t kOrderAtFirstHit = 256;
-        if (v.lineOrder == 1 || (v.lineOrder == 0 && held <= kOrderAtFirstHit))
-            v.lineOrder = RowsAscend(bytes, held) ? 2 : 3;
+        // The row LinesRange's search finds, the widening and the rows it takes.
         int64_t at = 0;
         if (v.lineOrder == 2) {
             at = NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey);
@@ -282,8 +304,62 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
         end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
         return true;
     };
-    for (size_t k = 0; k < count; ++k) {
+    // The rows from k on of one document and type, page-less and no range rows, once the
+    // document's rows and their order are known: what holds for all of them is checked once,
+    // and a hit shares the range of the one before on its line by the line alone. Returns the
+    // row after them.
+    auto documentRun = [&](size_t k) {
+        const uint32_t docId = rows[k].row.localId;
+        const uint16_t docType = rows[k].row.docType;
+        const bool transcript = IsTranscriptType(docType);
+        const uint8_t* const bytes = v.lineBytes;
+        const uint32_t held = v.lineRows;
+        const bool ascend = v.lineOrder == 2;
+        // A line point never has its low byte set: no line matches the mark.
+        constexpr uint32_t kNoLine = 0xFFFFFFFFu;
+        uint32_t lastLine = kNoLine, lastStart = 0, lastEnd = 0;
+        if (last.valid && last.docId == docId && last.docType == docType && last.place == 0) {
+            lastLine = last.line;
+            lastStart = last.start;
+            lastEnd = last.end;
+        }
+        bool kept = false;
+        for (; k < count; ++k) {
+            SResultSetRow& row = rows[k].row;
+            if (row.localId != docId || row.docType != docType || row.page != 0)
+                break;
+            if (transcript)
+                row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
+            const uint32_t line = LineOf(row.start);
+            if (line != lastLine) {
+                const int64_t at =
+                    ascend ? NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey) : FindLineRow(bytes, held, row.start);
+                if (at < 0 || !rangeAt(bytes, held, at, row.rangeStart, row.rangeEnd))
+                    HitRange(row, row.rangeStart, row.rangeEnd);
+                lastLine = line;
+                lastStart = row.rangeStart;
+                lastEnd = row.rangeEnd;
+                kept = true;
+            }
+            row.rangeStart = lastStart;
+            row.rangeEnd = lastEnd;
+        }
+        if (kept)
+            last = {true, docId, lastLine, 0, lastStart, lastEnd, docType};
+        return k;
+    };
+    for (size_t k = 0; k < count;) {
         SResultSetRow& row = rows[k].row;
+        // A list of one hit (as a phrase's are) costs less row by row than set up as a run.
+        if (linesAlone && k + 1 < count && row.page == 0 && row.docType != kRangeType &&
+            rows[k + 1].row.localId == row.localId) {
+            keepRows(row.localId);
+            if (v.lineBytes && v.lineOrder >= 2) {
+                k = documentRun(k);
+                continue;
+            }
+        }
+        ++k;
         if (IsTranscriptType(row.docType)) // a transcript row's line is its place's
             row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
         if (row.page != 0) {

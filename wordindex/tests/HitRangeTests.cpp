@@ -203,17 +203,22 @@ TEST(HitRangesOfResults, EachRowHasTheRangeItsHitHasAlone)
     const std::string main = index.Write(dir.Path());
     CSearchClient client(new CScriptedSearchDelegate({{1, 7, 1}, {2, 8, 1}, {3, 9, 1}}), true, nullptr);
     ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
-    client.SetHitRangeOptions(5, 0, false, 0, 0, 5, false, false);
-    CSearchResultSet results;
-    results.SetName(dir / "results");
-    ASSERT_EQ(ESCR_OK, client.Search("w!", &results, nullptr, 0xFF, nullptr, 0));
-    ASSERT_EQ(first.size() + 3 + second.size() + wrapped.size() + paged.size(), results.GetCount());
-    for (uint32_t i = 0; i < results.GetCount(); ++i) {
-        SResultSetRow row = results.GetAt(i).Get();
-        SCOPED_TRACE(testing::Message() << "row " << i << " at " << std::hex << row.start);
-        row.localId = row.localId - 6; // the WIDocId during the call
-        uint32_t start = 0, end = 0;
-        client.GetHitRange(row, start, end);
-        EXPECT_EQ(Span(start, end), Span(row.rangeStart, row.rangeEnd));
+    // An even number of lines widens as far on both sides, an odd one not; hits at the first and
+    // last lines run out on one side.
+    for (const uint32_t lines : {0u, 1u, 4u, 5u}) {
+        SCOPED_TRACE(testing::Message() << lines << " lines");
+        client.SetHitRangeOptions(lines, 0, false, 0, 0, 5, false, false);
+        CSearchResultSet results;
+        results.SetName(dir / "results");
+        ASSERT_EQ(ESCR_OK, client.Search("w!", &results, nullptr, 0xFF, nullptr, 0));
+        ASSERT_EQ(first.size() + 3 + second.size() + wrapped.size() + paged.size(), results.GetCount());
+        for (uint32_t i = 0; i < results.GetCount(); ++i) {
+            SResultSetRow row = results.GetAt(i).Get();
+            SCOPED_TRACE(testing::Message() << "row " << i << " at " << std::hex << row.start);
+            row.localId = row.localId - 6; // the WIDocId during the call
+            uint32_t start = 0, end = 0;
+            client.GetHitRange(row, start, end);
+            EXPECT_EQ(Span(start, end), Span(row.rangeStart, row.rangeEnd));
+        }
     }
 }
