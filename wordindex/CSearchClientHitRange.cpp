@@ -247,21 +247,28 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
     const uint32_t more = m_nLines > 1 ? m_nLines - 1 : 0;
     // WidenByLines's turns where neither side runs out, which is most rows.
     const int64_t before = (int64_t(more) + 1) / 2, after = more / 2;
-    // The range of the lines widened from the page row at of the kept document's held rows, for a
-    // document's run (a row alone takes keptRange's own steps, cheaper on a one-hit list).
-    auto rangeAt = [&](const uint8_t* bytes, uint32_t held, int64_t at, uint32_t& start, uint32_t& end) {
-        int64_t i = at - before, j = at + after;
-        if (i < 0 || j > v.lineLast || j >= int64_t(held)) {
-            int wi = static_cast<int>(at), wj = wi;
-            WidenByLines(wi, wj, v.lineLast, more);
-            if (wi < 0 || wj < 0 || static_cast<uint32_t>(wi) >= held || static_cast<uint32_t>(wj) >= held)
-                return false;
-            i = wi;
-            j = wj;
-        }
+    // The range of rows i..j of the kept document's rows.
+    auto rowsRange = [](const uint8_t* bytes, int64_t i, int64_t j, uint32_t& start, uint32_t& end) {
         start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
         end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
         return true;
+    };
+    // The range of the lines widened from the page row at of the kept document's held rows, as
+    // LinesRange widens them; false when they run past the rows held.
+    auto widenedRange = [&](const uint8_t* bytes, uint32_t held, int64_t at, uint32_t& start, uint32_t& end) {
+        int i = static_cast<int>(at), j = i;
+        WidenByLines(i, j, v.lineLast, more);
+        if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
+            return false;
+        return rowsRange(bytes, i, j, start, end);
+    };
+    // The same for a document's run, in closed form where neither side runs out (a row alone
+    // takes widenedRange's steps, cheaper on a one-hit list).
+    auto rangeAt = [&](const uint8_t* bytes, uint32_t held, int64_t at, uint32_t& start, uint32_t& end) {
+        const int64_t i = at - before, j = at + after;
+        if (i < 0 || j > v.lineLast || j >= int64_t(held))
+            return widenedRange(bytes, held, at, start, end);
+        return rowsRange(bytes, i, j, start, end);
     };
     // Keeps the document's rows and looks at their order where that is due (see keptRange).
     auto keepRows = [&](uint32_t docId) {
@@ -294,15 +301,7 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
                 }
             }
         }
-        if (at < 0)
-            return false;
-        int i = static_cast<int>(at), j = i;
-        WidenByLines(i, j, v.lineLast, more);
-        if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
-            return false;
-        start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
-        end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
-        return true;
+        return at >= 0 && widenedRange(bytes, held, at, start, end);
     };
     // The rows from k on of one document and type, page-less and no range rows, once the
     // document's rows and their order are known: what holds for all of them is checked once,
