@@ -29,11 +29,13 @@ bool ReadTextMode(XFile& file, std::string& out)
         raw.append(buffer, static_cast<size_t>(got));
     }
     out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-            continue;
-        out.push_back(raw[i]);
-    }
+    size_t from = 0;
+    for (size_t cr = raw.find('\r'); cr != std::string::npos; cr = raw.find('\r', cr + 1))
+        if (cr + 1 < raw.size() && raw[cr + 1] == '\n') {
+            out.append(raw, from, cr - from);
+            from = cr + 1;
+        }
+    out.append(raw, from, std::string::npos);
     return true;
 }
 
