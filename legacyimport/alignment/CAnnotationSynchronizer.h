@@ -96,7 +96,7 @@ private:
     std::unique_ptr<XFile> m_pOldFile;
     CTXFile* m_pNewTranscript = nullptr;
     // A text's lines, their words and the words' list nodes, made in one store per text and
-    // freed all together (an allocation or more per line and per word cost more than reading them).
+    // freed all together, rather than an allocation and a free or more for every line.
     struct STextStore {
         CSLine::SWordStore words;
         CNodeArena<CSQVLine> lines; // before the words go
