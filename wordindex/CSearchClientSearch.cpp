@@ -441,6 +441,13 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
         return ESCR_CANCELLED;
     if (node->IsTerm())
         return GetTermHits(node, out);
+    if (keptCount && !m_pNodeDocuments && node->m_nKind == CSearchTree::eAdjacent) {
+        uint64_t phrase = 0;
+        if (CountPhraseInOnePass(node, phrase)) {
+            *keptCount += phrase;
+            return ESCR_OK;
+        }
+    }
     if (!m_pNodeDocuments && NeedsBothSides(node->m_nKind) && !(node->m_pLeft->IsTerm() && node->m_pRight->IsTerm())) {
         // Every operation keeps a document's hits from the hits of that document alone, so the
         // terms below can be narrowed to the documents that hold all the words the node needs:

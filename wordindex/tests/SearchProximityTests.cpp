@@ -350,3 +350,71 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
                         progress.asked);
     }
 }
+
+// A count of a phrase of three or more plain words takes one pass over the words' rows; it must
+// count exactly the hits the nodes keep, chains over what the node to the right kept included.
+// Each query is counted without a sink (the one pass where it applies), with one (node by
+// node) and by the lists the search keeps, over every document and over a part of them.
+TEST(SearchProximityRoad, PhrasesCountedInOnePassKeepTheNodesHits)
+{
+    std::vector<bool> transcript;
+    std::vector<std::string> corpus = ProximityCorpus(transcript);
+    // The chain rule's own cases: further pairs of the right-hand node that follow a match on,
+    // a right-hand word again after a match, matches at a text's ends, one word missing.
+    for (const char* text : {"ka kb lc kb lc kb lc", "ka kb lc lc", "ka kb kb lc", "lc kb ka kb lc ka kb lc",
+                             "ka ka kb lc md ne", "kb lc ka kb lc md kb lc md ka", "ka kb md lc", "md ka kb lc md",
+                             "ka kb lc md kb lc md ne", "ka kb lc the ka of kb lc"}) {
+        corpus.push_back(std::string(text) + "\n");
+        transcript.push_back(false);
+    }
+    witest::CBuildCase c;
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const uint32_t localId = static_cast<uint32_t>(100 + i);
+        if (transcript[i])
+            c.AddTranscript(localId, "t" + std::to_string(i) + ".txt", corpus[i]);
+        else
+            c.tables.AddText(localId, 10, corpus[i]);
+    }
+    std::unique_ptr<CSearchClient> client = c.Open();
+    ASSERT_TRUE(client);
+    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
+
+    const struct {
+        const char* query;
+        // false: a word twice, a wildcard, a phrase within more, or a text where a word's hits
+        // have no rows (the noise word "of") keeps the nodes' road
+        bool onePass;
+    } cases[] = {
+        {"\"ka kb lc\"", true},     {"\"kb lc md\"", true},        {"\"ka kb lc md\"", true},
+        {"\"lc ka kb\"", true},     {"\"ka kb lc md ne\"", true},  {"\"md ka kb lc\"", true},
+        {"\"ne md ka\"", true},     {"\"kb ka kb\"", false},       {"\"ka k! lc\"", false},
+        {"\"ka of kb lc\"", false}, {"\"ka kb lc\" md", false},
+    };
+    for (const bool narrowed : {false, true}) {
+        if (narrowed) // the search's documents: every third one left out (the last kept)
+            for (size_t i = 1; i < c.tables.docs.size(); i += 3)
+                c.tables.docs[i].status = 1;
+        for (const auto& t : cases) {
+            SCOPED_TRACE(std::string(t.query) + (narrowed ? " (a part of the documents)" : ""));
+            const uint64_t before = client->GetOnePassPhraseCounts();
+            uint32_t count = 0;
+            ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, count, nullptr, 0xFF, nullptr, 0));
+            EXPECT_EQ(t.onePass, client->GetOnePassPhraseCounts() == before + 1);
+            witest::CTestProgress progress;
+            uint32_t byNodes = 0;
+            ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, byNodes, nullptr, 0xFF, &progress, 0));
+            EXPECT_EQ(byNodes, count);
+            ASSERT_EQ(ESCR_OK, client->InitSearch());
+            WordHitsList hits;
+            ASSERT_EQ(ESCR_OK, client->SearchInt(t.query, hits, nullptr, 0xFF, 0));
+            uint64_t listed = 0;
+            for (const WordHitsPtr& list : hits)
+                listed += list->GetCount();
+            hits.clear();
+            client->GetFileCache().EndSearch();
+            EXPECT_EQ(listed, count);
+            if (t.onePass)
+                EXPECT_NE(0u, count); // each phrase is in some text
+        }
+    }
+}
