@@ -526,7 +526,7 @@ private:
     void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, void* side, bool forward,
                          WordHitsList& out);
     bool KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out);
-    // A phrase of three or more words at the top of a count, counted as its nodes would keep
+    // A phrase of two or more words at the top of a count, counted as its nodes would keep
     // its hits, in one pass over the words' rows document by document: false, with nothing
     // counted, where the phrase or a document needs the node-by-node road.
     bool CountPhraseInOnePass(CSearchTree* node, uint64_t& count);

@@ -1206,7 +1206,7 @@ bool CSearchClient::CountPhraseInOnePass(CSearchTree* node, uint64_t& count)
             return false;
         terms.push_back(n->m_pLeft);
     }
-    if (terms.size() < 3 || !terms.back()->IsTerm() || m_pSearchProgress || !m_pDocSet)
+    if (terms.size() < 2 || !terms.back()->IsTerm() || m_pSearchProgress || !m_pDocSet)
         return false;
     std::vector<SPhraseWord> words(terms.size());
     for (size_t j = 0; j < terms.size(); ++j) {
@@ -1231,6 +1231,8 @@ bool CSearchClient::CountPhraseInOnePass(CSearchTree* node, uint64_t& count)
         // The runs that meet the rows, each document once and in ascending order: a document's
         // rows are then one run, found by walking all words' runs side by side.
         const std::vector<uint32_t>& starts = w.runs->starts;
+        if (starts.empty() || starts[0] > w.first)
+            return false;
         w.run = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), w.first) - starts.begin()) - 1;
         w.runEnd = w.run;
         while (w.runEnd < starts.size() && starts[w.runEnd] < w.end) {

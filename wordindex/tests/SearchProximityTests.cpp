@@ -351,7 +351,7 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
     }
 }
 
-// A count of a phrase of three or more plain words takes one pass over the words' rows; it must
+// A count of a phrase of two or more plain words takes one pass over the words' rows; it must
 // count exactly the hits the nodes keep, chains over what the node to the right kept included.
 // Each query is counted without a sink (the one pass where it applies), with one (node by
 // node) and by the lists the search keeps, over every document and over a part of them.
@@ -385,9 +385,11 @@ TEST(SearchProximityRoad, PhrasesCountedInOnePassKeepTheNodesHits)
         // have no rows (the noise word "of") keeps the nodes' road
         bool onePass;
     } cases[] = {
+        {"\"ka kb\"", true},        {"\"kb ka\"", true},           {"\"md ne\"", true},
         {"\"ka kb lc\"", true},     {"\"kb lc md\"", true},        {"\"ka kb lc md\"", true},
         {"\"lc ka kb\"", true},     {"\"ka kb lc md ne\"", true},  {"\"md ka kb lc\"", true},
-        {"\"ne md ka\"", true},     {"\"kb ka kb\"", false},       {"\"ka k! lc\"", false},
+        {"\"ne md ka\"", true},     {"\"kb ka kb\"", false},       {"\"ka ka\"", false},
+        {"\"ka k! lc\"", false},
         {"\"ka of kb lc\"", false}, {"\"ka kb lc\" md", false},
     };
     for (const bool narrowed : {false, true}) {
