@@ -1189,15 +1189,94 @@ bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const s
     return true;
 }
 
-} // namespace
-
-bool CSearchClient::CountPhraseInOnePass(CSearchTree* node, uint64_t& count)
+// The hits a node of two words within distance rows of each other keeps (after the left-hand
+// one when ordered): from the left-hand hits (the rows begin..end of the word's table, in the
+// order of their positions) those inside the windows of the right-hand hits (right, ascending),
+// each with the first right-hand hit near it, counted once each. False, as above, where a
+// left-hand hit in a window has no row of its own or shares one.
+bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::vector<uint32_t>& positions,
+                   const std::vector<uint32_t>& right, uint32_t distance, bool ordered, uint64_t& count)
 {
     count = 0;
-    // Only a phrase of plain words that each stand for one word of the main index, none twice,
-    // counted where nothing asks to cancel: every other search keeps the node-by-node road.
+    const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
+    const uint64_t n = positions.size();
+    uint64_t at = begin;
+    size_t row = 0;  // the row cursor of the left-hand hits, which come in position order
+    size_t near = 0; // the first right-hand row not below the current hit's row - distance
+    bool chosen = false;
+    uint32_t lastChosen = 0;
+    for (size_t i = 0; i < right.size() && at < end;) {
+        // A window of rows, those of the right-hand hits that meet merged into it.
+        uint64_t lastRow = std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1);
+        const uint32_t low = right[i] >= distance ? positions[right[i] - distance] : 0;
+        for (++i; i < right.size() && (right[i] >= distance ? right[i] - distance : 0) <= lastRow; ++i)
+            lastRow = std::max<uint64_t>(lastRow, std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1));
+        // Open-ended past the last row, as the last right-hand hit's window is then.
+        const uint32_t high = uint64_t(right[i - 1]) + distance < n ? positions[lastRow] : UINT32_MAX;
+        if (positionAt(at) < low) {
+            uint64_t from = at, step = 1;
+            while (from + step < end && positionAt(from + step) < low) {
+                from += step;
+                step *= 2;
+            }
+            uint64_t to = std::min(from + step, end);
+            ++from;
+            while (from < to) {
+                const uint64_t mid = from + (to - from) / 2;
+                if (positionAt(mid) < low)
+                    from = mid + 1;
+                else
+                    to = mid;
+            }
+            at = from;
+        }
+        for (; at < end; ++at) {
+            const uint32_t p = positionAt(at);
+            if (p > high)
+                break;
+            if (at > begin && positionAt(at - 1) >= p)
+                return false;
+            row = RowFrom(positions, row, p);
+            if (row == n || positions[row] != p)
+                return false;
+            const uint64_t from = ordered ? uint64_t(row) + 1 : (row >= distance ? row - distance : 0);
+            while (near < right.size() && right[near] < from)
+                ++near;
+            // The hits of both words at one row are told apart by more than their rows.
+            const auto same = std::lower_bound(right.begin() + static_cast<std::ptrdiff_t>(ordered ? 0 : near),
+                                               right.end(), static_cast<uint32_t>(row));
+            if (same != right.end() && *same == row)
+                return false;
+            if (near == right.size() || right[near] > uint64_t(row) + distance)
+                continue;
+            ++count;
+            if (!chosen || right[near] != lastChosen)
+                ++count;
+            chosen = true;
+            lastChosen = right[near];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
+{
+    count = 0;
+    // Only a phrase, or two words within some distance, of plain words that each stand for one
+    // word of the main index, none twice, counted where nothing asks to cancel: every other
+    // search keeps the node-by-node road.
+    // Two words within n of each other (or n after) are a node of two terms alone.
     std::vector<CSearchTree*> terms;
-    for (CSearchTree* n = node; n; n = n->m_pRight) {
+    const bool near = node->m_nKind == CSearchTree::eWithin || node->m_nKind == CSearchTree::ePrecedes;
+    if (near) {
+        if (node->m_nDistance == 0 || !node->m_pLeft || !node->m_pLeft->IsTerm() || !node->m_pRight ||
+            !node->m_pRight->IsTerm())
+            return false;
+        terms = {node->m_pLeft, node->m_pRight};
+    }
+    for (CSearchTree* n = node; !near && n; n = n->m_pRight) {
         if (n->IsTerm()) {
             terms.push_back(n);
             break;
@@ -1280,6 +1359,15 @@ bool CSearchClient::CountPhraseInOnePass(CSearchTree* node, uint64_t& count)
                     return false;
                 continue;
             }
+            if (near) {
+                uint64_t pairs = 0;
+                if (!CountNearRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
+                                   node->m_nDistance, node->m_nKind == CSearchTree::ePrecedes, pairs))
+                    return false;
+                total += pairs;
+                kept.clear();
+                break;
+            }
             if (!KeepAdjacentRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
                                   j + 2 < words.size(), next))
                 return false;
@@ -1290,6 +1378,6 @@ bool CSearchClient::CountPhraseInOnePass(CSearchTree* node, uint64_t& count)
         total += kept.size(); // empty when a step left nothing to pair with
     }
     count = total;
-    ++m_nOnePassPhraseCounts;
+    ++m_nOnePassNearCounts;
     return true;
 }

@@ -441,10 +441,12 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
         return ESCR_CANCELLED;
     if (node->IsTerm())
         return GetTermHits(node, out);
-    if (keptCount && !m_pNodeDocuments && node->m_nKind == CSearchTree::eAdjacent) {
-        uint64_t phrase = 0;
-        if (CountPhraseInOnePass(node, phrase)) {
-            *keptCount += phrase;
+    if (keptCount && !m_pNodeDocuments &&
+        (node->m_nKind == CSearchTree::eAdjacent || node->m_nKind == CSearchTree::eWithin ||
+         node->m_nKind == CSearchTree::ePrecedes)) {
+        uint64_t near = 0;
+        if (CountNearInOnePass(node, near)) {
+            *keptCount += near;
             return ESCR_OK;
         }
     }

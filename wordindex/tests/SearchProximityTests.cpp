@@ -351,11 +351,12 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
     }
 }
 
-// A count of a phrase of two or more plain words takes one pass over the words' rows; it must
-// count exactly the hits the nodes keep, chains over what the node to the right kept included.
+// A count of a phrase of two or more plain words, or of two words within a distance, takes one
+// pass over the words' rows; it must count exactly the hits the nodes keep, chains over what the
+// node to the right kept included, and each left-hand hit's first near hit.
 // Each query is counted without a sink (the one pass where it applies), with one (node by
 // node) and by the lists the search keeps, over every document and over a part of them.
-TEST(SearchProximityRoad, PhrasesCountedInOnePassKeepTheNodesHits)
+TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
 {
     std::vector<bool> transcript;
     std::vector<std::string> corpus = ProximityCorpus(transcript);
@@ -381,8 +382,8 @@ TEST(SearchProximityRoad, PhrasesCountedInOnePassKeepTheNodesHits)
 
     const struct {
         const char* query;
-        // false: a word twice, a wildcard, a phrase within more, or a text where a word's hits
-        // have no rows (the noise word "of") keeps the nodes' road
+        // false: a word twice, a wildcard, any distance, a phrase within more, or a text where a
+        // word's hits have no rows (the noise word "of") keeps the nodes' road
         bool onePass;
     } cases[] = {
         {"\"ka kb\"", true},        {"\"kb ka\"", true},           {"\"md ne\"", true},
@@ -391,6 +392,10 @@ TEST(SearchProximityRoad, PhrasesCountedInOnePassKeepTheNodesHits)
         {"\"ne md ka\"", true},     {"\"kb ka kb\"", false},       {"\"ka ka\"", false},
         {"\"ka k! lc\"", false},
         {"\"ka of kb lc\"", false}, {"\"ka kb lc\" md", false},
+        {"ka /1 kb", true},         {"ka /2 lc", true},            {"md /5 ka", true},
+        {"ne /30 pf", true},        {"ka +1 kb", true},            {"kb +3 ka", true},
+        {"lc +2 md", true},         {"md /0 ne", false},           {"ka /1 ka", false},
+        {"\"ka kb\" /2 lc", false}, {"ka /3 of", false},
     };
     for (const bool narrowed : {false, true}) {
         if (narrowed) // the search's documents: every third one left out (the last kept)
@@ -398,10 +403,10 @@ TEST(SearchProximityRoad, PhrasesCountedInOnePassKeepTheNodesHits)
                 c.tables.docs[i].status = 1;
         for (const auto& t : cases) {
             SCOPED_TRACE(std::string(t.query) + (narrowed ? " (a part of the documents)" : ""));
-            const uint64_t before = client->GetOnePassPhraseCounts();
+            const uint64_t before = client->GetOnePassNearCounts();
             uint32_t count = 0;
             ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, count, nullptr, 0xFF, nullptr, 0));
-            EXPECT_EQ(t.onePass, client->GetOnePassPhraseCounts() == before + 1);
+            EXPECT_EQ(t.onePass, client->GetOnePassNearCounts() == before + 1);
             witest::CTestProgress progress;
             uint32_t byNodes = 0;
             ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, byNodes, nullptr, 0xFF, &progress, 0));
