@@ -333,6 +333,28 @@ size_t RowFrom(const std::vector<uint32_t>& positions, size_t from, uint32_t pos
     return at(low, std::min(low + step, n - 1));
 }
 
+// The first of the rows from..end (past the last) of a word's table, whose hits come in the
+// order of their positions, whose position is not below the position: galloping from the first,
+// as the next window of a walk mostly lies a few rows on.
+uint64_t TableRowFrom(const uint8_t* data, uint64_t from, uint64_t end, uint32_t position)
+{
+    const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
+    uint64_t low = from, step = 1;
+    while (low + step < end && positionAt(low + step) < position) {
+        low += step;
+        step *= 2;
+    }
+    uint64_t high = std::min(low + step + 1, end);
+    while (low < high) {
+        const uint64_t mid = low + (high - low) / 2;
+        if (positionAt(mid) < position)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 } // namespace
 
 void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
@@ -1016,22 +1038,9 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 enterDocument(docId);
                 uint64_t row = begin;
                 for (uint32_t w = 0; w < windowCount && row < end && !cancelled; ++w) {
-                    // The first row of the run at or past the window's start, galloping from the
-                    // last one: the next window mostly lies a few rows on.
-                    uint64_t low = row, step = 1;
-                    while (low + step < end && positionAt(low + step) < windows[w].low) {
-                        low += step;
-                        step *= 2;
-                    }
-                    uint64_t high = std::min(low + step + 1, end);
-                    while (low < high) {
-                        const uint64_t mid = low + (high - low) / 2;
-                        if (positionAt(mid) < windows[w].low)
-                            low = mid + 1;
-                        else
-                            high = mid;
-                    }
-                    for (row = low; row < end && positionAt(row) <= windows[w].high && !cancelled; ++row)
+                    // The first row of the run at or past the window's start.
+                    for (row = TableRowFrom(data, row, end, windows[w].low);
+                         row < end && positionAt(row) <= windows[w].high && !cancelled; ++row)
                         cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row), &windows[w]);
                 }
             });
@@ -1148,24 +1157,8 @@ bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const s
     for (const uint32_t x : right) {
         const uint32_t low = x > 0 ? positions[x - 1] : 0;
         const uint32_t high = x + 1 < n ? positions[x + 1] : UINT32_MAX;
-        // Gallop to the window: the right-hand rows are mostly far apart in a common word's hits.
-        if (at < end && positionAt(at) < low) {
-            uint64_t from = at, step = 1;
-            while (from + step < end && positionAt(from + step) < low) {
-                from += step;
-                step *= 2;
-            }
-            uint64_t to = std::min(from + step, end);
-            ++from; // positionAt(from - 1) < low; the first not below lies in [from, to]
-            while (from < to) {
-                const uint64_t mid = from + (to - from) / 2;
-                if (positionAt(mid) < low)
-                    from = mid + 1;
-                else
-                    to = mid;
-            }
-            at = from;
-        }
+        // The right-hand rows are mostly far apart in a common word's hits.
+        at = TableRowFrom(data, at, end, low);
         bool start = false;
         for (uint64_t r = at; r < end; ++r) {
             const uint32_t p = positionAt(r);
@@ -1213,23 +1206,7 @@ bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std:
             lastRow = std::max<uint64_t>(lastRow, std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1));
         // Open-ended past the last row, as the last right-hand hit's window is then.
         const uint32_t high = uint64_t(right[i - 1]) + distance < n ? positions[lastRow] : UINT32_MAX;
-        if (positionAt(at) < low) {
-            uint64_t from = at, step = 1;
-            while (from + step < end && positionAt(from + step) < low) {
-                from += step;
-                step *= 2;
-            }
-            uint64_t to = std::min(from + step, end);
-            ++from;
-            while (from < to) {
-                const uint64_t mid = from + (to - from) / 2;
-                if (positionAt(mid) < low)
-                    from = mid + 1;
-                else
-                    to = mid;
-            }
-            at = from;
-        }
+        at = TableRowFrom(data, at, end, low);
         for (; at < end; ++at) {
             const uint32_t p = positionAt(at);
             if (p > high)

@@ -247,6 +247,23 @@ std::vector<std::string> ProximityCorpus(std::vector<bool>& transcript)
     return texts;
 }
 
+// The texts as key facts, or transcripts where marked, in a case built; null when it fails.
+std::unique_ptr<CSearchClient> ProximityCase(witest::CBuildCase& c, const std::vector<std::string>& corpus,
+                                             const std::vector<bool>& transcript)
+{
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const uint32_t localId = static_cast<uint32_t>(100 + i);
+        if (transcript[i])
+            c.AddTranscript(localId, "t" + std::to_string(i) + ".txt", corpus[i]);
+        else
+            c.tables.AddText(localId, 10, corpus[i]);
+    }
+    std::unique_ptr<CSearchClient> client = c.Open();
+    if (!client || c.Build(*client, true) != ESCR_OK)
+        return nullptr;
+    return client;
+}
+
 } // namespace
 
 // The hits every proximity query keeps, in the order they are kept, and the result file they
@@ -257,16 +274,8 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
     std::vector<bool> transcript;
     const std::vector<std::string> corpus = ProximityCorpus(transcript);
     witest::CBuildCase c;
-    for (size_t i = 0; i < corpus.size(); ++i) {
-        const uint32_t localId = static_cast<uint32_t>(100 + i);
-        if (transcript[i])
-            c.AddTranscript(localId, "t" + std::to_string(i) + ".txt", corpus[i]);
-        else
-            c.tables.AddText(localId, 10, corpus[i]);
-    }
-    std::unique_ptr<CSearchClient> client = c.Open();
+    std::unique_ptr<CSearchClient> client = ProximityCase(c, corpus, transcript);
     ASSERT_TRUE(client);
-    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
 
     const struct {
         const char* query;
@@ -369,16 +378,8 @@ TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
         transcript.push_back(false);
     }
     witest::CBuildCase c;
-    for (size_t i = 0; i < corpus.size(); ++i) {
-        const uint32_t localId = static_cast<uint32_t>(100 + i);
-        if (transcript[i])
-            c.AddTranscript(localId, "t" + std::to_string(i) + ".txt", corpus[i]);
-        else
-            c.tables.AddText(localId, 10, corpus[i]);
-    }
-    std::unique_ptr<CSearchClient> client = c.Open();
+    std::unique_ptr<CSearchClient> client = ProximityCase(c, corpus, transcript);
     ASSERT_TRUE(client);
-    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
 
     const struct {
         const char* query;
