@@ -187,15 +187,24 @@ bool CIndexBuildStore::IsNoise(const NoiseWordMap& noiseWords, const std::string
     return !m_noise.empty() && m_noise.count(LowerAsciiWord(word)) != 0;
 }
 
-void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row) { AppendRawHit(RawHitBytes(row.wordId), row); }
-
-void CIndexBuildStore::AppendRawHit(std::string& bytes, const SWordIndexRawRow& row)
+void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row)
 {
-    // One append per row: the hits are the bulk of what a build writes.
-    uint8_t encoded[SWordIndexRawRow::kSize];
-    TRowCodec<SWordIndexRawRow>::Encode(row, encoded);
-    bytes.append(reinterpret_cast<const char*>(encoded), sizeof encoded);
-    m_nBuffered += SWordIndexRawRow::kSize;
+    TRowCodec<SWordIndexRawRow>::Encode(row, ExtendRawHits(row.wordId, 1));
+}
+
+uint8_t* CIndexBuildStore::ExtendRawHits(uint32_t wordId, size_t rows)
+{
+    const uint32_t number = WIF::RawFileNumber(wordId, m_nWordsPerRawFile);
+    if (number >= m_rawHitsByNumber.size())
+        m_rawHitsByNumber.resize(size_t(number) + 1, nullptr);
+    std::string*& held = m_rawHitsByNumber[number];
+    if (!held)
+        held = &m_rawHits[number];
+    std::string& bytes = *held;
+    const size_t at = bytes.size();
+    bytes.resize(at + rows * SWordIndexRawRow::kSize);
+    m_nBuffered += rows * SWordIndexRawRow::kSize;
+    return reinterpret_cast<uint8_t*>(bytes.data()) + at;
 }
 
 SLookPageRow CIndexBuildStore::AddSpeech(const std::vector<CSpeechLocator>& entries)
@@ -241,6 +250,7 @@ bool CIndexBuildStore::FlushRows(std::string& error)
             return false;
         m_nBuffered -= it->second.size();
         it = m_rawHits.erase(it);
+        m_rawHitsByNumber.clear();
     }
     const std::pair<const char*, std::string*> files[] = {
         {WIF::kPara, &m_speech}, {WIF::kPage, &m_pages}, {WIF::kVTPage, &m_vtPages}};
@@ -325,6 +335,7 @@ std::string CIndexBuildStore::TakeRawHits(uint32_t rawFileNumber)
     std::string bytes = std::move(it->second);
     m_nBuffered -= bytes.size();
     m_rawHits.erase(it);
+    m_rawHitsByNumber.clear();
     return bytes;
 }
 

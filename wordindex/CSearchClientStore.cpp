@@ -115,7 +115,7 @@ bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32
     if (!store)
         return false;
     CWordWheelFileWriter wheel(m_strNewWordWheelFolder, docId, localId, type,
-                               store->FolderHandle(m_strNewWordWheelFolder));
+                               store->FolderHandle(m_strNewWordWheelFolder), store->WheelBuffers());
     if (!wheel.OpenForWrite())
         return false;
     store->BeginDocument();
@@ -125,13 +125,14 @@ bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32
         const uint32_t wordId = store->WordId(word, isNew);
         if (!noise)
             wheel.AddWordText(word);
-        std::string& raw = store->RawHitBytes(wordId);
+        uint8_t* raw = store->ExtendRawHits(wordId, locators.size());
         for (const CWordLocator& locator : locators) {
-            store->AppendRawHit(raw, SWordIndexRawRow{wordId, docId, locator.position, StoredPlace(type, locator.place),
-                                                      locator.page});
-            if (!noise)
-                wheel.AddLocator(wordId, locator);
+            TRowCodec<SWordIndexRawRow>::Encode(
+                SWordIndexRawRow{wordId, docId, locator.position, StoredPlace(type, locator.place), locator.page}, raw);
+            raw += SWordIndexRawRow::kSize;
         }
+        if (!noise)
+            wheel.AddLocators(wordId, locators);
     }
     wheel.Finish();
     wheel.Close();
@@ -359,13 +360,18 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
         // A damaged raw file's rows of lower ids would hold up every later word.
         while (rawCursor < rawCount && raw[rawCursor].wordId < i)
             ++rawCursor;
-        while (rawCursor < rawCount) {
-            const SWordIndexRawRow hit = raw[rawCursor];
-            if (hit.wordId != i)
-                break;
-            AppendRow(output, SWordIndexRow{hit.docId, hit.position, hit.place, hit.page});
-            ++c;
+        const uint32_t runBegin = rawCursor;
+        while (rawCursor < rawCount && raw[rawCursor].wordId == i)
             ++rawCursor;
+        if (rawCursor > runBegin) {
+            // The word's rows encoded in place after one growth of the output.
+            const size_t at = output.size();
+            output.resize(at + size_t(rawCursor - runBegin) * SWordIndexRow::kSize);
+            auto* out = reinterpret_cast<uint8_t*>(output.data()) + at;
+            for (uint32_t r = runBegin; r < rawCursor; ++r, out += SWordIndexRow::kSize)
+                TRowCodec<SWordIndexRow>::Encode(SWordIndexRow{raw[r].docId, raw[r].position, raw[r].place, raw[r].page},
+                                                 out);
+            c += rawCursor - runBegin;
         }
         wordLookup->SetAt(i, SLookWordRow{first, c - 1});
         if (removing && c == first)
