@@ -267,9 +267,16 @@ bool CIndexBuildStore::FlushRows(std::string& error)
 
 void CIndexBuildStore::SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind)
 {
-    std::stable_sort(rows.begin(), rows.end(), [&](const SLookTextRow& a, const SLookTextRow& b) {
-        return CompareWordOrder(TextOf(texts, a.textOffset), TextOf(texts, b.textOffset), caseBlind) < 0;
+    // Each row's text is found once rather than at every comparison.
+    std::vector<std::pair<std::string_view, SLookTextRow>> keyed;
+    keyed.reserve(rows.size());
+    for (const SLookTextRow& row : rows)
+        keyed.emplace_back(TextOf(texts, row.textOffset), row);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return CompareWordOrder(a.first, b.first, caseBlind) < 0;
     });
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = keyed[i].second;
 }
 
 void CIndexBuildStore::SortRawRows(std::vector<SWordIndexRawRow>& rows)
