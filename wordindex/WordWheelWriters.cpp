@@ -217,13 +217,11 @@ void CWordWheelFileWriter::AddRow(const SWordWheelRowEx& row)
 
 void CWordWheelFileWriter::AddLocators(uint32_t wordId, const WordLocators& locators)
 {
-    // The rows straight into the list, without a virtual call and a copy each.
-    const size_t at = m_rows.size();
-    m_rows.resize(at + locators.size());
-    SWordWheelRowEx* row = m_rows.data() + at;
+    // The rows straight into the list (which keeps its room from document to document),
+    // without a virtual call and a copy each.
     for (const CWordLocator& locator : locators)
-        *row++ = SWordWheelRowEx{wordId, m_nLocalId, locator.position, m_bReplacePlace ? m_nPseudoPage : locator.place,
-                                 0, locator.page};
+        m_rows.push_back(SWordWheelRowEx{wordId, m_nLocalId, locator.position,
+                                         m_bReplacePlace ? m_nPseudoPage : locator.place, 0, locator.page});
 }
 
 void CWordWheelFileWriter::Finish()
