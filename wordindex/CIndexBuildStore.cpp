@@ -279,43 +279,52 @@ void CIndexBuildStore::SortTextRows(std::vector<SLookTextRow>& rows, std::string
         rows[i] = keyed[i].second;
 }
 
-void CIndexBuildStore::SortRawRows(std::vector<SWordIndexRawRow>& rows)
+void CIndexBuildStore::OrderRawRows(const uint8_t* rows, uint32_t count, std::vector<uint32_t>& order)
 {
-    auto byPlace = [](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
-        if (a.docId != b.docId)
-            return a.docId < b.docId;
-        if (a.page != b.page)
-            return a.page < b.page;
-        return a.position < b.position;
+    auto rowAt = [rows](uint32_t r) {
+        return TRowCodec<SWordIndexRawRow>::Decode(rows + size_t(r) * SWordIndexRawRow::kSize);
     };
-    if (rows.empty())
+    auto wordOf = [rows](uint32_t r) { return wirow::GetU32(rows + size_t(r) * SWordIndexRawRow::kSize); };
+    auto byPlace = [&](uint32_t a, uint32_t b) {
+        const SWordIndexRawRow x = rowAt(a), y = rowAt(b);
+        if (x.docId != y.docId)
+            return x.docId < y.docId;
+        if (x.page != y.page)
+            return x.page < y.page;
+        return x.position < y.position;
+    };
+    order.resize(count);
+    if (count == 0)
         return;
-    const auto [low, high] = std::minmax_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return a.wordId < b.wordId;
-    });
-    const uint32_t first = low->wordId, span = high->wordId - first;
+    uint32_t first = UINT32_MAX, last = 0;
+    for (uint32_t r = 0; r < count; ++r) {
+        first = std::min(first, wordOf(r));
+        last = std::max(last, wordOf(r));
+    }
+    const uint32_t span = last - first;
     // A damaged file may hold ids far apart: those rows take the plain sort.
-    if (span > rows.size() + 4096) {
-        std::stable_sort(rows.begin(), rows.end(), [&](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
-            return a.wordId != b.wordId ? a.wordId < b.wordId : byPlace(a, b);
+    if (span > size_t(count) + 4096) {
+        for (uint32_t r = 0; r < count; ++r)
+            order[r] = r;
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const uint32_t x = wordOf(a), y = wordOf(b);
+            return x != y ? x < y : byPlace(a, b);
         });
         return;
     }
-    std::vector<size_t> at(size_t(span) + 2, 0);
-    for (const SWordIndexRawRow& row : rows)
-        ++at[row.wordId - first + 1];
+    std::vector<uint32_t> at(size_t(span) + 2, 0);
+    for (uint32_t r = 0; r < count; ++r)
+        ++at[wordOf(r) - first + 1];
     for (size_t w = 1; w < at.size(); ++w)
         at[w] += at[w - 1];
-    std::vector<SWordIndexRawRow> grouped(rows.size());
-    std::vector<size_t> next(at.begin(), at.end() - 1);
-    for (const SWordIndexRawRow& row : rows)
-        grouped[next[row.wordId - first]++] = row;
+    std::vector<uint32_t> next(at.begin(), at.end() - 1);
+    for (uint32_t r = 0; r < count; ++r)
+        order[next[wordOf(r) - first]++] = r;
     for (size_t w = 0; w + 1 < at.size(); ++w) {
-        const auto begin = grouped.begin() + static_cast<ptrdiff_t>(at[w]), end = grouped.begin() + static_cast<ptrdiff_t>(at[w + 1]);
+        const auto begin = order.begin() + at[w], end = order.begin() + at[w + 1];
         if (!std::is_sorted(begin, end, byPlace))
             std::stable_sort(begin, end, byPlace);
     }
-    rows.swap(grouped);
 }
 
 namespace {

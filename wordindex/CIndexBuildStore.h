@@ -85,11 +85,12 @@ public:
 
     // Sorts text lookup rows by their texts in the word order, equal texts keeping their order.
     static void SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind);
-    // Puts raw hit rows in the order of word, document, page and position, equal rows in the
-    // order they came: the order of a stable sort of them all. A word's rows mostly come in that
-    // order already (documents are stored one after the other, a document's hits of a word in
-    // reading order), so the rows are grouped by word and only a word out of order is sorted.
-    static void SortRawRows(std::vector<SWordIndexRawRow>& rows);
+    // The order of raw hit rows (count encoded rows at rows) by word, document, page and
+    // position, equal rows in the order they came: the order of a stable sort of them all, as
+    // row numbers. A word's rows mostly come in that order already (documents are stored one
+    // after the other, a document's hits of a word in reading order), so the rows are grouped
+    // by word and only a word out of order is sorted.
+    static void OrderRawRows(const uint8_t* rows, uint32_t count, std::vector<uint32_t>& order);
 
     // The rows held in memory before they go to their files, 64 MiB; tests make it small.
     static size_t FlushBytes();
