@@ -116,7 +116,7 @@ WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
             ++m_nSlotsUsed;
             return slot.entry->second;
         }
-        if (slot.hash == hash && slot.entry->first == word)
+        if (slot.hash == hash && WordExtraction::SameWord(slot.entry->first, word))
             return slot.entry->second;
     }
 }

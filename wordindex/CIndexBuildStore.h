@@ -109,7 +109,7 @@ private:
     std::string m_texts;
     size_t m_nLoadedTextSize = 0;
     std::vector<SLookTextRow> m_rows;
-    std::unordered_map<std::string, uint32_t, WordExtraction::WordHash> m_words;
+    std::unordered_map<std::string, uint32_t, WordExtraction::WordHash, WordExtraction::WordEqual> m_words;
     std::vector<std::pair<std::string, uint32_t>> m_docWords;
     uint32_t m_nDocFirstId = 1;
     uint32_t m_nDocNextOffset = 0;

@@ -120,6 +120,22 @@ struct WordHash {
     size_t operator()(const std::string& word) const { return HashWord(word); }
 };
 
+// Whether two words are the same bytes, compared in place: for words this short a call to
+// memcmp costs more than the bytes.
+inline bool SameWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+struct WordEqual {
+    bool operator()(const std::string& a, const std::string& b) const { return SameWord(a, b); }
+};
+
 } // namespace WordExtraction
 
 template <typename Emit>
