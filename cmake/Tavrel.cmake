@@ -101,7 +101,8 @@ function(tavrel_library target)
 endfunction()
 
 function(_tavrel_test_program target sources deps)
-  add_executable(${target} ${sources})
+  # Each test program runs in a home of its own (platform/win/tests/support/ProcessHome.cpp).
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/platform/win/tests/support/ProcessHome.cpp)
   target_compile_options(${target} PRIVATE ${TAVREL_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # Tests find the files kept beside them from the source root, not from __FILE__, which a

@@ -73,8 +73,9 @@ void CMemoryMapFile::Close()
     if (m_pData) {
         if (m_view.Mapped()) {
             // A read-only view has nothing to write back (a search opens and closes one per
-            // document it tests for proximity).
-            if (m_bWritableView && !m_view.Flush())
+            // document it tests for proximity), nor has a file deleted right below (a search's
+            // result file).
+            if (m_bWritableView && !(m_bDeleteOnClose && m_file.Valid()) && !m_view.Flush())
                 m_nLastError = ::GetLastError();
             if (!m_view.Unmap())
                 m_nLastError = ::GetLastError();
@@ -91,6 +92,7 @@ void CMemoryMapFile::Close()
     m_bSetAside = false;
     m_bAppending = false;
     m_bRewriting = false;
+    m_nAppendEnd = UINT64_MAX;
     if (m_file.Valid()) {
         m_file.Close();
         if (m_bDeleteOnClose) {
@@ -334,6 +336,7 @@ bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
     m_nWritten = 0;
     m_nFileSize = static_cast<uint64_t>(held.st_size);
     m_nAppendStart = 0;
+    m_nAppendEnd = 0;
     return true;
 }
 
@@ -347,7 +350,9 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
     if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
         return false;
     m_strName = name;
-    if (!WinSeekToEnd(m_file.Get())) {
+    // The end's offset is the size: no further call asks for it.
+    m_nAppendStart = UINT64_MAX;
+    if (!WinSeekToEnd(m_file.Get(), &m_nAppendStart)) {
         if (CXLogEnabled(CXLOG_ERROR)) {
             char text[128];
             std::snprintf(text, sizeof text,
@@ -357,8 +362,7 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
         }
         return false;
     }
-    if (!WinGetFileSize(m_file.Get(), m_nAppendStart))
-        m_nAppendStart = UINT64_MAX;
+    m_nAppendEnd = m_nAppendStart;
     m_bDeleteOnClose = deleteOnClose;
     m_bAppending = true;
     return true;
@@ -374,6 +378,8 @@ uint32_t CMemoryMapFile::Write(const void* buffer, uint32_t count)
     const bool ok = WinWriteFile(m_file.Get(), buffer, count, written);
     if (!ok)
         m_nLastError = ::GetLastError();
+    if (m_bAppending && m_nAppendEnd != UINT64_MAX)
+        m_nAppendEnd += written;
     if (m_bRewriting) {
         m_nWritten += written;
         if (!CutRewrittenFile())
@@ -411,8 +417,9 @@ bool CMemoryMapFile::ReopenReadWrite()
         const bool rewritten = std::exchange(m_bRewriting, false);
         if (rewritten && !CutRewrittenFile())
             return false;
-        uint64_t size = 0;
-        if (!WinGetFileSize(m_file.Get(), size)) {
+        // The file's size is where the appending left it: the share kept every other writer out.
+        uint64_t size = std::exchange(m_nAppendEnd, UINT64_MAX);
+        if (size == UINT64_MAX && !WinGetFileSize(m_file.Get(), size)) {
             m_nLastError = ::GetLastError();
             return false;
         }

@@ -115,6 +115,7 @@ private:
     bool m_bRewriting = false; // appending writes the own file again from its start
     uint64_t m_nWritten = 0;   // while rewriting: the bytes written since OpenAppend
     uint64_t m_nFileSize = 0;  // while rewriting: the file's size
+    uint64_t m_nAppendEnd = UINT64_MAX; // while appending: the file's size when known
     WinFd m_file;
     WinFileView m_view;
     std::unique_ptr<uint8_t[]> m_heap;

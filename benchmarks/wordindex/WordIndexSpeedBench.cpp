@@ -3,7 +3,9 @@
 // build, the index's size and the latency of six queries, ours in memory and through a case
 // database on SQLite and on PostgreSQL (the key facts of the case hold the texts). Our searches
 // that write their result file run twice: into a result table of its own for each search, and
-// into one table that a session of searches keeps.
+// into one table that a session of searches keeps. The difference of the two is printed as the
+// cost of a search's own result file (made, written, mapped and deleted: the kernel's work on a
+// new file, which a kept table's rewrite in place does not pay).
 //
 // Every figure is the median of five repetitions, and the repetitions are interleaved: each
 // goes once through every size, query and engine before the next begins. One query sample is
@@ -464,6 +466,15 @@ int main(int argc, char** argv)
                     std::printf("   %5.2f %-9s", m[engine] / m[eFts5],
                                 Spread(searchUs[{size->k, q, engine}], searchUs[{size->k, q, eFts5}]).c_str());
             std::printf("\n");
+        }
+    // What a new table a search costs beyond a kept one: its file made, written, mapped and
+    // deleted (the kept table writes its file again in place), against FTS5's whole query.
+    std::printf("\nresult file made and deleted a search (median mem search - mem session, us; /FTS5)\n");
+    for (auto& size : all)
+        for (size_t q = 0; q < size->queries.size(); ++q) {
+            const double file = Median(searchUs[{size->k, q, eMemSearch}]) - Median(searchUs[{size->k, q, eMemSession}]);
+            std::printf("%-4s %-8s %9.1f %6.2f\n", (std::to_string(size->k) + "x").c_str(), size->queries[q].name, file,
+                        file / Median(searchUs[{size->k, q, eFts5}]));
         }
     all.clear();
     benchmark::Shutdown();

@@ -74,8 +74,9 @@ WinFd WinOpenFile(const std::string& path, DWORD access, DWORD share, DWORD disp
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
         return WinFd();
     }
+    // Opened for writing it cannot be a folder (the open itself fails with EISDIR).
     struct stat st {};
-    if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!write && ::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return WinFd();
     }
@@ -107,7 +108,15 @@ bool WinSetFileLength(int fd, uint64_t size)
     return rc == 0 || Fail(errno);
 }
 
-bool WinSeekToEnd(int fd) { return ::lseek(fd, 0, SEEK_END) >= 0 || Fail(errno); }
+bool WinSeekToEnd(int fd, uint64_t* end)
+{
+    const off_t at = ::lseek(fd, 0, SEEK_END);
+    if (at < 0)
+        return Fail(errno);
+    if (end)
+        *end = static_cast<uint64_t>(at);
+    return true;
+}
 
 bool WinSeekTo(int fd, uint64_t offset) { return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0 || Fail(errno); }
 
@@ -185,12 +194,14 @@ bool WinDeleteFile(const std::string& path)
 {
     if (Injected(WinFileOp::Delete, path))
         return false;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    // A folder is refused as DeleteFile refuses it; unlink tells it without a look first.
+    if (errno == EISDIR) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    return ::unlink(path.c_str()) == 0 || Fail(errno);
+    return Fail(errno);
 }
 
 bool WinCreateFolder(const std::string& path)

@@ -50,8 +50,9 @@ WinFd WinOpenFile(const std::string& path, DWORD access, DWORD share, DWORD disp
 bool WinGetFileSize(int fd, uint64_t& size);
 // Cuts the file or lets it grow with bytes that read as zeros.
 bool WinSetFileLength(int fd, uint64_t size);
-// Moves the file position to the end, or to an offset from the start.
-bool WinSeekToEnd(int fd);
+// Moves the file position to the end, or to an offset from the start. The end's offset is the
+// file's size, which a caller then need not ask for.
+bool WinSeekToEnd(int fd, uint64_t* end = nullptr);
 bool WinSeekTo(int fd, uint64_t offset);
 // Writes the bytes at the file position; written tells how many reached the file.
 bool WinWriteFile(int fd, const void* data, size_t count, size_t& written);

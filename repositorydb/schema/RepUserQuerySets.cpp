@@ -45,25 +45,16 @@ bool CRepUserQuerySet::AddNew()
 bool CRepUserQuerySet::SetDataToRecordset()
 {
     const int32_t t = RS::QVUSER;
-    if (m_bWriteIdentity)
-        SetFieldLong(m_nId, t, RS::U_UID);
-    SetFieldString(m_strLastName, t, RS::U_LASTNAME);
-    SetFieldString(m_strFirstName, t, RS::U_FIRSTNAME);
-    SetFieldString(m_strEmail, t, RS::U_EMAIL);
-    SetFieldString(m_strUserName, t, RS::U_USERNAME);
-    SetFieldString(m_strPassword, t, RS::U_PASSWORD);
-    SetFieldString(m_strPrompt, t, RS::U_PROMPT);
-    SetFieldString(m_strAnswer, t, RS::U_ANSWER);
-    SetFieldString(m_strMessage, t, RS::U_MESSAGE);
-    SetFieldString(m_strLanguage, t, RS::U_LANGUAGE);
-    SetFieldString(m_strCountry, t, RS::U_COUNTRY);
-    SetFieldString(m_strVariant, t, RS::U_VARIANT);
-    SetFieldString(m_strState, t, RS::U_STATE);
-    SetFieldDate(m_lastLogin, t, RS::U_LASTLOGIN);
-    SetFieldLong(m_nLoggedIn, t, RS::U_LOGGEDIN);
-    SetFieldString(m_strLegacyGuid, t, RS::U_LEGACYGUID);
-    SetFieldString(m_strGuid, t, RS::U_GUID);
-    return true;
+    // A value refused (a text longer than its column) refuses the row: nothing of it is saved.
+    return (!m_bWriteIdentity || SetFieldLong(m_nId, t, RS::U_UID)) &&
+        SetFieldString(m_strLastName, t, RS::U_LASTNAME) && SetFieldString(m_strFirstName, t, RS::U_FIRSTNAME) &&
+        SetFieldString(m_strEmail, t, RS::U_EMAIL) && SetFieldString(m_strUserName, t, RS::U_USERNAME) &&
+        SetFieldString(m_strPassword, t, RS::U_PASSWORD) && SetFieldString(m_strPrompt, t, RS::U_PROMPT) &&
+        SetFieldString(m_strAnswer, t, RS::U_ANSWER) && SetFieldString(m_strMessage, t, RS::U_MESSAGE) &&
+        SetFieldString(m_strLanguage, t, RS::U_LANGUAGE) && SetFieldString(m_strCountry, t, RS::U_COUNTRY) &&
+        SetFieldString(m_strVariant, t, RS::U_VARIANT) && SetFieldString(m_strState, t, RS::U_STATE) &&
+        SetFieldDate(m_lastLogin, t, RS::U_LASTLOGIN) && SetFieldLong(m_nLoggedIn, t, RS::U_LOGGEDIN) &&
+        SetFieldString(m_strLegacyGuid, t, RS::U_LEGACYGUID) && SetFieldString(m_strGuid, t, RS::U_GUID);
 }
 
 void CRepUserQuerySet::AssignRow(const CRepUserQuerySet& o)

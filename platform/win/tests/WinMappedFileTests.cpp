@@ -106,3 +106,24 @@ TEST(WinMappedFile, TheFaultHookFailsTheStepsItPicks)
     EXPECT_TRUE(WinCreateFolder(dir / "a"));
     EXPECT_FALSE(fs::exists(dir / "b"));
 }
+
+// DeleteFile's answers: a folder (also one opened for writing) is refused and stays, a link to a
+// folder goes and its folder stays, a missing file is not found.
+TEST(WinMappedFile, FoldersAreNeitherOpenedForWritingNorDeletedAsFiles)
+{
+    TestFolder dir;
+    fs::create_directory(dir / "sub");
+    fs::create_directory_symlink(dir / "sub", dir / "link");
+    SetLastError(0);
+    EXPECT_FALSE(WinDeleteFile(dir / "sub"));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
+    EXPECT_FALSE(WinOpenFile(dir / "sub", GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS).Valid());
+    EXPECT_FALSE(WinOpenFile(dir / "sub", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING).Valid());
+    EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_TRUE(WinDeleteFile(dir / "link"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir / "link")));
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
+    EXPECT_FALSE(WinDeleteFile(dir / "none"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetLastError());
+}

@@ -335,6 +335,36 @@ TEST_P(RepositoryQuerySets, PasswordsOffAndOnAgain)
     EXPECT_EQ(twenty, ClearPassword(3));
 }
 
+// A text longer than its column refuses the user row, added or changed: nothing of it is
+// stored, and the next row goes in whole.
+TEST_P(RepositoryQuerySets, AUserWithARefusedTextIsNotStored)
+{
+    CRepUserQuerySet set(&m_db);
+    set.m_strLastName = "Last";
+    set.m_strFirstName = "First";
+    set.m_strUserName = "refused";
+    set.m_strGuid = "g1";
+    set.m_strState = "AB"; // the column holds one character
+    EXPECT_FALSE(set.AddNew());
+    EXPECT_EQ(0, Scalar("SELECT count(*) FROM QVUSER WHERE U_USERNAME = 'refused'"));
+
+    set.m_strUserName = "kept";
+    set.m_strGuid = "g2";
+    set.m_strState = "A";
+    ASSERT_TRUE(set.AddNew());
+    EXPECT_EQ("A", Text("SELECT U_STATE FROM QVUSER WHERE U_USERNAME = 'kept'"));
+    EXPECT_EQ(1, Scalar("SELECT count(*) FROM QVUSER"));
+
+    CRepUserQuerySetById byId(&m_db, set.m_nId);
+    ASSERT_TRUE(byId.Open() && byId.MoveFirst());
+    byId.m_strFirstName = "Changed";
+    byId.m_strState = "XY";
+    EXPECT_FALSE(byId.Update());
+    byId.Close();
+    EXPECT_EQ("First", Text("SELECT U_FIRSTNAME FROM QVUSER WHERE U_USERNAME = 'kept'"));
+    EXPECT_EQ("A", Text("SELECT U_STATE FROM QVUSER WHERE U_USERNAME = 'kept'"));
+}
+
 TEST_P(RepositoryQuerySets, EnsureClientKeepsTheExactId)
 {
     Exec("DELETE FROM QVCLIENT");
