@@ -695,6 +695,7 @@ public:
         m_cache.clear();
         m_lru.clear();
         m_db.reset();
+        m_heldAlone = false;
         m_use.Release();
     }
 
@@ -1043,6 +1044,19 @@ public:
         Execute("PRAGMA synchronous = OFF", {});
     }
 
+    // Held in exclusive locking mode, the connection keeps its lock and its journal between
+    // commits (the journal's header cleared at each, so that only a transaction cut short leaves
+    // it hot): no journal file made and removed, and no lock taken, per transaction. SQLite
+    // removes the kept journal when the lock goes (WaitForDisk) or the connection closes.
+    void CommitAloneWithoutWaiting() override
+    {
+        CommitWithoutWaiting();
+        if (!m_heldAlone) {
+            Execute("PRAGMA locking_mode = EXCLUSIVE", {});
+            m_heldAlone = true;
+        }
+    }
+
     // Commits in rollback-journal mode leave every page in the database file, so one sync of the
     // file, and of its folder for the journal files made and removed since, puts them all there.
     void WaitForDisk() override
@@ -1056,6 +1070,13 @@ public:
         if (m_truncatedJournal)
             Execute("PRAGMA journal_mode = DELETE", {});
         m_truncatedJournal = false;
+        if (m_heldAlone) {
+            // A read in normal locking mode lets the lock go and the kept journal with it; the
+            // folder's sync below puts its removal on the disk too.
+            Execute("PRAGMA locking_mode = NORMAL", {});
+            Execute("SELECT count(*) FROM sqlite_master", {});
+            m_heldAlone = false;
+        }
         if (m_path == ":memory:")
             return;
         std::error_code ec;
@@ -1440,6 +1461,7 @@ private:
     std::string m_path;
     int m_waitingLevel = -1; // the synchronous level to return to, while commits do not wait
     bool m_truncatedJournal = false; // journal_mode DELETE to return to
+    bool m_heldAlone = false; // exclusive locking mode, until WaitForDisk
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;
     std::list<std::string> m_lru;
