@@ -116,6 +116,16 @@ TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
     auto other = std::make_shared<Connection>();
     other->Open(ConnectionString());
     EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people WHERE name = 'Zoe'", {}).rows.at(0).at(0).ToLong(), 1);
+    other->Close();
+
+    // A connection closed while its commits do not wait leaves no journal beside the file either.
+    engine.CommitWithoutWaiting();
+    m_conn->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Yan"))});
+    m_conn->Close();
+    if (!IsPg())
+        EXPECT_FALSE(std::filesystem::exists(journal)) << "the kept journal goes with the connection";
+    other->Open(ConnectionString());
+    EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people WHERE name = 'Yan'", {}).rows.at(0).at(0).ToLong(), 1);
 }
 
 // A connection that holds its database alone while its commits do not wait (SQLite: exclusive
