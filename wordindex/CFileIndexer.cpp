@@ -87,31 +87,27 @@ bool CFileIndexer::Reset()
     return true;
 }
 
-// The slots again, sized for the map and what it may grow to: when they fill, or when the
-// map's user changed it between documents.
-void CFileIndexer::RebuildSlots()
+WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
 {
     const WordExtraction::WordHash hashOf;
-    size_t size = std::max<size_t>(1024, m_slots.size());
-    while (2 * (m_words->size() + 1) > size)
-        size *= 2;
-    std::vector<SWordSlot> slots(size);
-    for (auto& entry : *m_words) {
-        const size_t hash = hashOf(entry.first);
-        size_t at = hash & (size - 1);
-        while (slots[at].entry)
-            at = (at + 1) & (size - 1);
-        slots[at] = SWordSlot{hash, &entry};
+    // The map is open to its users: one that changed it between documents gets its slots again.
+    const bool changed = m_nSlotsUsed != m_words->size();
+    if (changed || 2 * (m_nSlotsUsed + 1) > m_slots.size()) {
+        size_t size = std::max<size_t>(1024, m_slots.size());
+        while (2 * (m_words->size() + 1) > size)
+            size *= 2;
+        std::vector<SWordSlot> slots(size);
+        for (auto& entry : *m_words) {
+            const size_t hash = hashOf(entry.first);
+            size_t at = hash & (size - 1);
+            while (slots[at].entry)
+                at = (at + 1) & (size - 1);
+            slots[at] = SWordSlot{hash, &entry};
+        }
+        m_slots.swap(slots);
+        m_nSlotsUsed = m_words->size();
     }
-    m_slots.swap(slots);
-    m_nSlotsUsed = m_words->size();
-}
-
-inline WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
-{
-    if (m_nSlotsUsed != m_words->size() || 2 * (m_nSlotsUsed + 1) > m_slots.size()) [[unlikely]]
-        RebuildSlots();
-    const size_t hash = WordExtraction::HashWord(word);
+    const size_t hash = hashOf(word);
     const size_t mask = m_slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         SWordSlot& slot = m_slots[at];
@@ -129,17 +125,17 @@ WordMap::value_type& CFileIndexer::InsertNew(const std::string& word)
 {
     if (m_spareNodes.empty())
         return *m_words->try_emplace(word).first;
-    WordMap::node_type& node = m_spareNodes.back();
+    WordMap::node_type node = std::move(m_spareNodes.back());
+    m_spareNodes.pop_back();
     node.key() = word;
     auto inserted = m_words->insert(std::move(node));
-    m_spareNodes.pop_back();
     // Only a map its user changed behind the slots can hold the word already.
     if (!inserted.inserted)
         m_spareNodes.push_back(std::move(inserted.node));
     return *inserted.position;
 }
 
-inline void CFileIndexer::AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place)
+void CFileIndexer::AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place)
 {
     LocatorsOf(word).push_back(CWordLocator{position, place, page});
     word.clear();

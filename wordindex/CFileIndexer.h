@@ -44,6 +44,7 @@ public:
     virtual ESCResult IndexTextRuns(CBuildProgressWrap* progress, const std::string& path);
     // Empties the words, speeches and lines; the page lines stay.
     virtual bool Reset();
+    virtual void AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place);
 
     WordMapPtr GetWordMap() const { return m_words; }
     SpeechListPtr GetSpeechList() const { return m_speeches; }
@@ -84,11 +85,7 @@ private:
         size_t hash = 0;
         WordMap::value_type* entry = nullptr;
     };
-    // Every word of every document comes through these, inline; the slots' rebuild is out of
-    // the way.
-    void AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place);
     WordLocators& LocatorsOf(const std::string& word);
-    void RebuildSlots();
     WordMap::value_type& InsertNew(const std::string& word);
 
     bool m_bNoiseWords = false;

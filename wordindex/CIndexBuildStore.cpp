@@ -184,11 +184,7 @@ bool CIndexBuildStore::IsNoise(const NoiseWordMap& noiseWords, const std::string
             m_noise.insert(LowerAsciiWord(noise));
         m_pNoiseSource = &noiseWords;
     }
-    if (m_noise.empty())
-        return false;
-    // The indexers' words are lower case already: only a word given with capitals is copied.
-    const bool lower = std::none_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    return (lower ? m_noise.count(word) : m_noise.count(LowerAsciiWord(word))) != 0;
+    return !m_noise.empty() && m_noise.count(LowerAsciiWord(word)) != 0;
 }
 
 void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row)
