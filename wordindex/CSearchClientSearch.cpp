@@ -723,47 +723,11 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             return before.page < row.page || (before.page == row.page && before.start <= row.start);
         return !ByScore(row, before);
     };
-    // Every list's rows first, each list's end noted.
-    std::vector<size_t>& ends = m_resultRunEnds;
-    ends.clear();
-    // Whether a list starts in a document before the last one of the list before, as each of
-    // several words' lists does (a prefix's): a sign, read cheaply, that the rows want sorting;
-    // either road writes the same rows.
-    bool crossed = false;
-    for (const WordHitsPtr& list : hits) {
-        const uint32_t n = list->GetCount();
-        const uint64_t written = out.size();
-        const uint32_t take =
-            written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
-        dropped += n - take;
-        list->GetHitResults(take, out, this);
-        if (written > 0 && out.size() > written && out[written].row.localId < out[written - 1].row.localId)
-            crossed = true;
-        ends.push_back(out.size());
-    }
-    room(out.size());
     const bool fresh = results->AppendStart() == 0;
-    if (fresh && crossed) {
-        // Several words' lists (a prefix's) each run through the documents: put in the file's
-        // order now, a document's hits of all the words come together and its page rows are set
-        // up and walked once, not once a word, and nothing is sorted after. The key is what the
-        // rows will hold (sorted as the written rows would be, ties kept in the lists' order).
-        for (IWordHits::SHitResult& result : out) {
-            std::swap(result.row.localId, result.localId);
-            result.row.start = RangeRowStart(result.row);
-        }
-        SortListsMerged(out, ends);
-        for (IWordHits::SHitResult& result : out)
-            std::swap(result.row.localId, result.localId);
-        // Taken in stretches, so that a cancel is still seen as often.
-        constexpr size_t kStretch = 16384;
-        ends.clear();
-        for (size_t end = 0; end < out.size();)
-            ends.push_back(end = std::min(out.size(), end + kStretch));
-    }
     SLastRange last;
-    size_t begin = 0;
-    for (const size_t end : ends) {
+    // Ranges for rows begin..end, each encoded where it goes and its local id put in; false when
+    // the search is cancelled, the rows up to end written.
+    auto take = [&](size_t begin, size_t end) {
         {
             // The lock the ranges take, held for the run, and not taken again a hit. Let go
             // before the cancel test, which may wait on another thread.
@@ -787,10 +751,67 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 inOrder = false;
         }
         ordered = inOrder;
-        begin = end;
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
             write(end); // the rows so far
-            return ESCR_CANCELLED;
+            return false;
+        }
+        return true;
+    };
+    auto gather = [&](const WordHitsPtr& list) {
+        const uint32_t n = list->GetCount();
+        const uint64_t written = out.size();
+        const uint32_t taken =
+            written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
+        dropped += n - taken;
+        list->GetHitResults(taken, out, this);
+        room(out.size());
+    };
+    // Lists of a few hits each (a phrase's are of one) are taken one by one while their rows are
+    // in the cache. Longer lists' rows are gathered first: where a list starts in a document
+    // before the last one of the list before, as each of several words' lists does (a prefix's),
+    // they are put in the file's order before their ranges (see below).
+    constexpr uint64_t kGatheredListRows = 8;
+    if (!fresh || hits.size() < 2 || total < kGatheredListRows * hits.size()) {
+        for (const WordHitsPtr& list : hits) {
+            const size_t written = out.size();
+            gather(list);
+            if (!take(written, out.size()))
+                return ESCR_CANCELLED;
+        }
+    } else {
+        std::vector<size_t>& ends = m_resultRunEnds;
+        ends.clear();
+        bool crossed = false;
+        for (const WordHitsPtr& list : hits) {
+            const size_t written = out.size();
+            gather(list);
+            if (written > 0 && out.size() > written && out[written].row.localId < out[written - 1].row.localId)
+                crossed = true;
+            ends.push_back(out.size());
+        }
+        if (crossed) {
+            // A document's hits of all the words then come together, its page rows set up and
+            // walked once, not once a word, and nothing is sorted after. The key is what the rows
+            // will hold (sorted as the written rows would be, ties kept in the lists' order); the
+            // order check still stands behind it.
+            for (IWordHits::SHitResult& result : out) {
+                std::swap(result.row.localId, result.localId);
+                result.row.start = RangeRowStart(result.row);
+            }
+            SortListsMerged(out, ends);
+            for (IWordHits::SHitResult& result : out)
+                std::swap(result.row.localId, result.localId);
+            // Taken in stretches, so that a cancel is still seen as often.
+            constexpr size_t kStretch = 16384;
+            ends.clear();
+            for (size_t end = 0; end < out.size();)
+                ends.push_back(end = std::min(out.size(), end + kStretch));
+        }
+        size_t begin = 0;
+        for (const size_t end : ends) {
+            if (!take(begin, end))
+                return ESCR_CANCELLED;
+            begin = end;
         }
     }
     if (fresh && !ordered) {
