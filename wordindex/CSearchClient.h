@@ -391,6 +391,9 @@ public:
     std::shared_ptr<ISupplementalWordIndex> GetSupplementalWordIndex() const { return m_supplemental; }
     CNoiseWords& GetNoiseWords() { return m_noiseWords; }
     CWordIndexFileCache& GetFileCache() { return m_fileCache; }
+    // How many counts of a phrase or of two words near each other took the one-pass road (for the tests that hold it to the
+    // node-by-node road).
+    uint64_t GetOnePassNearCounts() const { return m_nOnePassNearCounts; }
 
     // The words per raw hit file of a loaded "WordsPerFile.xml": the document element's first
     // "RAW" child as an unsigned number, 0 and 1 both giving 1; 16 without one or when it is no
@@ -528,6 +531,12 @@ private:
     void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, void* side, bool forward,
                          WordHitsList& out);
     bool KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out);
+    // A phrase of two or more words, or two words within some distance, at the top of a count,
+    // counted as its nodes would keep its hits, in one pass over the words' rows document by
+    // document: false, with nothing counted, where the query or a document needs the
+    // node-by-node road.
+    bool CountNearInOnePass(CSearchTree* node, uint64_t& count);
+    uint64_t m_nOnePassNearCounts = 0;
     // Set while a count with no hits cache to offer its hits to evaluates its top node: when that
     // node keeps near hits it counts them here, one each, in place of a one-hit list each (a list
     // that only its count is asked for).

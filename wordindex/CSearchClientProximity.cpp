@@ -333,6 +333,28 @@ size_t RowFrom(const std::vector<uint32_t>& positions, size_t from, uint32_t pos
     return at(low, std::min(low + step, n - 1));
 }
 
+// The first of the rows from..end (past the last) of a word's table, whose hits come in the
+// order of their positions, whose position is not below the position: galloping from the first,
+// as the next window of a walk mostly lies a few rows on.
+uint64_t TableRowFrom(const uint8_t* data, uint64_t from, uint64_t end, uint32_t position)
+{
+    const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
+    uint64_t low = from, step = 1;
+    while (low + step < end && positionAt(low + step) < position) {
+        low += step;
+        step *= 2;
+    }
+    uint64_t high = std::min(low + step + 1, end);
+    while (low < high) {
+        const uint64_t mid = low + (high - low) / 2;
+        if (positionAt(mid) < position)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 } // namespace
 
 void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
@@ -1016,22 +1038,9 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 enterDocument(docId);
                 uint64_t row = begin;
                 for (uint32_t w = 0; w < windowCount && row < end && !cancelled; ++w) {
-                    // The first row of the run at or past the window's start, galloping from the
-                    // last one: the next window mostly lies a few rows on.
-                    uint64_t low = row, step = 1;
-                    while (low + step < end && positionAt(low + step) < windows[w].low) {
-                        low += step;
-                        step *= 2;
-                    }
-                    uint64_t high = std::min(low + step + 1, end);
-                    while (low < high) {
-                        const uint64_t mid = low + (high - low) / 2;
-                        if (positionAt(mid) < windows[w].low)
-                            low = mid + 1;
-                        else
-                            high = mid;
-                    }
-                    for (row = low; row < end && positionAt(row) <= windows[w].high && !cancelled; ++row)
+                    // The first row of the run at or past the window's start.
+                    for (row = TableRowFrom(data, row, end, windows[w].low);
+                         row < end && positionAt(row) <= windows[w].high && !cancelled; ++row)
                         cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row), &windows[w]);
                 }
             });
@@ -1091,4 +1100,261 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     }
     m_nearKept.Clear();
     return ESCR_OK;
+}
+
+namespace {
+
+// A word of a phrase counted in one pass: its rows of the main index as runs of one document
+// each, met in the order of their documents.
+struct SPhraseWord {
+    const IWordIndexFiles::SWordRuns* runs = nullptr;
+    uint64_t first = 0, end = 0; // the word's rows
+    size_t run = 0, runEnd = 0;  // the runs that meet them, the next one first
+    uint64_t RunBegin(size_t k) const { return std::max<uint64_t>(runs->starts[k], first); }
+    uint64_t RunEnd(size_t k) const
+    {
+        return std::min<uint64_t>(k + 1 < runs->starts.size() ? runs->starts[k + 1] : runs->end, end);
+    }
+};
+
+// The running numbers of the rows begin..end of a word's table in a text with these positions,
+// ascending; false when some hit has no row, or two hits share one.
+bool NumberRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::vector<uint32_t>& positions,
+                std::vector<uint32_t>& rows)
+{
+    rows.clear();
+    size_t row = 0;
+    for (uint64_t r = begin; r < end; ++r) {
+        const uint32_t position = wirow::GetU32(data + r * SWordIndexRow::kSize + 4);
+        if (!rows.empty() && positions[rows.back()] >= position)
+            return false;
+        row = RowFrom(positions, row, position);
+        if (row == positions.size() || positions[row] != position)
+            return false;
+        rows.push_back(static_cast<uint32_t>(row));
+    }
+    return true;
+}
+
+// One step of a phrase's pairing, from the right: the running numbers a node keeps of its
+// left-hand word's hits (the rows begin..end of the word's table, in the order of their
+// positions) and of what the node to its right kept (right, ascending), into out, ascending. A
+// left-hand hit stays when the right keeps the row after it, and with it that row; with chains,
+// every further row of the right that follows on without a gap stays too (as a chain of near
+// hits is extended). Only left-hand hits from the row before a right-hand one to the row after
+// it are looked at, as the node looks only inside those windows; false when one there has no
+// row of its own or shares one with a right-hand hit or another hit, which the node's own walk
+// tells apart by more than rows.
+bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::vector<uint32_t>& positions,
+                      const std::vector<uint32_t>& right, bool chains, std::vector<uint32_t>& out)
+{
+    out.clear();
+    const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
+    const size_t n = positions.size();
+    uint64_t at = begin; // the first left-hand row not below the window at hand
+    bool kept = false;
+    uint32_t previous = 0;
+    for (const uint32_t x : right) {
+        const uint32_t low = x > 0 ? positions[x - 1] : 0;
+        const uint32_t high = x + 1 < n ? positions[x + 1] : UINT32_MAX;
+        // The right-hand rows are mostly far apart in a common word's hits.
+        at = TableRowFrom(data, at, end, low);
+        bool start = false;
+        for (uint64_t r = at; r < end; ++r) {
+            const uint32_t p = positionAt(r);
+            if (p > high)
+                break;
+            if (r > begin && positionAt(r - 1) >= p)
+                return false;
+            if (x > 0 && p == positions[x - 1])
+                start = true;
+            else if (p == positions[x] || !(x + 1 < n && p == positions[x + 1]))
+                return false;
+        }
+        if (start)
+            out.push_back(x - 1);
+        const bool keep = start || (chains && kept && previous + 1 == x);
+        if (keep)
+            out.push_back(x);
+        kept = keep;
+        previous = x;
+    }
+    return true;
+}
+
+// The hits a node of two words within distance rows of each other keeps (after the left-hand
+// one when ordered): from the left-hand hits (the rows begin..end of the word's table, in the
+// order of their positions) those inside the windows of the right-hand hits (right, ascending),
+// each with the first right-hand hit near it, counted once each. False, as above, where a
+// left-hand hit in a window has no row of its own or shares one.
+bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::vector<uint32_t>& positions,
+                   const std::vector<uint32_t>& right, uint32_t distance, bool ordered, uint64_t& count)
+{
+    count = 0;
+    const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
+    const uint64_t n = positions.size();
+    uint64_t at = begin;
+    size_t row = 0;  // the row cursor of the left-hand hits, which come in position order
+    size_t near = 0; // the first right-hand row not below the current hit's row - distance
+    bool chosen = false;
+    uint32_t lastChosen = 0;
+    for (size_t i = 0; i < right.size() && at < end;) {
+        // A window of rows, those of the right-hand hits that meet merged into it.
+        uint64_t lastRow = std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1);
+        const uint32_t low = right[i] >= distance ? positions[right[i] - distance] : 0;
+        for (++i; i < right.size() && (right[i] >= distance ? right[i] - distance : 0) <= lastRow; ++i)
+            lastRow = std::max<uint64_t>(lastRow, std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1));
+        // Open-ended past the last row, as the last right-hand hit's window is then.
+        const uint32_t high = uint64_t(right[i - 1]) + distance < n ? positions[lastRow] : UINT32_MAX;
+        at = TableRowFrom(data, at, end, low);
+        for (; at < end; ++at) {
+            const uint32_t p = positionAt(at);
+            if (p > high)
+                break;
+            if (at > begin && positionAt(at - 1) >= p)
+                return false;
+            row = RowFrom(positions, row, p);
+            if (row == n || positions[row] != p)
+                return false;
+            const uint64_t from = ordered ? uint64_t(row) + 1 : (row >= distance ? row - distance : 0);
+            while (near < right.size() && right[near] < from)
+                ++near;
+            // The hits of both words at one row are told apart by more than their rows.
+            const auto same = std::lower_bound(right.begin() + static_cast<std::ptrdiff_t>(ordered ? 0 : near),
+                                               right.end(), static_cast<uint32_t>(row));
+            if (same != right.end() && *same == row)
+                return false;
+            if (near == right.size() || right[near] > uint64_t(row) + distance)
+                continue;
+            ++count;
+            if (!chosen || right[near] != lastChosen)
+                ++count;
+            chosen = true;
+            lastChosen = right[near];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
+{
+    count = 0;
+    // Only a phrase, or two words within some distance, of plain words that each stand for one
+    // word of the main index, none twice, counted where nothing asks to cancel: every other
+    // search keeps the node-by-node road.
+    // Two words within n of each other (or n after) are a node of two terms alone.
+    std::vector<CSearchTree*> terms;
+    const bool near = node->m_nKind == CSearchTree::eWithin || node->m_nKind == CSearchTree::ePrecedes;
+    if (near) {
+        if (node->m_nDistance == 0 || !node->m_pLeft || !node->m_pLeft->IsTerm() || !node->m_pRight ||
+            !node->m_pRight->IsTerm())
+            return false;
+        terms = {node->m_pLeft, node->m_pRight};
+    }
+    for (CSearchTree* n = node; !near && n; n = n->m_pRight) {
+        if (n->IsTerm()) {
+            terms.push_back(n);
+            break;
+        }
+        if (n->m_nKind != CSearchTree::eAdjacent || n->m_nDistance != 1 || !n->m_pLeft || !n->m_pLeft->IsTerm())
+            return false;
+        terms.push_back(n->m_pLeft);
+    }
+    if (terms.size() < 2 || !terms.back()->IsTerm() || m_pSearchProgress || !m_pDocSet)
+        return false;
+    std::vector<SPhraseWord> words(terms.size());
+    for (size_t j = 0; j < terms.size(); ++j) {
+        const CSearchTree& term = *terms[j];
+        if (term.m_bWildcard || term.m_words.size() != 1)
+            return false;
+        const auto* word = dynamic_cast<const CMainLocatableWord*>(term.m_words[0].get());
+        if (!word)
+            return false;
+        for (size_t i = 0; i < j; ++i)
+            if (static_cast<const CMainLocatableWord&>(*terms[i]->m_words[0]).WordId() == word->WordId())
+                return false;
+        const std::optional<SLookWordRow> row = GetWordRow(word->WordId());
+        if (!row || row->first > row->last)
+            return false;
+        SPhraseWord& w = words[j];
+        w.runs = GetWordRuns(word->WordId(), row->first, row->last);
+        if (!w.runs || uint64_t(row->last) >= w.runs->table->GetCount())
+            return false;
+        w.first = row->first;
+        w.end = uint64_t(row->last) + 1;
+        // The runs that meet the rows, each document once and in ascending order: a document's
+        // rows are then one run, found by walking all words' runs side by side.
+        const std::vector<uint32_t>& starts = w.runs->starts;
+        if (starts.empty() || starts[0] > w.first)
+            return false;
+        w.run = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), w.first) - starts.begin()) - 1;
+        w.runEnd = w.run;
+        while (w.runEnd < starts.size() && starts[w.runEnd] < w.end) {
+            if (w.runEnd > w.run && w.runs->docIds[w.runEnd - 1] >= w.runs->docIds[w.runEnd])
+                return false;
+            ++w.runEnd;
+        }
+    }
+    // The word with the fewest documents leads; the others follow it to each of its documents.
+    size_t lead = 0;
+    for (size_t j = 1; j < words.size(); ++j)
+        if (words[j].runEnd - words[j].run < words[lead].runEnd - words[lead].run)
+            lead = j;
+    std::vector<uint32_t> kept, next;
+    uint64_t total = 0;
+    for (size_t k = words[lead].run; k < words[lead].runEnd; ++k) {
+        const uint32_t docId = words[lead].runs->docIds[k];
+        if (!m_pDocSet->count(docId))
+            continue;
+        bool everywhere = true;
+        for (SPhraseWord& w : words) {
+            const std::vector<uint32_t>& docIds = w.runs->docIds;
+            while (w.run < w.runEnd && docIds[w.run] < docId)
+                ++w.run;
+            everywhere = everywhere && w.run < w.runEnd && docIds[w.run] == docId;
+        }
+        if (!everywhere)
+            continue;
+        const SNearPositions& positions = NearPositions(docId);
+        if (positions.kind == SNearPositions::eNoWheel)
+            continue; // no pair is near where the document has no word list
+        if (positions.kind != SNearPositions::eText)
+            return false;
+        // From the last word leftwards, as the nodes nest: each keeps its word's hits before the
+        // rows the node to its right kept, and only the nodes over kept hits extend chains.
+        for (size_t j = words.size(); j-- > 0;) {
+            SPhraseWord& w = words[j];
+            if (!w.runs->inOrder[w.run])
+                return false;
+            const uint8_t* data = w.runs->table->GetData();
+            // The last word is the right-hand side of the innermost node, which numbers all its
+            // hits; each word before it is looked at only near what the node to its right kept.
+            if (j + 1 == words.size()) {
+                if (!NumberRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept))
+                    return false;
+                continue;
+            }
+            if (near) {
+                uint64_t pairs = 0;
+                if (!CountNearRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
+                                   node->m_nDistance, node->m_nKind == CSearchTree::ePrecedes, pairs))
+                    return false;
+                total += pairs;
+                kept.clear();
+                break;
+            }
+            if (!KeepAdjacentRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
+                                  j + 2 < words.size(), next))
+                return false;
+            kept.swap(next);
+            if (kept.empty())
+                break;
+        }
+        total += kept.size(); // empty when a step left nothing to pair with
+    }
+    count = total;
+    ++m_nOnePassNearCounts;
+    return true;
 }

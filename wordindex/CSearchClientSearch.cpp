@@ -441,6 +441,15 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
         return ESCR_CANCELLED;
     if (node->IsTerm())
         return GetTermHits(node, out);
+    if (keptCount && !m_pNodeDocuments &&
+        (node->m_nKind == CSearchTree::eAdjacent || node->m_nKind == CSearchTree::eWithin ||
+         node->m_nKind == CSearchTree::ePrecedes)) {
+        uint64_t near = 0;
+        if (CountNearInOnePass(node, near)) {
+            *keptCount += near;
+            return ESCR_OK;
+        }
+    }
     if (!m_pNodeDocuments && NeedsBothSides(node->m_nKind) && !(node->m_pLeft->IsTerm() && node->m_pRight->IsTerm())) {
         // Every operation keeps a document's hits from the hits of that document alone, so the
         // terms below can be narrowed to the documents that hold all the words the node needs:

@@ -11,6 +11,8 @@ struct CCompressionEngine::Chains {
     uint32_t nextBase = 0; // text[0]'s absolute position for the next input
 };
 
+// Kept from one Encode to the next as well (zeroing its ~40 KiB cost a fifth of coding a page):
+// Encode clears only what a call reads before writing it.
 struct CCompressionEngine::Work {
     // Dictionary and look-ahead: twice the dictionary, the longest match and one byte.
     unsigned char text[2 * DICSIZ + MAXMATCH + 1] = {};
@@ -61,7 +63,6 @@ void CCompressionEngine::Reset()
     m_chunkFill = 0;
     m_subbitbuf = 0;
     m_bitcount = 8;
-    m_work.reset();
 }
 
 int CCompressionEngine::ReadInput(unsigned char* into, int wanted)
@@ -455,12 +456,24 @@ bool CCompressionEngine::Encode(TxReadFn read, TxWriteFn write, void* context)
     // Far from the wrap of the 32-bit positions: an input of up to 2 GiB codes as it would alone.
     if (m_chains->nextBase >= 0x80000000u)
         *m_chains = Chains();
-    m_work = std::make_unique<Work>();
+    if (!m_work)
+        m_work = std::make_unique<Work>();
     Work& w = *m_work;
     w.base = m_chains->nextBase;
     w.first = w.base + DICSIZ;
+    w.pos = w.matchlen = w.matchpos = 0;
+    w.outputPos = w.cpos = 0;
+    w.outputMask = 0;
+    // The counts add up from zero; every other table is written before it is read (a code whose
+    // length is zero puts no bits whatever it holds), and the block buffer below each symbol.
+    std::memset(w.cFreq, 0, sizeof w.cFreq);
+    std::memset(w.pFreq, 0, sizeof w.pFreq);
 
     w.remainder = ReadInput(&w.text[DICSIZ], DICSIZ + MAXMATCH);
+    // Matching looks past the input's end, where a fresh buffer holds zeros: so must this one, or
+    // an earlier input's bytes could pick another of two equal matches. Below text[DICSIZ] only
+    // this input's own bytes are ever read (they are moved there).
+    std::memset(&w.text[DICSIZ + w.remainder], 0, sizeof w.text - static_cast<size_t>(DICSIZ + w.remainder));
     w.pos = DICSIZ;
     InsertNode();
     if (w.matchlen > w.remainder)
@@ -488,6 +501,5 @@ bool CCompressionEngine::Encode(TxReadFn read, TxWriteFn write, void* context)
     FlushChunk();
     // Above every position this input stored: each lies below text[0] + 2 * DICSIZ.
     m_chains->nextBase = w.base + 2 * DICSIZ;
-    m_work.reset();
     return !m_writeFailed;
 }

@@ -38,7 +38,7 @@ private:
     static constexpr int HASHSIZE = 1 << 15;
     static constexpr int MAXCHAIN = 128;
 
-    struct Work;   // the per-call buffers, allocated by Encode and released at its end
+    struct Work;   // the working buffers, allocated by the first Encode and kept
     struct Chains; // the match chains, kept from one Encode to the next
 
     int ReadInput(unsigned char* into, int wanted);

@@ -29,11 +29,13 @@ bool ReadTextMode(XFile& file, std::string& out)
         raw.append(buffer, static_cast<size_t>(got));
     }
     out.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-            continue;
-        out.push_back(raw[i]);
-    }
+    size_t from = 0;
+    for (size_t cr = raw.find('\r'); cr != std::string::npos; cr = raw.find('\r', cr + 1))
+        if (cr + 1 < raw.size() && raw[cr + 1] == '\n') {
+            out.append(raw, from, cr - from);
+            from = cr + 1;
+        }
+    out.append(raw, from, std::string::npos);
     return true;
 }
 
@@ -122,8 +124,12 @@ bool CAnnotationSynchronizer::ReadLines()
     m_pNewSections.reset();
     m_oldLineIndex.clear();
     m_newLineIndex.clear();
-    m_pOldLines = std::make_unique<CSList>(1);
-    m_pNewLines = std::make_unique<CSList>(1);
+    m_pOldLines.reset();
+    m_pNewLines.reset();
+    m_pOldStore = std::make_unique<STextStore>();
+    m_pNewStore = std::make_unique<STextStore>();
+    m_pOldLines = std::make_unique<CSList>(0);
+    m_pNewLines = std::make_unique<CSList>(0);
     const bool oldRead = ReadOldLines();
     const bool newRead = ReadNewLines();
     return oldRead && newRead;
@@ -131,7 +137,8 @@ bool CAnnotationSynchronizer::ReadLines()
 
 void CAnnotationSynchronizer::AppendOldLine(std::string text, unsigned pageIndex, unsigned& lineNumber)
 {
-    auto* line = new CSQVLine(std::move(text), pageIndex, lineNumber, m_oldLineIndex.size());
+    CSQVLine* line =
+        m_pOldStore->lines.Make(std::move(text), pageIndex, lineNumber, m_oldLineIndex.size(), &m_pOldStore->words);
     m_pOldLines->Append(line);
     m_oldLineIndex.push_back(line);
     lineNumber = (lineNumber + 1) & 0xFFu;
@@ -193,8 +200,8 @@ bool CAnnotationSynchronizer::ReadNewLines()
             continue;
         unsigned counter = 1;
         for (CTXFile::CNumberedLine* line = page->GetFirstLine(); line; line = line->GetNext()) {
-            auto* item = new CSQVLine(ToWindows1252(line->GetText()), static_cast<unsigned>(pageIndex), counter,
-                                      m_newLineIndex.size());
+            CSQVLine* item = m_pNewStore->lines.Make(ToWindows1252(line->GetText()), static_cast<unsigned>(pageIndex),
+                                                     counter, m_newLineIndex.size(), &m_pNewStore->words);
             m_pNewLines->Append(item);
             m_newLineIndex.push_back(item);
             counter = (counter + 1) & 0xFFu;

@@ -95,6 +95,15 @@ private:
     bool m_bSynchronized = false;
     std::unique_ptr<XFile> m_pOldFile;
     CTXFile* m_pNewTranscript = nullptr;
+    // A text's lines, their words and the words' list nodes, made in one store per text and
+    // freed all together, rather than an allocation and a free or more for every line.
+    struct STextStore {
+        CSLine::SWordStore words;
+        CNodeArena<CSQVLine> lines; // before the words go
+    };
+    std::unique_ptr<STextStore> m_pOldStore;
+    std::unique_ptr<STextStore> m_pNewStore;
+    // The lists point at the stores' lines.
     std::unique_ptr<CSList> m_pOldLines;
     std::unique_ptr<CSList> m_pNewLines;
     std::unique_ptr<CSList> m_pOldSections;

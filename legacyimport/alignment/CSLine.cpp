@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-CSLine::CSLine(std::string text, unsigned pageIndex, unsigned lineNumber)
+CSLine::CSLine(std::string text, unsigned pageIndex, unsigned lineNumber, SWordStore* store)
     : CDataItem(eKindLine), m_nLineNumber(static_cast<uint8_t>(lineNumber)),
-      m_nPageIndex(static_cast<uint16_t>(pageIndex)), m_strText(std::move(text))
+      m_nPageIndex(static_cast<uint16_t>(pageIndex)), m_wordStore(store ? store->words : m_ownWords),
+      m_words(0, store ? &store->nodes : nullptr), m_strText(std::move(text))
 {
     // The lines were C strings: what follows a zero byte is not part of the line.
     const size_t end = m_strText.find('\0');

@@ -14,8 +14,16 @@ class CSLine : public CDataItem {
 public:
     static constexpr size_t kMaxWordText = 128;
 
-    // The text up to its first zero byte, as Windows-1252 bytes.
-    CSLine(std::string text, unsigned pageIndex, unsigned lineNumber);
+    // Where the words of many lines and their list nodes are made, freed all together: a text's
+    // lines share one, which outlives them.
+    struct SWordStore {
+        CNodeArena<CSWord> words;
+        CNodeArena<CListNode> nodes;
+    };
+
+    // The text up to its first zero byte, as Windows-1252 bytes. Without a store the line keeps
+    // its words itself.
+    CSLine(std::string text, unsigned pageIndex, unsigned lineNumber, SWordStore* store = nullptr);
     ~CSLine() override;
 
     uint32_t GetKey() const override { return m_nKey; }
@@ -50,8 +58,10 @@ private:
     uint16_t m_nPageIndex;
     uint32_t m_nKey;
     CSLine* m_pPartner = nullptr;
-    // The words are made in the line's own store, freed with the line; the list points at them.
-    CNodeArena<CSWord> m_wordStore;
-    CSList m_words{0};
+    // The words are made in the store given or in the line's own, freed with the line; the list
+    // points at them.
+    CNodeArena<CSWord> m_ownWords;
+    CNodeArena<CSWord>& m_wordStore;
+    CSList m_words;
     std::string m_strText;
 };

@@ -1,10 +1,14 @@
 #include "legacyimport/alignment/CSList.h"
 
-CSList::CSList(int ownsItems) : m_bOwnsItems(ownsItems) {}
+CSList::CSList(int ownsItems) : m_bOwnsItems(ownsItems), m_pNodes(&m_nodes) {}
+
+CSList::CSList(int ownsItems, CNodeArena<CListNode>* nodes) : m_bOwnsItems(ownsItems), m_pNodes(nodes ? nodes : &m_nodes)
+{
+}
 
 CSList::~CSList()
 {
-    // The nodes go with m_nodes.
+    // The nodes go with their store.
     if (m_bOwnsItems)
         for (CListNode* node = m_pHead; node; node = node->m_pNext)
             delete node->m_pItem;
@@ -14,7 +18,7 @@ void CSList::Append(CDataItem* item)
 {
     if (!item)
         return;
-    CListNode* node = m_nodes.Make(item);
+    CListNode* node = m_pNodes->Make(item);
     node->m_pPrev = m_pTail;
     if (m_pTail)
         m_pTail->m_pNext = node;

@@ -22,6 +22,9 @@ public:
 class CSList {
 public:
     explicit CSList(int ownsItems);
+    // The nodes made in a store another owns, which outlives the list (one store for the word
+    // lists of all lines of a text saves allocations per line); none: the list's own.
+    CSList(int ownsItems, CNodeArena<CListNode>* nodes);
     CSList(const CSList&) = delete;
     CSList& operator=(const CSList&) = delete;
     virtual ~CSList();
@@ -73,6 +76,7 @@ private:
     CListNode* m_pCursor = nullptr;
     CListNode* m_pFound = nullptr;
     CNodeArena<CListNode> m_nodes;
+    CNodeArena<CListNode>* m_pNodes; // m_nodes or the store given
 };
 
 // Prints one item and, when asked, its partner, each line ended.

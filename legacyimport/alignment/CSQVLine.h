@@ -8,8 +8,8 @@
 
 class CSQVLine : public CSLine {
 public:
-    CSQVLine(std::string text, unsigned pageIndex, unsigned lineNumber, size_t index = 0)
-        : CSLine(std::move(text), pageIndex, lineNumber), m_nIndex(index)
+    CSQVLine(std::string text, unsigned pageIndex, unsigned lineNumber, size_t index = 0, SWordStore* store = nullptr)
+        : CSLine(std::move(text), pageIndex, lineNumber, store), m_nIndex(index)
     {
     }
     ~CSQVLine() override = default;

@@ -5,6 +5,7 @@
 #include "platform/win/Windows1252.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -82,7 +83,8 @@ bool CAbstractQVFileParser::ReadPiece(std::string& raw, bool& continuation)
     size_t n = 0;
     bool sawEnd = false;
     int c = EOF;
-    while (n < kMaxLineBytes && (c = std::getc(f)) != EOF) {
+    // The file is this parser's alone: no lock taken per character.
+    while (n < kMaxLineBytes && (c = getc_unlocked(f)) != EOF) {
         buffer[n++] = static_cast<char>(c);
         if (c == '\n') {
             sawEnd = true;

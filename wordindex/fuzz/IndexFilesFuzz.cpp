@@ -153,13 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Searches over the damaged files: counts, result rows with every kind of display range and
     // their conflation, proximity by the converted wheel.
     std::vector<std::string> words;
-    for (uint32_t i = 0; i < lookup.GetCount() && words.size() < 2; ++i)
+    for (uint32_t i = 0; i < lookup.GetCount() && words.size() < 3; ++i)
         if (std::string word = TextAt(text, lookup.GetAt(i).Get().textOffset); !word.empty())
             words.push_back(Windows1252ToUtf8(word));
-    while (words.size() < 2)
+    while (words.size() < 3)
         words.push_back("a");
     const std::string& a = words[0];
     const std::string& b = words[1];
+    const std::string& c = words[2];
     client.SetMaxResultRows(64);
     int n = 0;
     // One table searched again and again holds what a new table does after each search.
@@ -167,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     session.SetName(main + "session");
     session.GetConflationTable().SetName(main + "session.groups");
     for (const std::string& search : {a, a + " & " + b, a + " % " + b, "\"" + a + " " + b + "\"", a + " /3 " + b,
-                                      a + " +1 " + b, a.substr(0, 1) + "*", a + " " + b}) {
+                                      a + " +1 " + b, a.substr(0, 1) + "*", a + " " + b,
+                                      "\"" + a + " " + b + " " + c + "\""}) {
         uint32_t count = 0;
         // A count is that of the hit lists the search keeps, which its top node does not make.
         if (client.SearchCount(search, count, nullptr, 0xFF, nullptr, 0) == ESCR_OK && client.InitSearch() == ESCR_OK) {

@@ -247,6 +247,23 @@ std::vector<std::string> ProximityCorpus(std::vector<bool>& transcript)
     return texts;
 }
 
+// The texts as key facts, or transcripts where marked, in a case built; null when it fails.
+std::unique_ptr<CSearchClient> ProximityCase(witest::CBuildCase& c, const std::vector<std::string>& corpus,
+                                             const std::vector<bool>& transcript)
+{
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const uint32_t localId = static_cast<uint32_t>(100 + i);
+        if (transcript[i])
+            c.AddTranscript(localId, "t" + std::to_string(i) + ".txt", corpus[i]);
+        else
+            c.tables.AddText(localId, 10, corpus[i]);
+    }
+    std::unique_ptr<CSearchClient> client = c.Open();
+    if (!client || c.Build(*client, true) != ESCR_OK)
+        return nullptr;
+    return client;
+}
+
 } // namespace
 
 // The hits every proximity query keeps, in the order they are kept, and the result file they
@@ -257,16 +274,8 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
     std::vector<bool> transcript;
     const std::vector<std::string> corpus = ProximityCorpus(transcript);
     witest::CBuildCase c;
-    for (size_t i = 0; i < corpus.size(); ++i) {
-        const uint32_t localId = static_cast<uint32_t>(100 + i);
-        if (transcript[i])
-            c.AddTranscript(localId, "t" + std::to_string(i) + ".txt", corpus[i]);
-        else
-            c.tables.AddText(localId, 10, corpus[i]);
-    }
-    std::unique_ptr<CSearchClient> client = c.Open();
+    std::unique_ptr<CSearchClient> client = ProximityCase(c, corpus, transcript);
     ASSERT_TRUE(client);
-    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
 
     const struct {
         const char* query;
@@ -348,5 +357,72 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
             std::printf("        {\"%s\", %u, 0x%016llxull, 0x%016llxull, %u},\n", t.query, count,
                         static_cast<unsigned long long>(kept.value), static_cast<unsigned long long>(file.value),
                         progress.asked);
+    }
+}
+
+// A count of a phrase of two or more plain words, or of two words within a distance, takes one
+// pass over the words' rows; it must count exactly the hits the nodes keep, chains over what the
+// node to the right kept included, and each left-hand hit's first near hit.
+// Each query is counted without a sink (the one pass where it applies), with one (node by
+// node) and by the lists the search keeps, over every document and over a part of them.
+TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
+{
+    std::vector<bool> transcript;
+    std::vector<std::string> corpus = ProximityCorpus(transcript);
+    // The chain rule's own cases: further pairs of the right-hand node that follow a match on,
+    // a right-hand word again after a match, matches at a text's ends, one word missing.
+    for (const char* text : {"ka kb lc kb lc kb lc", "ka kb lc lc", "ka kb kb lc", "lc kb ka kb lc ka kb lc",
+                             "ka ka kb lc md ne", "kb lc ka kb lc md kb lc md ka", "ka kb md lc", "md ka kb lc md",
+                             "ka kb lc md kb lc md ne", "ka kb lc the ka of kb lc"}) {
+        corpus.push_back(std::string(text) + "\n");
+        transcript.push_back(false);
+    }
+    witest::CBuildCase c;
+    std::unique_ptr<CSearchClient> client = ProximityCase(c, corpus, transcript);
+    ASSERT_TRUE(client);
+
+    const struct {
+        const char* query;
+        // false: a word twice, a wildcard, any distance, a phrase within more, or a text where a
+        // word's hits have no rows (the noise word "of") keeps the nodes' road
+        bool onePass;
+    } cases[] = {
+        {"\"ka kb\"", true},        {"\"kb ka\"", true},           {"\"md ne\"", true},
+        {"\"ka kb lc\"", true},     {"\"kb lc md\"", true},        {"\"ka kb lc md\"", true},
+        {"\"lc ka kb\"", true},     {"\"ka kb lc md ne\"", true},  {"\"md ka kb lc\"", true},
+        {"\"ne md ka\"", true},     {"\"kb ka kb\"", false},       {"\"ka ka\"", false},
+        {"\"ka k! lc\"", false},
+        {"\"ka of kb lc\"", false}, {"\"ka kb lc\" md", false},
+        {"ka /1 kb", true},         {"ka /2 lc", true},            {"md /5 ka", true},
+        {"ne /30 pf", true},        {"ka +1 kb", true},            {"kb +3 ka", true},
+        {"lc +2 md", true},         {"md /0 ne", false},           {"ka /1 ka", false},
+        {"\"ka kb\" /2 lc", false}, {"ka /3 of", false},
+    };
+    for (const bool narrowed : {false, true}) {
+        if (narrowed) // the search's documents: every third one left out (the last kept)
+            for (size_t i = 1; i < c.tables.docs.size(); i += 3)
+                c.tables.docs[i].status = 1;
+        for (const auto& t : cases) {
+            SCOPED_TRACE(std::string(t.query) + (narrowed ? " (a part of the documents)" : ""));
+            const uint64_t before = client->GetOnePassNearCounts();
+            uint32_t count = 0;
+            ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, count, nullptr, 0xFF, nullptr, 0));
+            EXPECT_EQ(t.onePass, client->GetOnePassNearCounts() == before + 1);
+            witest::CTestProgress progress;
+            uint32_t byNodes = 0;
+            ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, byNodes, nullptr, 0xFF, &progress, 0));
+            EXPECT_EQ(byNodes, count);
+            ASSERT_EQ(ESCR_OK, client->InitSearch());
+            WordHitsList hits;
+            ASSERT_EQ(ESCR_OK, client->SearchInt(t.query, hits, nullptr, 0xFF, 0));
+            uint64_t listed = 0;
+            for (const WordHitsPtr& list : hits)
+                listed += list->GetCount();
+            hits.clear();
+            client->GetFileCache().EndSearch();
+            EXPECT_EQ(listed, count);
+            if (t.onePass)
+                EXPECT_NE(0u, count); // each phrase is in some text
+        }
     }
 }

@@ -1032,6 +1032,13 @@ public:
         if (m_waitingLevel < 0) {
             const ResultSet level = Execute("PRAGMA synchronous", {});
             m_waitingLevel = level.rows.empty() || level.rows[0].size() == 0 ? 2 : static_cast<int>(level.rows[0][0].ToInt64());
+            // The journal is kept and cut at each commit rather than made and removed: a commit
+            // is as whole either way, and a writer committing step by step made a file each
+            // time (costly where the file system looks past recently freed inodes).
+            const ResultSet mode = Execute("PRAGMA journal_mode", {});
+            m_truncatedJournal = !mode.rows.empty() && mode.rows[0].size() != 0 &&
+                                 mode.rows[0][0].ToString() == "delete" &&
+                                 Execute("PRAGMA journal_mode = TRUNCATE", {}).rows.size() == 1;
         }
         Execute("PRAGMA synchronous = OFF", {});
     }
@@ -1045,6 +1052,10 @@ public:
         OutsideTransaction();
         Execute("PRAGMA synchronous = " + std::to_string(m_waitingLevel), {});
         m_waitingLevel = -1;
+        // Back to a journal made per transaction; the kept one goes now, before the folder's sync.
+        if (m_truncatedJournal)
+            Execute("PRAGMA journal_mode = DELETE", {});
+        m_truncatedJournal = false;
         if (m_path == ":memory:")
             return;
         std::error_code ec;
@@ -1428,6 +1439,7 @@ private:
     SharedFileUse m_use;
     std::string m_path;
     int m_waitingLevel = -1; // the synchronous level to return to, while commits do not wait
+    bool m_truncatedJournal = false; // journal_mode DELETE to return to
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;
     std::list<std::string> m_lru;

@@ -86,13 +86,16 @@ TEST(TxCodec, RoundTripsDecodeUnderOursAndLhasa)
     EXPECT_LT(txtest::Lh5(std::string(5000, 'z')).size(), 40u);
 }
 
-// An engine that codes one page after another finds no match in the pages before: each input
-// codes as it does alone, however alike they are.
+// An engine that codes one page after another finds no match in the pages before and nothing
+// they left in its buffers: each input codes as it does alone, however alike they are.
 TEST(TxCodec, AReusedEngineCodesEachInputAsAFreshOne)
 {
     const std::string inputs[] = {Text(3000), Text(3000), Text(20000), "", Text(500), Random(9000, 4) + Text(9000),
                                   std::string(300, 'z'), std::string(300, '\0'), std::string(300, '\0'), Text(8193),
-                                  Text(3000)};
+                                  Text(3000),
+                                  // The last "xyz" matches both earlier ones up to the end; the byte
+                                  // after the end, left '1' by the input before, must not choose.
+                                  std::string(9000, '1'), "xyz1xyz2xyz"};
     CCompressionEngine engine;
     for (const std::string& input : inputs) {
         const std::string coded = txtest::Lh5(input, &engine);

@@ -88,8 +88,12 @@ TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
 {
     MakePeople();
     auto level = [&] { return m_conn->ExecuteWithParams("PRAGMA synchronous", {}).rows.at(0).at(0).ToLong(); };
+    auto mode = [&] { return m_conn->ExecuteWithParams("PRAGMA journal_mode", {}).rows.at(0).at(0).ToString(); };
     const long waiting = IsPg() ? 0 : level();
+    if (!IsPg())
+        ASSERT_EQ(mode(), "delete");
     IEngine& engine = m_conn->Engine();
+    const std::string journal = engine.DatabaseName() + "-journal";
     if (!IsPg()) {
         m_conn->BeginTrans();
         EXPECT_THROW(engine.CommitWithoutWaiting(), ComError) << "not inside a transaction";
@@ -100,9 +104,14 @@ TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
     if (!IsPg())
         EXPECT_EQ(level(), 0);
     m_conn->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Zoe"))});
-    engine.WaitForDisk();
     if (!IsPg())
+        EXPECT_TRUE(std::filesystem::exists(journal)) << "the journal is kept for the next commit, not made again";
+    engine.WaitForDisk();
+    if (!IsPg()) {
         EXPECT_EQ(level(), waiting) << "a second call took the level it had set for the one to return to";
+        EXPECT_EQ(mode(), "delete");
+        EXPECT_FALSE(std::filesystem::exists(journal)) << "the kept journal goes when commits wait again";
+    }
     engine.WaitForDisk();
     auto other = std::make_shared<Connection>();
     other->Open(ConnectionString());
