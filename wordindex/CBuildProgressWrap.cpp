@@ -1,5 +1,6 @@
 #include "wordindex/CBuildProgressWrap.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -121,8 +122,9 @@ bool CBuildProgressWrap::StartMerge(uint32_t rows)
 
 bool CBuildProgressWrap::StepMergeRow()
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "Row: %d", static_cast<int>(m_nMergeRowsDone));
+    // Once a word: formatted by hand, snprintf costs more than the rest of the step.
+    char text[40] = "Row: ";
+    *std::to_chars(text + 5, text + sizeof text - 1, static_cast<int>(m_nMergeRowsDone)).ptr = '\0';
     Detail(text);
     if (m_nMergeRowsDone % 250 != 0) {
         ++m_nMergeRowsDone;

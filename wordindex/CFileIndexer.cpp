@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 bool WordExtraction::IsWordCharacter(unsigned char byte) { return IsWindows1252Alnum(byte); }
@@ -88,7 +89,7 @@ bool CFileIndexer::Reset()
 
 WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
 {
-    const std::hash<std::string> hashOf;
+    const WordExtraction::WordHash hashOf;
     // The map is open to its users: one that changed it between documents gets its slots again.
     const bool changed = m_nSlotsUsed != m_words->size();
     if (changed || 2 * (m_nSlotsUsed + 1) > m_slots.size()) {
@@ -115,7 +116,7 @@ WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
             ++m_nSlotsUsed;
             return slot.entry->second;
         }
-        if (slot.hash == hash && slot.entry->first == word)
+        if (slot.hash == hash && WordExtraction::SameWord(slot.entry->first, word))
             return slot.entry->second;
     }
 }
@@ -424,17 +425,42 @@ bool CRtxFileIndexer::Close()
 
 // --- texts ---
 
+namespace {
+bool IsAscii(std::string_view text)
+{
+    uint64_t bits = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ull) == 0;
+}
+} // namespace
+
 bool CSimpleTextIndexer::Open(const std::string& text)
 {
-    m_lines.clear();
+    m_nLines = 0;
     m_nNext = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        if (end > start)
-            m_lines.push_back(Utf8ToWindows1252(std::string_view(text).substr(start, end - start)));
+        if (end > start) {
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            if (m_nLines == m_lines.size())
+                m_lines.emplace_back();
+            // ASCII reads the same in the code page: copied into the room the line before had.
+            if (IsAscii(line))
+                m_lines[m_nLines].assign(line);
+            else
+                m_lines[m_nLines] = Utf8ToWindows1252(line);
+            ++m_nLines;
+        }
         start = end + 1;
     }
     return true;
@@ -443,7 +469,7 @@ bool CSimpleTextIndexer::Open(const std::string& text)
 bool CSimpleTextIndexer::ReadLine(const char*& text, bool& newSpeech, uint8_t& speaker, uint16_t& page,
                                   uint8_t& line, uint16_t& printedPage, uint8_t& printedLine)
 {
-    if (m_nNext >= m_lines.size())
+    if (m_nNext >= m_nLines)
         return false;
     newSpeech = false;
     speaker = 0;

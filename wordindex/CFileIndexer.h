@@ -192,13 +192,15 @@ private:
 class CSimpleTextIndexer : public CFileIndexer {
 protected:
     bool Open(const std::string& text) override;
-    uint32_t GetPageCount() override { return static_cast<uint32_t>(m_lines.size()); }
+    uint32_t GetPageCount() override { return static_cast<uint32_t>(m_nLines); }
     bool ReadLine(const char*& text, bool& newSpeech, uint8_t& speaker, uint16_t& page, uint8_t& line,
                   uint16_t& printedPage, uint8_t& printedLine) override;
     bool UsesPrintedPositions() override { return false; }
 
 private:
+    // The text's lines are the first m_nLines; those after keep their room for the next text.
     std::vector<std::string> m_lines;
+    size_t m_nLines = 0;
     size_t m_nNext = 0;
 };
 

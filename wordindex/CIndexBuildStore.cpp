@@ -187,15 +187,24 @@ bool CIndexBuildStore::IsNoise(const NoiseWordMap& noiseWords, const std::string
     return !m_noise.empty() && m_noise.count(LowerAsciiWord(word)) != 0;
 }
 
-void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row) { AppendRawHit(RawHitBytes(row.wordId), row); }
-
-void CIndexBuildStore::AppendRawHit(std::string& bytes, const SWordIndexRawRow& row)
+void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row)
 {
-    // One append per row: the hits are the bulk of what a build writes.
-    uint8_t encoded[SWordIndexRawRow::kSize];
-    TRowCodec<SWordIndexRawRow>::Encode(row, encoded);
-    bytes.append(reinterpret_cast<const char*>(encoded), sizeof encoded);
-    m_nBuffered += SWordIndexRawRow::kSize;
+    TRowCodec<SWordIndexRawRow>::Encode(row, ExtendRawHits(row.wordId, 1));
+}
+
+uint8_t* CIndexBuildStore::ExtendRawHits(uint32_t wordId, size_t rows)
+{
+    const uint32_t number = WIF::RawFileNumber(wordId, m_nWordsPerRawFile);
+    if (number >= m_rawHitsByNumber.size())
+        m_rawHitsByNumber.resize(size_t(number) + 1, nullptr);
+    std::string*& held = m_rawHitsByNumber[number];
+    if (!held)
+        held = &m_rawHits[number];
+    std::string& bytes = *held;
+    const size_t at = bytes.size();
+    bytes.resize(at + rows * SWordIndexRawRow::kSize);
+    m_nBuffered += rows * SWordIndexRawRow::kSize;
+    return reinterpret_cast<uint8_t*>(bytes.data()) + at;
 }
 
 SLookPageRow CIndexBuildStore::AddSpeech(const std::vector<CSpeechLocator>& entries)
@@ -241,6 +250,7 @@ bool CIndexBuildStore::FlushRows(std::string& error)
             return false;
         m_nBuffered -= it->second.size();
         it = m_rawHits.erase(it);
+        m_rawHitsByNumber.clear();
     }
     const std::pair<const char*, std::string*> files[] = {
         {WIF::kPara, &m_speech}, {WIF::kPage, &m_pages}, {WIF::kVTPage, &m_vtPages}};
@@ -257,48 +267,64 @@ bool CIndexBuildStore::FlushRows(std::string& error)
 
 void CIndexBuildStore::SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind)
 {
-    std::stable_sort(rows.begin(), rows.end(), [&](const SLookTextRow& a, const SLookTextRow& b) {
-        return CompareWordOrder(TextOf(texts, a.textOffset), TextOf(texts, b.textOffset), caseBlind) < 0;
+    // Each row's text is found once rather than at every comparison.
+    std::vector<std::pair<std::string_view, SLookTextRow>> keyed;
+    keyed.reserve(rows.size());
+    for (const SLookTextRow& row : rows)
+        keyed.emplace_back(TextOf(texts, row.textOffset), row);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return CompareWordOrder(a.first, b.first, caseBlind) < 0;
     });
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = keyed[i].second;
 }
 
-void CIndexBuildStore::SortRawRows(std::vector<SWordIndexRawRow>& rows)
+void CIndexBuildStore::OrderRawRows(const uint8_t* rows, uint32_t count, std::vector<uint32_t>& order)
 {
-    auto byPlace = [](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
-        if (a.docId != b.docId)
-            return a.docId < b.docId;
-        if (a.page != b.page)
-            return a.page < b.page;
-        return a.position < b.position;
+    auto rowAt = [rows](uint32_t r) {
+        return TRowCodec<SWordIndexRawRow>::Decode(rows + size_t(r) * SWordIndexRawRow::kSize);
     };
-    if (rows.empty())
+    auto wordOf = [rows](uint32_t r) { return wirow::GetU32(rows + size_t(r) * SWordIndexRawRow::kSize); };
+    auto byPlace = [&](uint32_t a, uint32_t b) {
+        const SWordIndexRawRow x = rowAt(a), y = rowAt(b);
+        if (x.docId != y.docId)
+            return x.docId < y.docId;
+        if (x.page != y.page)
+            return x.page < y.page;
+        return x.position < y.position;
+    };
+    order.resize(count);
+    if (count == 0)
         return;
-    const auto [low, high] = std::minmax_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return a.wordId < b.wordId;
-    });
-    const uint32_t first = low->wordId, span = high->wordId - first;
+    uint32_t first = UINT32_MAX, last = 0;
+    for (uint32_t r = 0; r < count; ++r) {
+        first = std::min(first, wordOf(r));
+        last = std::max(last, wordOf(r));
+    }
+    const uint32_t span = last - first;
     // A damaged file may hold ids far apart: those rows take the plain sort.
-    if (span > rows.size() + 4096) {
-        std::stable_sort(rows.begin(), rows.end(), [&](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
-            return a.wordId != b.wordId ? a.wordId < b.wordId : byPlace(a, b);
+    if (span > size_t(count) + 4096) {
+        for (uint32_t r = 0; r < count; ++r)
+            order[r] = r;
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const uint32_t x = wordOf(a), y = wordOf(b);
+            return x != y ? x < y : byPlace(a, b);
         });
         return;
     }
-    std::vector<size_t> at(size_t(span) + 2, 0);
-    for (const SWordIndexRawRow& row : rows)
-        ++at[row.wordId - first + 1];
+    std::vector<uint32_t> at(size_t(span) + 2, 0);
+    for (uint32_t r = 0; r < count; ++r)
+        ++at[wordOf(r) - first + 1];
     for (size_t w = 1; w < at.size(); ++w)
         at[w] += at[w - 1];
-    std::vector<SWordIndexRawRow> grouped(rows.size());
-    std::vector<size_t> next(at.begin(), at.end() - 1);
-    for (const SWordIndexRawRow& row : rows)
-        grouped[next[row.wordId - first]++] = row;
+    std::vector<uint32_t> next(at.begin(), at.end() - 1);
+    for (uint32_t r = 0; r < count; ++r)
+        order[next[wordOf(r) - first]++] = r;
     for (size_t w = 0; w + 1 < at.size(); ++w) {
-        const auto begin = grouped.begin() + static_cast<ptrdiff_t>(at[w]), end = grouped.begin() + static_cast<ptrdiff_t>(at[w + 1]);
+        const auto begin = order.begin() + at[w], end = order.begin() + at[w + 1];
         if (!std::is_sorted(begin, end, byPlace))
             std::stable_sort(begin, end, byPlace);
     }
-    rows.swap(grouped);
 }
 
 namespace {
@@ -325,6 +351,7 @@ std::string CIndexBuildStore::TakeRawHits(uint32_t rawFileNumber)
     std::string bytes = std::move(it->second);
     m_nBuffered -= bytes.size();
     m_rawHits.erase(it);
+    m_rawHitsByNumber.clear();
     return bytes;
 }
 

@@ -15,6 +15,7 @@
 #include "wordindex/WordIndexFiles.h"
 #include "wordindex/WordIndexRows.h"
 #include "wordindex/WordLocators.h"
+#include "wordindex/WordWheelWriters.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,10 +50,10 @@ public:
     bool IsNoise(const NoiseWordMap& noiseWords, const std::string& word);
 
     void AddRawHit(const SWordIndexRawRow& row);
-    // The held raw hit bytes of the word's file, for AppendRawHit: one look-up per word and
-    // document rather than per hit. Valid until the next flush.
-    std::string& RawHitBytes(uint32_t wordId) { return m_rawHits[WordIndexFiles::RawFileNumber(wordId, m_nWordsPerRawFile)]; }
-    void AppendRawHit(std::string& bytes, const SWordIndexRawRow& row);
+    // Room for the word's next rows raw hit rows at the end of its file's held bytes, for the
+    // caller to encode them into: one look-up and one growth per word and document rather than
+    // per hit. Valid until the next call or flush.
+    uint8_t* ExtendRawHits(uint32_t wordId, size_t rows);
     // Appends the rows; answers (first, last) of the document, last = first - 1 without rows.
     SLookPageRow AddSpeech(const std::vector<CSpeechLocator>& entries);
     SLookPageRow AddPages(const std::vector<uint32_t>& entries);
@@ -74,6 +75,9 @@ public:
 
     uint32_t WordCount() const { return static_cast<uint32_t>(m_rows.size()); }
 
+    // Lent to each document's wheel writer in turn: one set of lists for the build.
+    SWordWheelBuffers* WheelBuffers() { return &m_wheelBuffers; }
+
     // A handle on the folder (WordIndexFiles::OpenFolderHandle), opened at the first call and
     // kept for the build: the documents' files are made through it with one system call each.
     // -1 when it cannot be opened, and the next call tries again.
@@ -81,11 +85,12 @@ public:
 
     // Sorts text lookup rows by their texts in the word order, equal texts keeping their order.
     static void SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind);
-    // Puts raw hit rows in the order of word, document, page and position, equal rows in the
-    // order they came: the order of a stable sort of them all. A word's rows mostly come in that
-    // order already (documents are stored one after the other, a document's hits of a word in
-    // reading order), so the rows are grouped by word and only a word out of order is sorted.
-    static void SortRawRows(std::vector<SWordIndexRawRow>& rows);
+    // The order of raw hit rows (count encoded rows at rows) by word, document, page and
+    // position, equal rows in the order they came: the order of a stable sort of them all, as
+    // row numbers. A word's rows mostly come in that order already (documents are stored one
+    // after the other, a document's hits of a word in reading order), so the rows are grouped
+    // by word and only a word out of order is sorted.
+    static void OrderRawRows(const uint8_t* rows, uint32_t count, std::vector<uint32_t>& order);
 
     // The rows held in memory before they go to their files, 64 MiB; tests make it small.
     static size_t FlushBytes();
@@ -104,11 +109,15 @@ private:
     std::string m_texts;
     size_t m_nLoadedTextSize = 0;
     std::vector<SLookTextRow> m_rows;
-    std::unordered_map<std::string, uint32_t> m_words;
+    std::unordered_map<std::string, uint32_t, WordExtraction::WordHash, WordExtraction::WordEqual> m_words;
     std::vector<std::pair<std::string, uint32_t>> m_docWords;
     uint32_t m_nDocFirstId = 1;
     uint32_t m_nDocNextOffset = 0;
     std::map<uint32_t, std::string> m_rawHits;
+    // m_rawHits' entries by raw file number, found without a walk down the map; emptied
+    // whenever an entry leaves it.
+    std::vector<std::string*> m_rawHitsByNumber;
+    SWordWheelBuffers m_wheelBuffers;
     std::string m_speech, m_pages, m_vtPages;
     uint32_t m_nSpeechRows = 0, m_nPageRows = 0, m_nVTPageRows = 0;
     size_t m_nBuffered = 0;

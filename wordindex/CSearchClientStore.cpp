@@ -9,6 +9,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -115,7 +116,7 @@ bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32
     if (!store)
         return false;
     CWordWheelFileWriter wheel(m_strNewWordWheelFolder, docId, localId, type,
-                               store->FolderHandle(m_strNewWordWheelFolder));
+                               store->FolderHandle(m_strNewWordWheelFolder), store->WheelBuffers());
     if (!wheel.OpenForWrite())
         return false;
     store->BeginDocument();
@@ -125,13 +126,14 @@ bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32
         const uint32_t wordId = store->WordId(word, isNew);
         if (!noise)
             wheel.AddWordText(word);
-        std::string& raw = store->RawHitBytes(wordId);
+        uint8_t* raw = store->ExtendRawHits(wordId, locators.size());
         for (const CWordLocator& locator : locators) {
-            store->AppendRawHit(raw, SWordIndexRawRow{wordId, docId, locator.position, StoredPlace(type, locator.place),
-                                                      locator.page});
-            if (!noise)
-                wheel.AddLocator(wordId, locator);
+            TRowCodec<SWordIndexRawRow>::Encode(
+                SWordIndexRawRow{wordId, docId, locator.position, StoredPlace(type, locator.place), locator.page}, raw);
+            raw += SWordIndexRawRow::kSize;
         }
+        if (!noise)
+            wheel.AddLocators(wordId, locators);
     }
     wheel.Finish();
     wheel.Close();
@@ -246,8 +248,9 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
     std::vector<uint32_t> emptied;
 
     // The rows of the current raw hit file: those its file holds, then those the store still
-    // holds, in the order they were stored; sorted as the file would be.
-    std::vector<SWordIndexRawRow> raw;
+    // holds, in the order they were stored, as their bytes; read in the order of the sorted file.
+    std::string raw;
+    std::vector<uint32_t> rawOrder;
     uint32_t rawNumber = 0, rawCursor = 0, rawCount = 0;
     bool rawFile = false;
     TLookupTable<SWordIndexRow> input;
@@ -293,19 +296,18 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
                 writeOutput();
                 return file.GetErrorClass() == 2 ? ESCR_FILE_NO_MEMORY : ESCR_FILE_ERROR;
             }
-            const std::string held = m_pStore ? m_pStore->TakeRawHits(rn) : std::string();
+            std::string held = m_pStore ? m_pStore->TakeRawHits(rn) : std::string();
             const uint32_t fromFile = file.GetCount();
-            const size_t fromStore = held.size() / SWordIndexRawRow::kSize;
-            raw.reserve(fromFile + fromStore);
-            for (uint32_t r = 0; r < fromFile; ++r)
-                raw.push_back(file.GetAt(r).Get());
+            if (fromFile == 0) {
+                raw = std::move(held);
+            } else {
+                raw.assign(reinterpret_cast<const char*>(file.GetData()), size_t(fromFile) * SWordIndexRawRow::kSize);
+                raw.append(held);
+            }
             file.Close();
-            for (size_t r = 0; r < fromStore; ++r)
-                raw.push_back(TRowCodec<SWordIndexRawRow>::Decode(reinterpret_cast<const uint8_t*>(held.data()) +
-                                                                  r * SWordIndexRawRow::kSize));
-            CIndexBuildStore::SortRawRows(raw);
+            rawCount = static_cast<uint32_t>(raw.size() / SWordIndexRawRow::kSize);
+            CIndexBuildStore::OrderRawRows(reinterpret_cast<const uint8_t*>(raw.data()), rawCount, rawOrder);
             rawCursor = 0;
-            rawCount = static_cast<uint32_t>(raw.size());
         }
         const uint32_t wn = WIF::WordIndexFileNumber(i);
         if (wn != wixNumber) {
@@ -356,16 +358,25 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
                 }
             }
         }
+        auto rawRow = [&](uint32_t k) {
+            return reinterpret_cast<const uint8_t*>(raw.data()) + size_t(rawOrder[k]) * SWordIndexRawRow::kSize;
+        };
         // A damaged raw file's rows of lower ids would hold up every later word.
-        while (rawCursor < rawCount && raw[rawCursor].wordId < i)
+        while (rawCursor < rawCount && wirow::GetU32(rawRow(rawCursor)) < i)
             ++rawCursor;
-        while (rawCursor < rawCount) {
-            const SWordIndexRawRow hit = raw[rawCursor];
-            if (hit.wordId != i)
-                break;
-            AppendRow(output, SWordIndexRow{hit.docId, hit.position, hit.place, hit.page});
-            ++c;
+        const uint32_t runBegin = rawCursor;
+        while (rawCursor < rawCount && wirow::GetU32(rawRow(rawCursor)) == i)
             ++rawCursor;
+        if (rawCursor > runBegin) {
+            // A raw row is its word's id followed by the row of the word's hit file: the word's
+            // rows are copied past their ids after one growth of the output.
+            static_assert(SWordIndexRawRow::kSize == 4 + SWordIndexRow::kSize);
+            const size_t at = output.size();
+            output.resize(at + size_t(rawCursor - runBegin) * SWordIndexRow::kSize);
+            char* out = output.data() + at;
+            for (uint32_t k = runBegin; k < rawCursor; ++k, out += SWordIndexRow::kSize)
+                std::memcpy(out, rawRow(k) + 4, SWordIndexRow::kSize);
+            c += rawCursor - runBegin;
         }
         wordLookup->SetAt(i, SLookWordRow{first, c - 1});
         if (removing && c == first)

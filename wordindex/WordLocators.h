@@ -4,6 +4,7 @@
 // bytes, lower case A-Z, at most 256 characters.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +79,62 @@ std::string BoxWord(const std::string& text);
 
 bool IsWordCharacter(unsigned char byte);
 char LowerAscii(char c);
+
+// A hash of a word's bytes for the build's in-memory tables. Words are short: one to three
+// loads cover a word of up to 16 bytes whole (overlapping where it is not a multiple of the
+// load), a fraction of what std::hash spends; its low bits are mixed for power-of-two tables.
+inline size_t HashWord(std::string_view word)
+{
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    auto load8 = [](const char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto load4 = [](const char* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return uint64_t(v);
+    };
+    const char* p = word.data();
+    const size_t n = word.size();
+    uint64_t a = 0, b = 0;
+    if (n >= 8) {
+        a = load8(p);
+        for (size_t i = 8; i + 8 < n; i += 8)
+            a = (a ^ load8(p + i)) * kMultiplier;
+        b = load8(p + n - 8);
+    } else if (n >= 4) {
+        a = load4(p);
+        b = load4(p + n - 4);
+    } else if (n > 0) {
+        a = uint64_t(static_cast<unsigned char>(p[0])) | uint64_t(static_cast<unsigned char>(p[n / 2])) << 8 |
+            uint64_t(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    uint64_t h = (a * kMultiplier) ^ (b + n);
+    h *= kMultiplier;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+struct WordHash {
+    size_t operator()(const std::string& word) const { return HashWord(word); }
+};
+
+// Whether two words are the same bytes, compared in place: for words this short a call to
+// memcmp costs more than the bytes.
+inline bool SameWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+struct WordEqual {
+    bool operator()(const std::string& a, const std::string& b) const { return SameWord(a, b); }
+};
 
 } // namespace WordExtraction
 

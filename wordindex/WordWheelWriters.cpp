@@ -77,7 +77,64 @@ bool CWordWheelWriterBase::ReadsBefore(const SWordWheelRowEx& a, const SWordWhee
     return ay1 < by1;
 }
 
+namespace {
+
+// Ranks the rows by position, equal positions in row order: the order of sorting the keys
+// position << 32 | row. The rows come word by word, each word's in reading order, so a general
+// sort does much work for little: the keys are put in buckets by position (about one bucket a
+// row, in row order) and each bucket sorted alone.
+void NumberByPosition(SWordWheelRowEx* rows, size_t count, std::vector<uint64_t>& keys)
+{
+    if (count == 0)
+        return;
+    uint32_t low = UINT32_MAX, high = 0;
+    for (size_t i = 0; i < count; ++i) {
+        low = std::min(low, rows[i].position);
+        high = std::max(high, rows[i].position);
+    }
+    const uint64_t range = uint64_t(high) - low;
+    unsigned shift = 0;
+    while ((range >> shift) >= count)
+        ++shift;
+    const size_t buckets = static_cast<size_t>(range >> shift) + 1;
+    // The keys, then each bucket's end once filled (its start while filling).
+    keys.assign(count + buckets + 1, 0);
+    uint64_t* const ends = keys.data() + count;
+    for (size_t i = 0; i < count; ++i)
+        ++ends[(uint64_t(rows[i].position - low) >> shift) + 1];
+    for (size_t b = 1; b <= buckets; ++b)
+        ends[b] += ends[b - 1];
+    for (size_t i = 0; i < count; ++i)
+        keys[ends[uint64_t(rows[i].position - low) >> shift]++] = uint64_t(rows[i].position) << 32 | i;
+    uint64_t* begin = keys.data();
+    for (size_t b = 0; b < buckets; ++b) {
+        uint64_t* const end = keys.data() + ends[b];
+        if (end - begin > 16) {
+            std::sort(begin, end);
+        } else {
+            for (uint64_t* at = begin + 1; at < end; ++at) {
+                const uint64_t key = *at;
+                uint64_t* to = at;
+                for (; to > begin && *(to - 1) > key; --to)
+                    *to = *(to - 1);
+                *to = key;
+            }
+        }
+        begin = end;
+    }
+    for (size_t rank = 0; rank < count; ++rank)
+        rows[keys[rank] & 0xFFFFFFFFu].runningNumber = static_cast<uint32_t>(rank);
+}
+
+} // namespace
+
 void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
+{
+    std::vector<uint64_t> keys;
+    NumberRows(rows, count, keys);
+}
+
+void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count, std::vector<uint64_t>& keys)
 {
     // A text's rows (no word rectangles) read in the order of their positions, equal ones in
     // the order of the rows: sorting position and row number together gives the stable order.
@@ -87,12 +144,7 @@ void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
         text = rows[i].page == 0 || top == 0xFFFF || top == 0xFFFE || top == 0xFFFD;
     }
     if (text) {
-        std::vector<uint64_t> keys(count);
-        for (size_t i = 0; i < count; ++i)
-            keys[i] = uint64_t(rows[i].position) << 32 | i;
-        std::sort(keys.begin(), keys.end());
-        for (size_t rank = 0; rank < count; ++rank)
-            rows[keys[rank] & 0xFFFFFFFFu].runningNumber = static_cast<uint32_t>(rank);
+        NumberByPosition(rows, count, keys);
         return;
     }
     std::vector<SWordWheelRowEx*> order(count);
@@ -110,10 +162,14 @@ void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
 // --- files ---
 
 CWordWheelFileWriter::CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType,
-                                           int folderHandle)
+                                           int folderHandle, SWordWheelBuffers* buffers)
     : CWordWheelWriterBase(localId, docType), m_strFolder(std::move(folder)), m_nDocId(docId),
-      m_nFolderHandle(folderHandle)
+      m_nFolderHandle(folderHandle), m_buffers(buffers ? *buffers : m_ownBuffers), m_rows(m_buffers.rows),
+      m_hitBytes(m_buffers.hitBytes), m_wordBytes(m_buffers.wordBytes)
 {
+    m_rows.clear();
+    m_hitBytes.clear();
+    m_wordBytes.clear();
 }
 
 CWordWheelFileWriter::~CWordWheelFileWriter() { Close(); }
@@ -159,9 +215,18 @@ void CWordWheelFileWriter::AddRow(const SWordWheelRowEx& row)
     m_rows.push_back(stored);
 }
 
+void CWordWheelFileWriter::AddLocators(uint32_t wordId, const WordLocators& locators)
+{
+    // The rows straight into the list (which keeps its room from document to document),
+    // without a virtual call and a copy each.
+    for (const CWordLocator& locator : locators)
+        m_rows.push_back(SWordWheelRowEx{wordId, m_nLocalId, locator.position,
+                                         m_bReplacePlace ? m_nPseudoPage : locator.place, 0, locator.page});
+}
+
 void CWordWheelFileWriter::Finish()
 {
-    NumberRows(m_rows.data(), m_rows.size());
+    NumberRows(m_rows.data(), m_rows.size(), m_buffers.keys);
     if (!m_hits)
         return;
     const size_t at = m_hitBytes.size();

@@ -36,6 +36,8 @@ public:
     static bool ReadsBefore(const SWordWheelRowEx& a, const SWordWheelRowEx& b);
     // Gives every row its rank in reading order as its running number; the rows stay in place.
     static void NumberRows(SWordWheelRowEx* rows, size_t count);
+    // The same with the caller's room for the sort keys.
+    static void NumberRows(SWordWheelRowEx* rows, size_t count, std::vector<uint64_t>& keys);
 
 protected:
     uint32_t m_nLocalId;
@@ -43,13 +45,22 @@ protected:
     bool m_bReplacePlace = false;
 };
 
+// What a file writer holds of its document; a caller writing many documents lends one set to
+// each writer in turn, so that no document grows its lists again from nothing.
+struct SWordWheelBuffers {
+    std::vector<SWordWheelRowEx> rows;
+    std::vector<uint64_t> keys;
+    std::string hitBytes, wordBytes;
+};
+
 // Both files are held in memory and each is written with one call when the writer closes.
 class CWordWheelFileWriter : public CWordWheelWriterBase {
 public:
     // folder ends in '/'; folderHandle, when not -1, is that folder opened by
-    // WordIndexFiles::OpenFolderHandle (not owned), through which the files are made.
+    // WordIndexFiles::OpenFolderHandle (not owned), through which the files are made; buffers,
+    // when given, are used in place of the writer's own (emptied first, not owned).
     CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType,
-                         int folderHandle = -1);
+                         int folderHandle = -1, SWordWheelBuffers* buffers = nullptr);
     ~CWordWheelFileWriter() override;
 
     // Creates or empties both files, never through a link at their names or at the folder's;
@@ -57,6 +68,8 @@ public:
     bool OpenForWrite();
     void AddWordText(const std::string& word) override;
     void AddRow(const SWordWheelRowEx& row) override;
+    // AddLocator for each of a word's occurrences.
+    void AddLocators(uint32_t wordId, const WordLocators& locators);
     void Finish() override;
     void Close();
 
@@ -64,9 +77,11 @@ private:
     std::string m_strFolder;
     uint32_t m_nDocId;
     int m_nFolderHandle;
-    std::vector<SWordWheelRowEx> m_rows;
+    SWordWheelBuffers m_ownBuffers;
+    SWordWheelBuffers& m_buffers;
+    std::vector<SWordWheelRowEx>& m_rows;
     WinFd m_hits, m_words;
-    std::string m_hitBytes, m_wordBytes;
+    std::string &m_hitBytes, &m_wordBytes;
 };
 
 class CWordWheelMemWriter : public CWordWheelWriterBase {

@@ -458,9 +458,11 @@ std::unique_ptr<IUpdateableRecordset> CCorvantisDB::CreateUpdateableRecordset(_R
 
 // Transactions ------------------------------------------------------------------------------
 
-bool CCorvantisDB::CommitWithoutWaiting()
+bool CCorvantisDB::CommitWithoutWaiting(bool alone)
 {
-    const auto error = ChangeDiskWait(m_pConnection, m_nTransactionLevel, &ado::IEngine::CommitWithoutWaiting);
+    const auto error = ChangeDiskWait(m_pConnection, m_nTransactionLevel,
+                                      alone ? &ado::IEngine::CommitAloneWithoutWaiting
+                                            : &ado::IEngine::CommitWithoutWaiting);
     if (error)
         ReportFailure("(commits without waiting for the disk)", *error);
     return !error;

@@ -112,8 +112,9 @@ public:
     // the disk, their writes still surviving the end of the process, until WaitForDisk makes
     // them wait again and returns once everything committed since is on the disk (engines whose
     // commits cost the client no wait keep waiting). Outside a transaction; false (logged)
-    // when the engine could not.
-    bool CommitWithoutWaiting();
+    // when the engine could not. Alone: no other connection opens the database before
+    // WaitForDisk, so the engine may keep it to this one meanwhile.
+    bool CommitWithoutWaiting(bool alone = false);
     bool WaitForDisk();
 
 protected:

@@ -1,9 +1,11 @@
 #include "CorvantisDB/connection/CInsertRecordWriter.h"
 
 #include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "CorvantisDB/schema/IDdlRenderer.h"
 
 #include <algorithm>
+#include <iterator>
 
 CInsertRecordWriter::CInsertRecordWriter(CCorvantisDB* db, const std::string& table, std::vector<std::string> columns,
                                          int identity, bool batched, _RecordsetPtr shape)
@@ -97,12 +99,30 @@ void CInsertRecordWriter::Flush()
             return;
         m_bBulk = false;
     }
-    if (rows != m_nStatementRows || m_statementColumns != m_batchColumns) {
-        m_statement = Compose(m_batchColumns, rows);
-        m_nStatementRows = rows;
+    // Parsing a many-row INSERT costs more a row than running it: a long batch goes as runs of
+    // one shorter statement, parsed once, under one savepoint so that it is still written whole
+    // or not at all.
+    const size_t width = values.size() / rows;
+    const size_t chunk = std::min(rows, kStatementRows);
+    if (chunk != m_nStatementRows || m_statementColumns != m_batchColumns) {
+        m_statement = Compose(m_batchColumns, chunk);
+        m_nStatementRows = chunk;
         m_statementColumns = m_batchColumns;
     }
-    Connection().ExecuteWithParams(m_statement, values);
+    if (chunk == rows) {
+        Connection().ExecuteWithParams(m_statement, values);
+        return;
+    }
+    CTransaction whole(m_pDB);
+    std::vector<_variant_t> part;
+    for (size_t first = 0; first < rows; first += chunk) {
+        const size_t n = std::min(chunk, rows - first);
+        part.assign(std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>(first * width)),
+                    std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>((first + n) * width)));
+        Connection().ExecuteWithParams(n == chunk ? m_statement : Compose(m_batchColumns, n), part);
+    }
+    if (!whole.Commit())
+        throw ado::ComError(E_FAIL, "The rows written to " + m_table + " could not be kept");
 }
 
 ado::Connection& CInsertRecordWriter::Connection()

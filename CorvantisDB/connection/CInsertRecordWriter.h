@@ -18,6 +18,8 @@ public:
     // batch of a table runs one statement parsed and planned once.
     static constexpr size_t kMaxBoundValues = ado::kMaxPreparedValues;
     static constexpr size_t kMaxBatchRows = 500;
+    // The rows of one INSERT statement of a batch that has no bulk path.
+    static constexpr size_t kStatementRows = 64;
 
     // The table's columns by the set's field index; identity is the index of its identity
     // column, or -1. Unbatched, every row is written by its Update.

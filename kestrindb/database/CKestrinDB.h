@@ -103,7 +103,8 @@ public:
     // CheckCreatedCase instead of opening it again (one read of its whole schema fewer). With
     // unsynced too, the case's commits from its keys and initial rows on stop waiting for the
     // disk (CommitWithoutWaiting) until the caller's WaitForDisk: for a caller whose synced
-    // intent takes the whole case back after a crash of the machine.
+    // intent takes the whole case back after a crash of the machine, and which alone opens the
+    // case until then (the engine may keep it to the caller's connection).
     void CreateSqlServerDatabase(CString& catalog, const char* server, const char* dataPath, bool local,
                                  bool spare, bool secure, const char* caseFolder, bool keepOpen = false,
                                  bool unsynced = false);

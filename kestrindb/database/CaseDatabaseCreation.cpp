@@ -468,8 +468,9 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                          server, local, dataPath, "", false, none))
     ThrowCXExceptionFn(3, "Failed to open new database.", __FILE__, __LINE__,
                        "%s", catalog.str().c_str());
-  // The caller's WaitForDisk puts these commits on the disk with its own.
-  if (keepOpen && unsynced && !CommitWithoutWaiting())
+  // The caller's WaitForDisk puts these commits on the disk with its own; until
+  // then the case is the caller's alone.
+  if (keepOpen && unsynced && !CommitWithoutWaiting(true))
     CXLogPPInfo("The new case's commits wait for the disk one by one.");
   // The image was taken once its case had all of its keys.
   const bool keys = fromImage || KestrinForeignKeys::AddCaseForeignKeys(this);

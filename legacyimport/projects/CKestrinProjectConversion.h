@@ -153,8 +153,9 @@ private:
     const SLayout* m_pLayout = &kLayoutB;
     bool m_bLayoutA = false;
     std::map<uint32_t, uint32_t> m_issueMap;
-    // The project's annotation issue links by annotation, read once by GetAnnotationIssues.
-    std::map<uint32_t, std::vector<uint32_t>> m_annotationIssueRows;
+    // The project's annotation issue links as (annotation, issue), sorted and each once: read
+    // once by GetAnnotationIssues.
+    std::vector<std::pair<uint32_t, uint32_t>> m_annotationIssueRows;
     bool m_bAnnotationIssuesRead = false;
     std::map<uint32_t, uint32_t> m_transcriptMap;
     std::map<uint32_t, uint32_t> m_documentMap;

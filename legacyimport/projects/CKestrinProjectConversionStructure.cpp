@@ -7,6 +7,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
@@ -134,36 +135,38 @@ bool CKestrinProjectConversion::GetAnnotationLocation(CSimpleQuerySet& query, ui
 
 bool CKestrinProjectConversion::GetAnnotationIssues(uint32_t annotationId, std::vector<uint32_t>& issues)
 {
-    // The whole link table once, grouped as the query of one annotation groups its rows: one
-    // statement for the step, not one (and a scan of the table) per annotation.
-    // Its rows are taken by place from the one result, not through a record set by name.
+    // The whole link table once, its rows taken by place from the one result: one statement
+    // for the step, not one (and a scan of the table) per annotation. Sorted and made unique
+    // here, by annotation and then issue, as grouping them in the statement would: without the
+    // engine's sorter, and with no list of its own per annotation.
     if (!m_bAnnotationIssuesRead) {
         ado::ResultSet links;
         try {
             if (!m_pProjectDB || !m_pProjectDB->GetConnection())
                 throw ado::ComError(E_POINTER, "The project is not open.");
             links = m_pProjectDB->GetConnection()->ExecuteWithParams(
-                "SELECT IssuesListCX.IssueListID, IssuesListCX.IssueItemID FROM IssuesListCX GROUP BY "
-                "IssuesListCX.IssueListID, IssuesListCX.IssueItemID ORDER BY IssuesListCX.IssueListID, "
-                "IssuesListCX.IssueItemID",
-                {});
+                "SELECT IssuesListCX.IssueListID, IssuesListCX.IssueItemID FROM IssuesListCX", {});
         } catch (const ado::ComError& e) {
             m_strLastDBError = e.Description();
             CXLogPPErrorF("Failed to open Kestrin IssuesListCX table. %s", m_strLastDBError.c_str());
             return false;
         }
+        m_annotationIssueRows.reserve(links.rows.size());
         for (const ado::RowTable::Row row : links.rows) {
             uint32_t list = 0, issue = 0;
             if (!ReadNumber(row, 0, list, __FILE__, __LINE__) || !ReadNumber(row, 1, issue, __FILE__, __LINE__))
                 return false;
-            m_annotationIssueRows[list].push_back(issue);
+            m_annotationIssueRows.emplace_back(list, issue);
         }
+        std::sort(m_annotationIssueRows.begin(), m_annotationIssueRows.end());
+        m_annotationIssueRows.erase(std::unique(m_annotationIssueRows.begin(), m_annotationIssueRows.end()),
+                                    m_annotationIssueRows.end());
         m_bAnnotationIssuesRead = true;
     }
-    auto rows = m_annotationIssueRows.find(annotationId);
-    if (rows == m_annotationIssueRows.end())
-        return true;
-    for (uint32_t issue : rows->second) {
+    auto link = std::lower_bound(m_annotationIssueRows.begin(), m_annotationIssueRows.end(),
+                                 std::make_pair(annotationId, uint32_t{0}));
+    for (; link != m_annotationIssueRows.end() && link->first == annotationId; ++link) {
+        const uint32_t issue = link->second;
         // A link to an issue that was not imported would name no issue of the case.
         const uint32_t caseIssue = Mapped(m_issueMap, issue);
         if (caseIssue == 0) {
@@ -217,6 +220,7 @@ bool CKestrinProjectConversion::ImportAnnotations()
     // keeps (representative text, issue names, hilites) is never set here.
     const CAnnotationData fresh;
     CAnnotationData annotation;
+    std::vector<uint32_t> issues;
     for (; !query.IsEOF(); query.MoveNext()) {
         annotation = fresh;
         uint32_t id = 0, transcript = 0;
@@ -251,7 +255,7 @@ bool CKestrinProjectConversion::ImportAnnotations()
         if (!KREAD_NUMBER(query, "UserID", user))
             return false;
         annotation.m_nUserId = GetCaseUserId(user);
-        std::vector<uint32_t> issues;
+        issues.clear();
         if (!GetAnnotationIssues(id, issues))
             return false;
         if (!issues.empty())

@@ -299,6 +299,10 @@ public:
     // does so only outside a transaction, and raises its error. By default (an engine whose
     // commits cost the client no wait of its own) commits wait as ever and both do nothing.
     virtual void CommitWithoutWaiting() {}
+    // As CommitWithoutWaiting, for a writer that no other connection joins before its
+    // WaitForDisk: the engine may keep the database to this connection meanwhile (SQLite: its
+    // lock and journal from commit to commit, not taken and made again for each).
+    virtual void CommitAloneWithoutWaiting() { CommitWithoutWaiting(); }
     virtual void WaitForDisk() {}
     // The name of the open database (SQLite: its file path).
     virtual std::string DatabaseName() = 0;

@@ -161,6 +161,18 @@ TEST(BuildIndex, RawHitsThroughTheirFilesLeaveTheSameFolder)
     RebuildAndUpdateAgainstTheModel();
 }
 
+namespace {
+std::vector<uint32_t> OrderOfRawRows(const std::vector<SWordIndexRawRow>& rows)
+{
+    std::vector<uint8_t> bytes(rows.size() * SWordIndexRawRow::kSize);
+    for (size_t r = 0; r < rows.size(); ++r)
+        TRowCodec<SWordIndexRawRow>::Encode(rows[r], bytes.data() + r * SWordIndexRawRow::kSize);
+    std::vector<uint32_t> order;
+    CIndexBuildStore::OrderRawRows(bytes.data(), static_cast<uint32_t>(rows.size()), order);
+    return order;
+}
+} // namespace
+
 TEST(BuildIndex, RawRowsSortAsAStableSortOfThemAll)
 {
     // Rows of a few words with documents, pages and positions out of order and repeated, whole
@@ -177,21 +189,21 @@ TEST(BuildIndex, RawRowsSortAsAStableSortOfThemAll)
     const std::vector<std::vector<SWordIndexRawRow>> cases = {
         {}, rowsOf(1, 16, 1), rowsOf(500, 16, 16), rowsOf(500, 1, 1), rowsOf(200, 1, 4000000000u)};
     for (size_t c = 0; c < cases.size(); ++c) {
-        std::vector<SWordIndexRawRow> expected = cases[c], sorted = cases[c];
+        std::vector<SWordIndexRawRow> expected = cases[c];
         std::stable_sort(expected.begin(), expected.end(), [](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
             return std::tie(a.wordId, a.docId, a.page, a.position) < std::tie(b.wordId, b.docId, b.page, b.position);
         });
-        CIndexBuildStore::SortRawRows(sorted);
-        ASSERT_EQ(expected.size(), sorted.size()) << c;
-        for (size_t r = 0; r < sorted.size(); ++r)
-            ASSERT_EQ(expected[r].place, sorted[r].place) << "case " << c << " row " << r;
+        const std::vector<uint32_t> order = OrderOfRawRows(cases[c]);
+        ASSERT_EQ(expected.size(), order.size()) << c;
+        for (size_t r = 0; r < order.size(); ++r)
+            ASSERT_EQ(expected[r].place, cases[c][order[r]].place) << "case " << c << " row " << r;
     }
     // Already in order, as a build stores most words' rows.
     std::vector<SWordIndexRawRow> ordered = {{3, 1, 5, 0, 0}, {3, 1, 9, 1, 0}, {3, 2, 1, 2, 0}, {4, 1, 1, 3, 0}};
     std::vector<SWordIndexRawRow> shuffled = {ordered[3], ordered[0], ordered[1], ordered[2]};
-    CIndexBuildStore::SortRawRows(shuffled);
+    const std::vector<uint32_t> order = OrderOfRawRows(shuffled);
     for (size_t r = 0; r < ordered.size(); ++r)
-        EXPECT_EQ(ordered[r].place, shuffled[r].place) << r;
+        EXPECT_EQ(ordered[r].place, shuffled[order[r]].place) << r;
 }
 
 TEST(BuildIndex, ArgumentsLocksAndMissingDocuments)

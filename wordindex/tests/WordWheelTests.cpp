@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -95,6 +96,43 @@ TEST(WordWheelReadingOrder, WordBoxesByLineThenLeftToRight)
     EXPECT_EQ(0u, rows[1].runningNumber);
     EXPECT_EQ(3u, rows[2].runningNumber);
     EXPECT_EQ(2u, rows[3].runningNumber);
+}
+
+TEST(WordWheelReadingOrder, TextRowsRankByPositionThenRowWhateverTheirSpread)
+{
+    // Each case against a stable sort by position: runs of one word in reading order, equal
+    // positions, the widest range, one crowded bucket beside a far row, and scattered values.
+    std::vector<std::vector<uint32_t>> cases = {
+        {7},
+        {5, 5, 5, 5},
+        {0, 0xFFFFFFFF, 0x80000000, 0xFFFFFFFF, 0},
+        {0x100, 0x305, 0x20A, 0x101, 0x30C, 0x210, 0x102, 0x300},
+    };
+    std::vector<uint32_t> crowded(40, 1000);
+    for (size_t i = 0; i < crowded.size(); i += 3)
+        crowded[i] = 1000 + uint32_t(i % 7);
+    crowded.push_back(0xFFFFFF00);
+    cases.push_back(crowded);
+    std::vector<uint32_t> scattered;
+    uint32_t x = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        x = x * 1103515245u + 12345u;
+        scattered.push_back(i % 5 == 0 ? x : (x >> 20) & 0x3FF0F);
+    }
+    cases.push_back(scattered);
+    for (const std::vector<uint32_t>& positions : cases) {
+        std::vector<SWordWheelRowEx> rows;
+        for (uint32_t position : positions)
+            rows.push_back(SWordWheelRowEx{1, 1, position, 0xFFFF0000u, 99, 3});
+        std::vector<size_t> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return positions[a] < positions[b]; });
+        CWordWheelWriterBase::NumberRows(rows.data(), rows.size());
+        for (size_t rank = 0; rank < order.size(); ++rank)
+            ASSERT_EQ(rank, rows[order[rank]].runningNumber) << "case of " << positions.size() << " rows";
+    }
 }
 
 TEST(WordWheelMemWriter, ResultSetsOverTheBlocks)

@@ -646,7 +646,11 @@ private:
 
 class SqliteEngine : public IEngine {
 public:
-    ~SqliteEngine() override { FinishOpenReads(this, m_path); }
+    ~SqliteEngine() override
+    {
+        FinishOpenReads(this, m_path);
+        RestoreJournalMode();
+    }
 
     EngineKind Kind() const override { return EngineKind::Sqlite; }
 
@@ -694,7 +698,9 @@ public:
         FinishOpenReads(this, m_path);
         m_cache.clear();
         m_lru.clear();
+        RestoreJournalMode();
         m_db.reset();
+        m_heldAlone = false;
         m_use.Release();
     }
 
@@ -1026,21 +1032,19 @@ public:
 
     bool InFailedTransaction() const override { return false; }
 
-    void CommitWithoutWaiting() override
+    void CommitWithoutWaiting() override { StopWaiting(true); }
+
+    // Held in exclusive locking mode, the connection keeps its lock and its journal between
+    // commits (the journal's header cleared at each, so that only a transaction cut short leaves
+    // it hot): no journal file made and removed, and no lock taken, per transaction. SQLite
+    // removes the kept journal when the lock goes (WaitForDisk) or the connection closes.
+    void CommitAloneWithoutWaiting() override
     {
-        OutsideTransaction();
-        if (m_waitingLevel < 0) {
-            const ResultSet level = Execute("PRAGMA synchronous", {});
-            m_waitingLevel = level.rows.empty() || level.rows[0].size() == 0 ? 2 : static_cast<int>(level.rows[0][0].ToInt64());
-            // The journal is kept and cut at each commit rather than made and removed: a commit
-            // is as whole either way, and a writer committing step by step made a file each
-            // time (costly where the file system looks past recently freed inodes).
-            const ResultSet mode = Execute("PRAGMA journal_mode", {});
-            m_truncatedJournal = !mode.rows.empty() && mode.rows[0].size() != 0 &&
-                                 mode.rows[0][0].ToString() == "delete" &&
-                                 Execute("PRAGMA journal_mode = TRUNCATE", {}).rows.size() == 1;
+        StopWaiting(false);
+        if (!m_heldAlone) {
+            Execute("PRAGMA locking_mode = EXCLUSIVE", {});
+            m_heldAlone = true;
         }
-        Execute("PRAGMA synchronous = OFF", {});
     }
 
     // Commits in rollback-journal mode leave every page in the database file, so one sync of the
@@ -1056,6 +1060,13 @@ public:
         if (m_truncatedJournal)
             Execute("PRAGMA journal_mode = DELETE", {});
         m_truncatedJournal = false;
+        if (m_heldAlone) {
+            // A read in normal locking mode lets the lock go and the kept journal with it; the
+            // folder's sync below puts its removal on the disk too.
+            Execute("PRAGMA locking_mode = NORMAL", {});
+            Execute("SELECT count(*) FROM sqlite_master", {});
+            m_heldAlone = false;
+        }
         if (m_path == ":memory:")
             return;
         std::error_code ec;
@@ -1434,12 +1445,43 @@ private:
         m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog});
     }
 
+    // Commits stop waiting for the disk. A connection shared with others keeps its journal and
+    // cuts it at each commit rather than making and removing it (a commit is as whole either
+    // way, and a writer committing step by step made a file each time, costly where the file
+    // system looks past recently freed inodes); one held alone keeps it by its lock.
+    void StopWaiting(bool truncateJournal)
+    {
+        OutsideTransaction();
+        if (m_waitingLevel < 0) {
+            const ResultSet level = Execute("PRAGMA synchronous", {});
+            m_waitingLevel = level.rows.empty() || level.rows[0].size() == 0 ? 2 : static_cast<int>(level.rows[0][0].ToInt64());
+            if (truncateJournal) {
+                const ResultSet mode = Execute("PRAGMA journal_mode", {});
+                m_truncatedJournal = !mode.rows.empty() && mode.rows[0].size() != 0 &&
+                                     mode.rows[0][0].ToString() == "delete" &&
+                                     Execute("PRAGMA journal_mode = TRUNCATE", {}).rows.size() == 1;
+            }
+        }
+        Execute("PRAGMA synchronous = OFF", {});
+    }
+
+    // Back to a journal made per transaction, the kept one removed: a close does it too, so that
+    // no empty journal stays beside the file.
+    void RestoreJournalMode() noexcept
+    {
+        if (!m_truncatedJournal || !m_db)
+            return;
+        m_truncatedJournal = false;
+        sqlite3_exec(m_db.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    }
+
     DbHandle m_db;
     StatementCounts m_counts;
     SharedFileUse m_use;
     std::string m_path;
     int m_waitingLevel = -1; // the synchronous level to return to, while commits do not wait
     bool m_truncatedJournal = false; // journal_mode DELETE to return to
+    bool m_heldAlone = false; // exclusive locking mode, until WaitForDisk
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;
     std::list<std::string> m_lru;

@@ -402,8 +402,10 @@ TEST_P(IssueLinks, NewAnnotationLinksAreWrittenWholeByTheFlush)
     EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM IssueAnnotation WHERE AnnotationId = 7"));
     EXPECT_EQ(2, Scalar("SELECT COUNT(*) FROM IssueAnnotation WHERE AnnotationId = " + std::to_string(kAnnotations)));
 
+    // A batch longer than one statement, refused at its last row, leaves none of its rows.
     CNewAnnotationIssueLinks again(m_db);
-    ASSERT_TRUE(again.Add(kAnnotations + 1, {8}));
+    for (uint32_t annotation = kAnnotations + 1; annotation <= kAnnotations + 100; ++annotation)
+        ASSERT_TRUE(again.Add(annotation, {8}));
     ASSERT_TRUE(again.Add(1, {3}));
     EXPECT_FALSE(again.Flush());
     EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM IssueAnnotation WHERE IssueId = 8"));

@@ -176,6 +176,7 @@ void FillLayoutB(kestrintest::CKestrinProjectBuilder& p)
     p.LinkIssue(41, 502);
     p.LinkIssue(41, 999);
     p.LinkIssue(41, 501);
+    p.LinkIssue(41, 999); // a link the project lists twice counts once
     p.AddAnnotation(42, 0, 21, "On the letter", "../outside.txt", 2, 0, true);
     p.AddAnnotation(43, 13, 0, "Of the missing transcript", "", 1, 0);
     p.AddGroup(3, "Kestrin's own", true);

@@ -116,6 +116,52 @@ TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
     auto other = std::make_shared<Connection>();
     other->Open(ConnectionString());
     EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people WHERE name = 'Zoe'", {}).rows.at(0).at(0).ToLong(), 1);
+    other->Close();
+
+    // A connection closed while its commits do not wait leaves no journal beside the file either.
+    engine.CommitWithoutWaiting();
+    m_conn->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Yan"))});
+    m_conn->Close();
+    if (!IsPg())
+        EXPECT_FALSE(std::filesystem::exists(journal)) << "the kept journal goes with the connection";
+    other->Open(ConnectionString());
+    EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people WHERE name = 'Yan'", {}).rows.at(0).at(0).ToLong(), 1);
+}
+
+// A connection that holds its database alone while its commits do not wait (SQLite: exclusive
+// locking) keeps its journal from commit to commit, never hot between them: a copy of the file
+// and journal taken there, as a kill would leave them, opens with every row committed. The
+// wait's end and a close without it both let the database and the journal go.
+TEST_P(AdoEngine, ACommitHeldAloneLeavesItsRowsAndTheKeptJournalGoesAtTheEnd)
+{
+    for (const bool waited : {true, false}) {
+        SCOPED_TRACE(waited ? "WaitForDisk" : "closed");
+        MakePeople();
+        const std::string file = IsPg() ? std::string() : m_conn->Engine().DatabaseName();
+        const std::string journal = file + "-journal";
+        m_conn->Engine().CommitAloneWithoutWaiting();
+        for (const char* name : {"Zoe", "Yan"})
+            m_conn->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string(name))});
+        if (!IsPg()) {
+            EXPECT_TRUE(std::filesystem::exists(journal)) << "kept between the commits";
+            const std::string copy = MakeDatabase();
+            std::filesystem::copy_file(file, copy);
+            std::filesystem::copy_file(journal, copy + "-journal");
+            auto left = std::make_shared<Connection>();
+            left->Open(ConnectionStringFor(copy));
+            EXPECT_EQ(left->ExecuteWithParams("SELECT count(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);
+        }
+        if (waited)
+            m_conn->Engine().WaitForDisk();
+        else
+            m_conn->Close();
+        if (!IsPg())
+            EXPECT_FALSE(std::filesystem::exists(journal));
+        auto other = std::make_shared<Connection>();
+        other->Open(ConnectionString());
+        EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);
+        other->Execute("DROP TABLE people");
+    }
 }
 
 TEST_P(AdoEngine, BoundValuesAreNeverSql)
