@@ -616,3 +616,21 @@ TEST(BuildIndex, ACaseBlindBuildKeepsOneWordWhateverItsCase)
         client->CloseSearch();
     }
 }
+
+TEST(BuildIndex, ANoiseWordGivenWithCapitalsStaysOutOfTheWordWheel)
+{
+    // The noise list ("the", "And", "of") is matched whatever the case of either side.
+    CLogScope log;
+    CBuildCase c;
+    c.AddTranscript(1, "a.ptx", "1 1 0 the apple of pear and\n");
+    std::unique_ptr<CSearchClient> client = c.Open();
+    ASSERT_TRUE(client);
+    client->SetTranscriptIndexer(std::make_shared<CCapitalisingIndexer>());
+    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
+    ASSERT_EQ(1u, c.tables.docs.size());
+    const std::string wheel =
+        ReadIndexFile(client->GetWordWheelFolder() + WIF::WordWheelTextFileName(c.tables.docs[0].docId));
+    EXPECT_EQ(std::string("Apple\0Pear\0", 11), wheel.substr(0, 11));
+    for (const char* noise : {"The", "Of", "And"})
+        EXPECT_EQ(std::string::npos, wheel.find(noise)) << noise;
+}
