@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class XFile;
 
@@ -30,8 +31,9 @@ public:
     // Moves to the next character; at the end it counts the step without moving. False when a
     // refill fails (read error, token too long).
     bool Advance();
-    // The characters from the token start up to the current one; the token start moves on.
-    const std::string& TakeToken();
+    // The characters from the token start up to the current one; the token start moves on. The
+    // view is into the buffer and holds until the next Advance.
+    std::string_view TakeToken();
     // Back to the token start.
     void Rewind();
 
@@ -67,7 +69,6 @@ private:
     int m_next = 0;
     int m_tabWidth = 1;
     uint32_t m_bufferOffset = 0;
-    std::string m_token;
     bool m_atEnd = false;
     bool m_assumeDos = false;
     int m_utf16 = 0;
