@@ -165,7 +165,7 @@ int CParseInput::ReadUtf16(char* into, int room)
     return static_cast<int>(n);
 }
 
-bool CParseInput::Advance()
+bool CParseInput::AdvanceAtEdge()
 {
     if (m_cur == 0 && m_atEnd && m_pos >= m_last) {
         ++m_advanced;
