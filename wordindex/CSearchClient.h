@@ -445,6 +445,9 @@ private:
     std::vector<uint8_t> m_resultBytes;
     // The rows themselves before they are encoded, kept the same way.
     IWordHits::HitResults m_hitResults;
+    // Where each run of those rows that the writer takes at once ends (a list's, or a stretch of
+    // rows put in order), kept the same way.
+    std::vector<size_t> m_resultRunEnds;
     // The search under way: its progress sink, the documents it may return, the word lists of
     // its proximity tests, the caller's hits cache.
     ESCResult ReportSearchStep(unsigned textId, bool advance);
@@ -517,6 +520,8 @@ private:
         uint16_t docType = 0;
     };
     void RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last);
+    // A row's start as RangesOfRows leaves it: a transcript hit's line is its place's.
+    static uint32_t RangeRowStart(const SResultSetRow& row);
     // The kept page rows of a document for RangesOfRows.
     void KeepLines(uint32_t docId);
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);

@@ -238,6 +238,11 @@ void CSearchClient::KeepLines(uint32_t docId)
     }
 }
 
+uint32_t CSearchClient::RangeRowStart(const SResultSetRow& row)
+{
+    return IsTranscriptType(row.docType) ? (row.start & ~0xFF00u) | (row.place & 0xFF00u) : row.start;
+}
+
 void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last)
 {
     SRangeViews& v = m_rangeViews;
@@ -271,18 +276,19 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
         return rowsRange(bytes, i, j, start, end);
     };
     // Keeps the document's rows and looks at their order where that is due (see keptRange).
-    auto keepRows = [&](uint32_t docId) {
+    auto keepRows = [&](uint32_t docId, bool sole = false) {
         if (!v.haveLines || v.lineDoc != docId)
             KeepLines(docId);
         // The rows' order is looked at on a short document's first hit (about what one search
-        // of them costs, in mispredicted steps); a longer document's first hit is searched for,
-        // and its order looked at only for a second.
+        // of them costs, in mispredicted steps) unless the rows show it is the document's only
+        // hit here; a longer document's first hit is searched for, and its order looked at only
+        // for a second.
         constexpr uint32_t kOrderAtFirstHit = 256;
-        if (v.lineBytes && (v.lineOrder == 1 || (v.lineOrder == 0 && v.lineRows <= kOrderAtFirstHit)))
+        if (v.lineBytes && (v.lineOrder == 1 || (v.lineOrder == 0 && !sole && v.lineRows <= kOrderAtFirstHit)))
             v.lineOrder = RowsAscend(v.lineBytes, v.lineRows) ? 2 : 3;
     };
-    auto keptRange = [&](const SResultSetRow& row, uint32_t& start, uint32_t& end) {
-        keepRows(row.localId);
+    auto keptRange = [&](const SResultSetRow& row, bool sole, uint32_t& start, uint32_t& end) {
+        keepRows(row.localId, sole);
         const uint8_t* bytes = v.lineBytes;
         const uint32_t held = v.lineRows;
         if (!bytes)
@@ -328,7 +334,8 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
             if (row.localId != docId || row.docType != docType || row.page != 0)
                 break;
             if (transcript)
-                row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
+                if (IsTranscriptType(row.docType)) // a transcript row's line is its place's
+            row.start = RangeRowStart(row);
             const uint32_t line = LineOf(row.start);
             if (line != lastLine) {
                 const int64_t at =
@@ -359,8 +366,7 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
             }
         }
         ++k;
-        if (IsTranscriptType(row.docType)) // a transcript row's line is its place's
-            row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
+        row.start = RangeRowStart(row);
         if (row.page != 0) {
             HitRange(row, row.rangeStart, row.rangeEnd);
             continue;
@@ -370,7 +376,10 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
         const uint32_t line = LineOf(row.start), place = row.docType == kRangeType ? row.place : 0;
         if (!last.valid || last.docId != row.localId || last.line != line || last.docType != row.docType ||
             last.place != place) {
-            if (!linesAlone || row.docType == kRangeType || !keptRange(row, row.rangeStart, row.rangeEnd))
+            // The next row here in another document: this one's only hit (a prefix's words' rows
+            // put in order mostly come so), whose rows' order would not pay.
+            const bool sole = k < count && rows[k].row.localId != row.localId;
+            if (!linesAlone || row.docType == kRangeType || !keptRange(row, sole, row.rangeStart, row.rangeEnd))
                 HitRange(row, row.rangeStart, row.rangeEnd);
             last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
         }

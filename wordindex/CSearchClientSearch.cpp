@@ -645,6 +645,40 @@ inline void EncodeResultRow(const SResultSetRow& row, uint8_t* to)
         TRowCodec<SResultSetRow>::Encode(row, to);
     }
 }
+// A stable sort of rows by ByScore, given the ends of the lists they came in: each list is
+// mostly in order already (one word's hits, document by document), so the lists are sorted
+// alone where they are not and then merged in pairs, a few passes in place of a sort's many.
+// A merge takes from the earlier list on a tie, so ties keep the rows' order as a stable sort.
+void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& ends)
+{
+    auto less = [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); };
+    std::vector<size_t> runs{0};
+    for (const size_t end : ends)
+        if (end > runs.back()) {
+            if (!std::is_sorted(rows.begin() + runs.back(), rows.begin() + end, less))
+                std::stable_sort(rows.begin() + runs.back(), rows.begin() + end, less);
+            runs.push_back(end);
+        }
+    if (runs.size() <= 2)
+        return;
+    IWordHits::HitResults other(rows.size());
+    IWordHits::SHitResult* from = rows.data();
+    IWordHits::SHitResult* to = other.data();
+    while (runs.size() > 2) {
+        std::vector<size_t> merged{0};
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t begin = runs[r], middle = runs[r + 1];
+            const size_t end = r + 2 < runs.size() ? runs[r + 2] : middle;
+            std::merge(from + begin, from + middle, from + middle, from + end, to + begin, less);
+            merged.push_back(end);
+        }
+        std::swap(from, to);
+        runs = std::move(merged);
+    }
+    if (from != rows.data())
+        rows.swap(other);
+}
+
 } // namespace
 
 ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultSet* results)
@@ -677,13 +711,14 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     };
     room(most);
     auto encode = [&](size_t k) { EncodeResultRow(out[k].row, bytes + k * SResultSetRow::kSize); };
-    auto write = [&] {
+    auto write = [&](size_t rows) {
         // One write, also of no rows: a file written again in place is cut once, at its new end.
-        const uint32_t size = static_cast<uint32_t>(out.size() * SResultSetRow::kSize);
+        const uint32_t size = static_cast<uint32_t>(rows * SResultSetRow::kSize);
         const bool written = results->Write(bytes, size) == size;
         if (m_resultBytes.size() > kKeptBytes) {
             std::vector<uint8_t>().swap(m_resultBytes);
             IWordHits::HitResults().swap(m_hitResults);
+            std::vector<size_t>().swap(m_resultRunEnds);
         }
         if (!written)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
@@ -697,26 +732,22 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             return before.page < row.page || (before.page == row.page && before.start <= row.start);
         return !ByScore(row, before);
     };
+    const bool fresh = results->AppendStart() == 0;
     SLastRange last;
-    for (const WordHitsPtr& list : hits) {
-        const uint32_t n = list->GetCount();
-        const uint64_t written = out.size();
-        const uint32_t take =
-            written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
-        dropped += n - take;
-        list->GetHitResults(take, out, this);
-        room(out.size());
+    // Ranges for rows begin..end, each encoded where it goes and its local id put in; false when
+    // the search is cancelled, the rows up to end written.
+    auto take = [&](size_t begin, size_t end) {
         {
-            // The lock the ranges take, held for the list, and not taken again a hit. Let go
+            // The lock the ranges take, held for the run, and not taken again a hit. Let go
             // before the cancel test, which may wait on another thread.
             CRangesLockHold ranges(*this);
-            RangesOfRows(out.data() + written, out.size() - written, last);
+            RangesOfRows(out.data() + begin, end - begin, last);
         }
         // Through locals: the encoded bytes' stores could otherwise alias the vector and the buffer.
         IWordHits::SHitResult* const rows = out.data();
         uint8_t* const to = bytes;
         bool inOrder = ordered;
-        for (size_t k = written, end = out.size(); k < end; ++k) {
+        for (size_t k = begin; k < end; ++k) {
             SResultSetRow& row = rows[k].row;
             const uint32_t localId = rows[k].localId;
             uint8_t* const encoded = to + k * SResultSetRow::kSize;
@@ -730,18 +761,75 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         }
         ordered = inOrder;
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
-            write(); // the rows so far, as they came
-            return ESCR_CANCELLED;
+            write(end); // the rows so far
+            return false;
+        }
+        return true;
+    };
+    auto gather = [&](const WordHitsPtr& list) {
+        const uint32_t n = list->GetCount();
+        const uint64_t written = out.size();
+        const uint32_t taken =
+            written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
+        dropped += n - taken;
+        list->GetHitResults(taken, out, this);
+        room(out.size());
+    };
+    // Lists of a few hits each (a phrase's are of one) are taken one by one while their rows are
+    // in the cache. Longer lists' rows are gathered first: where a list starts in a document
+    // before the last one of the list before, as each of several words' lists does (a prefix's),
+    // they are put in the file's order before their ranges (see below).
+    constexpr uint64_t kGatheredListRows = 8;
+    if (!fresh || hits.size() < 2 || total < kGatheredListRows * hits.size()) {
+        for (const WordHitsPtr& list : hits) {
+            const size_t written = out.size();
+            gather(list);
+            if (!take(written, out.size()))
+                return ESCR_CANCELLED;
+        }
+    } else {
+        std::vector<size_t>& ends = m_resultRunEnds;
+        ends.clear();
+        bool crossed = false;
+        for (const WordHitsPtr& list : hits) {
+            const size_t written = out.size();
+            gather(list);
+            if (written > 0 && out.size() > written && out[written].row.localId < out[written - 1].row.localId)
+                crossed = true;
+            ends.push_back(out.size());
+        }
+        if (crossed) {
+            // A document's hits of all the words then come together, its page rows set up and
+            // walked once, not once a word, and nothing is sorted after. The key is what the rows
+            // will hold (sorted as the written rows would be, ties kept in the lists' order); the
+            // order check still stands behind it.
+            for (IWordHits::SHitResult& result : out) {
+                std::swap(result.row.localId, result.localId);
+                result.row.start = RangeRowStart(result.row);
+            }
+            SortListsMerged(out, ends);
+            for (IWordHits::SHitResult& result : out)
+                std::swap(result.row.localId, result.localId);
+            // Taken in stretches, so that a cancel is still seen as often.
+            constexpr size_t kStretch = 16384;
+            ends.clear();
+            for (size_t end = 0; end < out.size();)
+                ends.push_back(end = std::min(out.size(), end + kStretch));
+        }
+        size_t begin = 0;
+        for (const size_t end : ends) {
+            if (!take(begin, end))
+                return ESCR_CANCELLED;
+            begin = end;
         }
     }
-    const bool fresh = results->AppendStart() == 0;
     if (fresh && !ordered) {
         std::stable_sort(out.begin(), out.end(),
                          [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); });
         for (size_t k = 0; k < out.size(); ++k)
             encode(k);
     }
-    if (!write())
+    if (!write(out.size()))
         return ESCR_WRITE_FAILED;
     if (dropped > 0)
         SEARCH_REPORT(CXLOG_WARN, "CSearchClient::WriteResultSet - " + std::to_string(dropped) +

@@ -170,9 +170,9 @@ TEST_F(HitRanges, ViewerUnitsOfPageLessTexts)
 }
 
 // The result writer looks a document's lines up from the last one looked up on: hits on nearby
-// lines, far apart, on one line, on a line the page index lacks, a second word's hits from the
-// top again, hits in a document whose rows do not ascend and in a long one whose rows do each get
-// the range their hit gets alone.
+// lines, far apart, on one line, on a line the page index lacks, a second word's hits put among
+// the first's, hits in a document whose rows do not ascend and in a long one whose rows do each
+// get the range their hit gets alone.
 TEST(HitRangesOfResults, EachRowHasTheRangeItsHitHasAlone)
 {
     TestFolder dir;

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 
 using witest::CLogScope;
 using witest::Corner;
@@ -265,5 +268,63 @@ TEST_F(SearchResults, ConflationGroupsOverlappingRanges)
             ranges.emplace_back(row.rangeStart, row.rangeEnd);
         EXPECT_EQ(c.ranges, ranges) << c.name;
         EXPECT_FALSE(table.WantsConflation());
+    }
+}
+
+// A prefix's words each give their hits document by document; its file holds the words' own
+// rows together, in the order a stable sort of them gives: kinds by rank, then local id (here
+// against the index's document order), page and start, a transcript hit's start taking its
+// place's line (a hit placed on another line sorts there), ties in the words' order.
+TEST(SearchResultsOfWords, SeveralWordsRowsAreTheirOwnRowsInScoreOrder)
+{
+    TestFolder dir;
+    CSearchIndexBuilder index;
+    index.Doc(1, 40, 1);
+    index.Line(1, 1, 1, "pa x pc");
+    index.Line(1, 1, 2, "pb pa");
+    index.Line(1, 1, 5, "pc");
+    index.Word(1, "pb", Point(1, 3, 1), Point(1, 9), 0);
+    index.Word(1, "pa", Point(1, 11, 0), Point(1, 2), 0); // ties with pb's first hit on line 2
+    index.Line(1, 1, 9, "pa pc");
+    index.Doc(2, 10, 1);
+    index.Line(2, 1, 1, "pc pa");
+    index.Line(2, 1, 4, "pb");
+    index.Doc(3, 20, 2);
+    index.Word(3, "pa", Corner(10, 10), Corner(20, 20), 1);
+    index.Word(3, "pb", Corner(5, 5), Corner(8, 8), 1);
+    index.Word(3, "pc", Corner(30, 30), Corner(40, 40), 2);
+    index.Doc(4, 5, 10);
+    index.Line(4, 1, 1, "pb pa");
+    const std::string main = index.Write(dir.Path());
+    CSearchClient client(new CScriptedSearchDelegate({{1, 40, 1}, {2, 10, 1}, {3, 20, 2}, {4, 5, 10}}), true, nullptr);
+    ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
+    client.SetHitRangeOptions(3, 0, false, 0, 0, 5, false, false);
+    auto rowsOf = [&](const std::string& query) {
+        CSearchResultSet results;
+        results.SetName(dir / "results");
+        EXPECT_EQ(ESCR_OK, client.Search(query, &results, nullptr, 0xFF, nullptr, 0)) << query;
+        std::vector<SResultSetRow> rows;
+        for (uint32_t i = 0; i < results.GetCount(); ++i)
+            rows.push_back(results.GetAt(i).Get());
+        return rows;
+    };
+    std::vector<SResultSetRow> expected;
+    for (const char* word : {"pa", "pb", "pc"})
+        for (const SResultSetRow& row : rowsOf(word))
+            expected.push_back(row);
+    auto rank = [](uint16_t type) { return type == 1 ? 0 : type == 2 ? 5 : 20; };
+    std::stable_sort(expected.begin(), expected.end(), [&](const SResultSetRow& a, const SResultSetRow& b) {
+        return std::make_tuple(rank(a.docType), a.localId, a.page, a.start) <
+               std::make_tuple(rank(b.docType), b.localId, b.page, b.start);
+    });
+    const std::vector<SResultSetRow> rows = rowsOf("p!");
+    ASSERT_EQ(expected.size(), rows.size());
+    ASSERT_EQ(17u, rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        uint8_t want[SResultSetRow::kSize], got[SResultSetRow::kSize];
+        TRowCodec<SResultSetRow>::Encode(expected[i], want);
+        TRowCodec<SResultSetRow>::Encode(rows[i], got);
+        EXPECT_EQ(0, std::memcmp(want, got, sizeof want)) << "row " << i << " of local id " << rows[i].localId
+                                                          << " at " << std::hex << rows[i].start;
     }
 }
