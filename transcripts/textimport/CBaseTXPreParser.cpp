@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+#include <utility>
 
 namespace {
 bool IsBlankOrEnd(const STextToken& t)
@@ -76,14 +77,15 @@ bool CBaseTXPreParser::TokenizeLine(SRawLine& line)
 {
     line.Reset();
     int width = 0;
-    auto add = [&](const STextToken& t) {
-        line.tokens.push_back(t);
+    // Tokens move into the line: only the kind of a token added is read after it.
+    auto add = [&](STextToken&& t) {
         width += static_cast<int>(t.text.size());
         if (t.kind != TK_BLANKS && t.kind < TK_NEWLINE)
             ++line.wordCount;
+        line.tokens.push_back(std::move(t));
     };
     if (m_havePending) {
-        add(m_pendingToken);
+        add(std::move(m_pendingToken));
         m_havePending = false;
     }
     STextToken t;
@@ -115,9 +117,9 @@ bool CBaseTXPreParser::TokenizeLine(SRawLine& line)
                 return false;
             // Cut the line: clause and sentence marks stay, blanks go, anything else starts the next line.
             if (t.kind == TK_PUNCT && t.text.size() == 1 && (t.flags & (PF_CLAUSE | PF_SENTENCE_END)))
-                add(t);
+                add(std::move(t));
             else if (t.kind != TK_BLANKS) {
-                m_pendingToken = t;
+                m_pendingToken = std::move(t);
                 m_havePending = true;
             }
             STextToken nl;
@@ -126,8 +128,9 @@ bool CBaseTXPreParser::TokenizeLine(SRawLine& line)
             line.tokens.push_back(nl);
             break;
         }
-        add(t);
-        if (t.kind == TK_NEWLINE)
+        const bool lineEnd = t.kind == TK_NEWLINE;
+        add(std::move(t));
+        if (lineEnd)
             break;
     }
     return true;

@@ -33,7 +33,6 @@ void CParseInput::Reset()
     m_cur = m_prev = m_next = 0;
     m_tabWidth = 1;
     m_bufferOffset = 0;
-    m_token.clear();
     m_atEnd = false;
     m_utf16 = 0;
     m_checkMark = false;
@@ -166,7 +165,7 @@ int CParseInput::ReadUtf16(char* into, int room)
     return static_cast<int>(n);
 }
 
-bool CParseInput::Advance()
+bool CParseInput::AdvanceAtEdge()
 {
     if (m_cur == 0 && m_atEnd && m_pos >= m_last) {
         ++m_advanced;
@@ -184,13 +183,13 @@ bool CParseInput::Advance()
     return true;
 }
 
-const std::string& CParseInput::TakeToken()
+std::string_view CParseInput::TakeToken()
 {
-    m_token.assign(m_buffer + m_tokenStart, static_cast<size_t>(m_pos - m_tokenStart));
+    const std::string_view token(m_buffer + m_tokenStart, static_cast<size_t>(m_pos - m_tokenStart));
     m_tokenStart = m_pos;
     m_advanced = 0;
     m_prev = 0;
-    return m_token;
+    return token;
 }
 
 void CParseInput::Rewind()

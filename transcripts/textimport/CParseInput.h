@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class XFile;
 
@@ -28,10 +29,23 @@ public:
     // its start.
     bool Begin(XFile* source);
     // Moves to the next character; at the end it counts the step without moving. False when a
-    // refill fails (read error, token too long).
-    bool Advance();
-    // The characters from the token start up to the current one; the token start moves on.
-    const std::string& TakeToken();
+    // refill fails (read error, token too long). Inline while the next character is in the
+    // buffer: the tokenizer steps every character through here.
+    bool Advance()
+    {
+        if (m_pos + 1 < m_last) {
+            ++m_pos;
+            m_prev = m_cur;
+            m_cur = m_next;
+            ++m_advanced;
+            m_next = static_cast<unsigned char>(m_buffer[m_pos + 1]);
+            return true;
+        }
+        return AdvanceAtEdge();
+    }
+    // The characters from the token start up to the current one; the token start moves on. The
+    // view is into the buffer and holds until the next Advance.
+    std::string_view TakeToken();
     // Back to the token start.
     void Rewind();
 
@@ -48,6 +62,8 @@ public:
     uint32_t GetOffset() const { return m_bufferOffset + static_cast<uint32_t>(m_pos); }
 
 private:
+    // Advance near the buffer's end: refills it, or counts steps past the text's end.
+    bool AdvanceAtEdge();
     bool Refill();
     // Up to room bytes of UTF-8 from the UTF-16 source; 0 at its end, -1 when a read fails.
     int ReadUtf16(char* into, int room);
@@ -67,7 +83,6 @@ private:
     int m_next = 0;
     int m_tabWidth = 1;
     uint32_t m_bufferOffset = 0;
-    std::string m_token;
     bool m_atEnd = false;
     bool m_assumeDos = false;
     int m_utf16 = 0;

@@ -76,7 +76,9 @@ bool CTranscriptTokenizer::WordHyphen() const
 
 int CTranscriptTokenizer::Emit(STextToken& token, int32_t kind, uint32_t flags)
 {
-    token.text = m_input->TakeToken();
+    // Into the token's own buffer, which a caller reusing one token keeps from token to token.
+    const std::string_view text = m_input->TakeToken();
+    token.text.assign(text.data(), text.size());
     token.kind = kind;
     token.flags = flags;
     return 1;
@@ -179,13 +181,13 @@ int CTranscriptTokenizer::RuleEnd(STextToken& token, bool& restart)
 
 int CTranscriptTokenizer::RuleBlanks(STextToken& token)
 {
-    std::string text;
+    size_t width = 0;
     while (Cur() == ' ' || Cur() == '\t') {
-        text.append(Cur() == '\t' ? static_cast<size_t>(m_input->TabWidth()) : 1, ' ');
+        width += Cur() == '\t' ? static_cast<size_t>(m_input->TabWidth()) : 1;
         TK_ADVANCE();
     }
     m_input->TakeToken();
-    token.text = std::move(text);
+    token.text.assign(width, ' ');
     token.kind = TK_BLANKS;
     token.flags = 0;
     return 1;

@@ -228,6 +228,49 @@ TEST(ParseInput, TokensAcrossRefillsKeepTheirTextAndOffsets)
     EXPECT_FALSE(tok.HasFailed());
 }
 
+TEST(ParseInput, TokensStraddlingEveryRefillComeOutWhole)
+{
+    // Words of 1 to 13 letters, blank runs with a tab, numbers and line ends: over four fills
+    // the buffer's edges fall inside every kind of token, where the input leaves its fast step.
+    struct Expected {
+        int kind;
+        std::string text;
+        uint32_t end;
+    };
+    std::vector<Expected> expected;
+    std::string text;
+    auto put = [&](int kind, const std::string& source, const std::string& token) {
+        text += source;
+        expected.push_back({kind, token, static_cast<uint32_t>(text.size())});
+    };
+    for (int i = 0; i < 6000; ++i) {
+        put(TK_WORD, std::string(static_cast<size_t>(i % 13 + 1), static_cast<char>('a' + i % 26)), "");
+        expected.back().text = text.substr(expected.back().end - (i % 13 + 1));
+        put(TK_BLANKS, " \t", "  ");
+        put(TK_INTEGER, std::to_string(i), std::to_string(i));
+        if (i % 7 == 6)
+            put(TK_NEWLINE, "\r\n", "\r\n");
+        else
+            put(TK_BLANKS, " ", " ");
+    }
+    ASSERT_GT(text.size(), 4u * CParseInput::kBufferSize);
+    TestFolder folder;
+    auto file = txtest::OpenText(folder, text);
+    CTranscriptTokenizer tok;
+    ASSERT_TRUE(tok.Attach(file.get(), false));
+    STextToken t;
+    size_t n = 0;
+    while (tok.NextToken(t) && t.kind != TK_END) {
+        ASSERT_LT(n, expected.size());
+        ASSERT_EQ(t.kind, expected[n].kind) << n;
+        ASSERT_EQ(t.text, expected[n].text) << n;
+        ASSERT_EQ(tok.GetOffset(), expected[n].end) << n;
+        ++n;
+    }
+    EXPECT_EQ(n, expected.size());
+    EXPECT_FALSE(tok.HasFailed());
+}
+
 TEST(ParseInput, TokenOverTheLimitFailsAtTheRefill)
 {
     // The run must be kept whole when the buffer is refilled: at the end of the file, or
