@@ -93,8 +93,12 @@ class AdminSession:
                     raise DriverError("Xvfb did not start")
                 number += piece
         self.display = ":" + number.decode().strip()
+        # The program's temporary folder lies in its home too, so that what it keeps there under
+        # fixed names (a case import's transaction log) is this session's alone.
+        temporary = os.path.join(self.home, "tmp")
+        os.makedirs(temporary, mode=0o700, exist_ok=True)
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home,
-                        TAVREL_HOME=os.path.join(self.home, ".tavrel"), GTK_THEME="Adwaita",
+                        TAVREL_HOME=os.path.join(self.home, ".tavrel"), TMPDIR=temporary, GTK_THEME="Adwaita",
                         NO_AT_BRIDGE="1", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         self._openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
