@@ -200,9 +200,10 @@ TEST_P(OldVideo, TheSyncFileBecomesTheTranscriptsVideoXml)
     EXPECT_NE(xml.find("ID=\"vs002\""), std::string::npos);
     EXPECT_NE(xml.find("Source=\"C:\\Video\\d&#xE9;j&#xE0;.mpg\""), std::string::npos) << xml;
     EXPECT_NE(xml.find("<MediaLabel>Tape &lt;1&gt;</MediaLabel>"), std::string::npos);
+    // Looked for as offset ids: a bare number could also stand in the header's names and ids.
     for (const char* position : {"105", "106", "107"})
-        EXPECT_NE(xml.find(position), std::string::npos) << position;
-    EXPECT_EQ(xml.find("350"), std::string::npos) << "page 2 line 150 is skipped";
+        EXPECT_NE(xml.find("\"Off-Line" + std::string(position) + "-0\""), std::string::npos) << position;
+    EXPECT_EQ(xml.find("\"Off-Line350-"), std::string::npos) << "page 2 line 150 is skipped";
     EXPECT_FALSE(std::filesystem::exists(xmlPath + ".part"));
     EXPECT_TRUE(Record(record->m_nCaseTranscriptId)->HasVideo());
 }
