@@ -2,12 +2,11 @@
 
 #include "fileutil/files/XFile.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/AsciiText.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -43,27 +42,12 @@ bool ReadTextMode(XFile& file, std::string& out)
 
 CSWord* WordOf(CDataItem* item) { return static_cast<CSWord*>(item); }
 
-// True when no byte is above 0x7F, looked at eight at a time.
-bool IsAscii(std::string_view text)
-{
-    uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, text.data() + i, 8);
-        high |= eight;
-    }
-    for (; i < text.size(); ++i)
-        high |= static_cast<unsigned char>(text[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 // A transcript line as Windows-1252 bytes: its text is UTF-8 in memory, but a line that is not
 // valid UTF-8 holds the code page's bytes already and is taken as it is. Plain ASCII, nearly
 // every line, is the same bytes either way.
 std::string ToWindows1252(std::string_view text)
 {
-    if (IsAscii(text))
+    if (IsAsciiText(text))
         return std::string(text);
     return IsValidUtf8(text) ? Utf8ToWindows1252(text) : std::string(text);
 }
