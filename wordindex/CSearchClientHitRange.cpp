@@ -108,8 +108,17 @@ inline uint32_t FirstRowNotBefore(const uint8_t* bytes, uint32_t from, uint32_t 
 inline int64_t NextLineRow(const uint8_t* bytes, uint32_t held, uint32_t point, uint32_t& at, uint32_t& key)
 {
     const uint32_t line = LineOf(point);
-    if (line < key || at > held)
+    if (line < key || at > held) {
         at = 0;
+    } else if (const uint64_t guess = uint64_t(at) + ((line - key) >> 8);
+               guess < held && wirow::GetU32(bytes + static_cast<size_t>(guess) * SPageIndexRow::kSize) == line) {
+        // The rows of a page's lines mostly lie as far apart as the lines: the line is looked
+        // for there first. Found, it is the search's row (the rows ascend, none before at is
+        // the line).
+        at = static_cast<uint32_t>(guess);
+        key = line;
+        return int64_t(guess);
+    }
     const uint32_t k = FirstRowNotBefore(bytes, at, held, line);
     at = k;
     key = line;
