@@ -382,6 +382,7 @@ ESCResult CSearchClient::CloseSearch()
     m_pNearLast = nullptr;
     m_speechIndex.reset();
     m_pageIndex.reset();
+    m_pageRowOrders.clear();
     m_vtPageIndex.reset();
     m_wordLookup.reset();
     m_speechLookup.reset();

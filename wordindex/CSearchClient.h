@@ -540,6 +540,9 @@ private:
     // Keeps the document's page rows for RangesOfRows and looks at their order where that is due
     // (sole: the row is the document's only hit there).
     void KeepRows(uint32_t docId, bool sole = false);
+    // Whether each document's main page rows ascend (2) or not (3), 0 not looked at yet: kept
+    // while the page tables are loaded (CloseSearch drops both), a byte a document.
+    std::vector<uint8_t> m_pageRowOrders;
     // A row's start as RangesOfRows leaves it: a transcript hit's line is its place's.
     static uint32_t RangeRowStart(const SResultSetRow& row);
     // The kept page rows of a document for RangesOfRows.

@@ -337,8 +337,16 @@ void CSearchClient::KeepRows(uint32_t docId, bool sole)
     // here; a longer document's first hit is searched for, and its order looked at only for a
     // second.
     constexpr uint32_t kOrderAtFirstHit = 256;
-    if (v.lineBytes && (v.lineOrder == 1 || (v.lineOrder == 0 && !sole && v.lineRows <= kOrderAtFirstHit)))
-        v.lineOrder = RowsAscend(v.lineBytes, v.lineRows) ? 2 : 3;
+    if (v.lineBytes && (v.lineOrder == 1 || (v.lineOrder == 0 && !sole && v.lineRows <= kOrderAtFirstHit))) {
+        // Looked at once while the tables stay loaded: a document's rows do not change, and a
+        // common word's search meets most documents again.
+        if (m_pageRowOrders.size() < v.lookRows)
+            m_pageRowOrders.resize(v.lookRows, 0);
+        uint8_t& order = m_pageRowOrders[docId];
+        if (order == 0)
+            order = RowsAscend(v.lineBytes, v.lineRows) ? 2 : 3;
+        v.lineOrder = order;
+    }
 }
 
 bool CSearchClient::LinesAlone() const

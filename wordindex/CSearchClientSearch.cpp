@@ -793,8 +793,9 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // hits to their bytes, without a stop in out between (see WriteMainRows); false for any
     // other list, which gather and take serve.
     auto direct = [&](const WordHitsPtr& list) {
+        // A phrase's one-hit lists, by the thousand, are told by their rows without another call.
         CMainHitRangeRow* main = list->MainRange();
-        if (!main || main->GetCount() < 2)
+        if (!main || main->Last() <= main->First())
             return false;
         std::shared_ptr<TLookupTable<SWordIndexRow>> table;
         uint64_t held = 0;
