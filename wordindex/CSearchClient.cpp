@@ -382,6 +382,7 @@ ESCResult CSearchClient::CloseSearch()
     m_pNearLast = nullptr;
     m_speechIndex.reset();
     m_pageIndex.reset();
+    m_pageRowOrders.clear();
     m_vtPageIndex.reset();
     m_wordLookup.reset();
     m_speechLookup.reset();
@@ -743,10 +744,11 @@ void CSearchClient::ReleaseWordRuns()
 
 std::optional<SLookDocIdRow> CSearchClient::GetDocRow(uint32_t docId)
 {
-    if (!m_docIdLookup)
-        return std::nullopt;
-    if (TRowPtr<SLookDocIdRow> row = m_docIdLookup->GetAt(docId))
-        return row.Get();
+    // From the table's bytes: the result writer asks once per run of a document's hits, and
+    // nothing reads the table's cursor.
+    uint32_t held = 0;
+    if (const uint8_t* row = MainDocRowBytes(m_docIdLookup.get(), docId, docId, held))
+        return TRowCodec<SLookDocIdRow>::Decode(row);
     return std::nullopt;
 }
 

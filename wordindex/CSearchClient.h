@@ -443,8 +443,9 @@ private:
     // The bytes of a search's result rows, written with one call; kept for the next search up to
     // a bound, so that the allocator need not map and fault in fresh pages a search.
     std::vector<uint8_t> m_resultBytes;
-    // The rows themselves before they are encoded, kept the same way.
+    // The rows themselves before they are encoded, kept the same way, and room to merge them.
     IWordHits::HitResults m_hitResults;
+    IWordHits::HitResults m_mergedResults;
     // Where each run of those rows that the writer takes at once ends (a list's, or a stretch of
     // rows put in order), kept the same way.
     std::vector<size_t> m_resultRunEnds;
@@ -481,6 +482,11 @@ private:
         // looked up yet, 1 one line, 2 the rows ascend, 3 they do not.
         uint32_t lineAt = 0, lineKey = 0;
         uint8_t lineOrder = 0;
+        // KeepLines's page lookup and main page index, their bytes and rows, once taken.
+        bool haveTables = false;
+        const uint8_t* lookBytes = nullptr;
+        const uint8_t* indexBytes = nullptr;
+        uint32_t lookRows = 0, indexRows = 0;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
     // The client's lock, held by the result writer for a list of hits: the display ranges asked
@@ -519,7 +525,24 @@ private:
         uint32_t docId = 0, line = 0, place = 0, start = 0, end = 0;
         uint16_t docType = 0;
     };
-    void RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last);
+    // lastAlone: the row after these is another document's.
+    void RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last, bool lastAlone = false);
+    // The writer's road for a list of the main index's rows (count of them at data, held from
+    // there): each row ranged as RangesOfRows ranges it and encoded at to with its local id, a
+    // document's run of page-less rows taken straight from the hits, any other document's rows
+    // filled into rows (the writer's room for the list) and given to RangesOfRows. after: a row
+    // lies encoded before to; ordered: the writer's check of the rows' order, by follows.
+    void WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, uint64_t held, uint32_t count,
+                       IWordHits::SHitResult* rows, uint8_t* to, bool after, SLastRange& last, bool& ordered,
+                       bool (*follows)(const SResultSetRow&, const SResultSetRow&));
+    // Whether a page-less hit's range is its lines' alone, read from the kept page rows.
+    bool LinesAlone() const;
+    // Keeps the document's page rows for RangesOfRows and looks at their order where that is due
+    // (sole: the row is the document's only hit there).
+    void KeepRows(uint32_t docId, bool sole = false);
+    // Whether each document's main page rows ascend (2) or not (3), 0 not looked at yet: kept
+    // while the page tables are loaded (CloseSearch drops both), a byte a document.
+    std::vector<uint8_t> m_pageRowOrders;
     // A row's start as RangesOfRows leaves it: a transcript hit's line is its place's.
     static uint32_t RangeRowStart(const SResultSetRow& row);
     // The kept page rows of a document for RangesOfRows.

@@ -108,8 +108,17 @@ inline uint32_t FirstRowNotBefore(const uint8_t* bytes, uint32_t from, uint32_t 
 inline int64_t NextLineRow(const uint8_t* bytes, uint32_t held, uint32_t point, uint32_t& at, uint32_t& key)
 {
     const uint32_t line = LineOf(point);
-    if (line < key || at > held)
+    if (line < key || at > held) {
         at = 0;
+    } else if (const uint64_t guess = uint64_t(at) + ((line - key) >> 8);
+               guess < held && wirow::GetU32(bytes + static_cast<size_t>(guess) * SPageIndexRow::kSize) == line) {
+        // The rows of a page's lines mostly lie as far apart as the lines: the line is looked
+        // for there first. Found, it is the search's row (the rows ascend, none before at is
+        // the line).
+        at = static_cast<uint32_t>(guess);
+        key = line;
+        return int64_t(guess);
+    }
     const uint32_t k = FirstRowNotBefore(bytes, at, held, line);
     at = k;
     key = line;
@@ -131,6 +140,72 @@ inline void WidenByLines(int& i, int& j, int last, uint32_t more)
     }
     i -= static_cast<int>(before);
     j += static_cast<int>(after);
+}
+
+// The lines a page-less hit's range takes, as LinesRange widens them.
+struct SLineWidening {
+    explicit SLineWidening(uint32_t lines)
+        : more(lines > 1 ? lines - 1 : 0), before((int64_t(more) + 1) / 2), after(more / 2)
+    {
+    }
+    // The range of the lines widened from row at of a document's held rows (its last index
+    // last); false when they run past the rows held. In closed form where neither side runs
+    // out, which is most rows; a row by itself (alone) takes WidenByLines's steps, cheaper on a
+    // one-hit list.
+    bool Range(const uint8_t* bytes, uint32_t held, int last, int64_t at, bool alone, uint32_t& start,
+               uint32_t& end) const
+    {
+        int64_t i = at - before, j = at + after;
+        if (alone || i < 0 || j > last || j >= int64_t(held)) {
+            int a = static_cast<int>(at), b = a;
+            WidenByLines(a, b, last, more);
+            if (a < 0 || b < 0 || static_cast<uint32_t>(a) >= held || static_cast<uint32_t>(b) >= held)
+                return false;
+            i = a;
+            j = b;
+        }
+        start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
+        end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
+        return true;
+    }
+    uint32_t more;
+    int64_t before, after; // WidenByLines's turns where neither side runs out
+};
+
+// A line point never has its low byte set: no line matches the mark.
+constexpr uint32_t kNoLine = 0xFFFFFFFFu;
+
+// The line a document's run of hits ranged last and its range.
+struct SRunLine {
+    uint32_t line = kNoLine, start = 0, end = 0;
+    bool ranged = false; // a line was ranged in this run
+};
+
+// The ranges of hits k.. of a document's run of page-less hits, over the document's page rows
+// (bytes, held of them, the last index last; ascend: they ascend, and the search goes on from at
+// and key): each the range its hit gets alone, a hit on the line of the one before sharing its
+// range by the line alone. point(k, p) gives hit k's point (a transcript hit's line its place's),
+// false past the run; alone(k, start, end) gives the range where the rows cannot; put(k, start,
+// end) takes each. Returns the hit after the run.
+template <typename Point, typename Alone, typename Put>
+size_t RunRanges(const uint8_t* bytes, uint32_t held, int last, bool ascend, uint32_t& at, uint32_t& key,
+                 const SLineWidening& widening, size_t k, size_t count, SRunLine& line, Point point, Alone alone, Put put)
+{
+    for (; k < count; ++k) {
+        uint32_t p = 0;
+        if (!point(k, p))
+            break;
+        const uint32_t l = LineOf(p);
+        if (l != line.line) {
+            const int64_t row = ascend ? NextLineRow(bytes, held, p, at, key) : FindLineRow(bytes, held, p);
+            if (row < 0 || !widening.Range(bytes, held, last, row, false, line.start, line.end))
+                alone(k, line.start, line.end);
+            line.line = l;
+            line.ranged = true;
+        }
+        put(k, line.start, line.end);
+    }
+    return k;
 }
 
 uint32_t DerivedType(uint16_t page, uint32_t place)
@@ -229,11 +304,20 @@ void CSearchClient::KeepLines(uint32_t docId)
     v.lineAt = 0;
     v.lineKey = 0;
     v.lineOrder = 0;
-    TRowPtr<SLookPageRow> pages;
-    if (m_snapshot && !m_snapshot->GetDocPageIndex(docId) && m_pageLookup && m_pageIndex &&
-        (pages = m_pageLookup->GetAt(docId))) {
-        const SLookPageRow rows = pages.Get();
-        v.lineBytes = MainDocRowBytes(m_pageIndex.get(), rows.first, rows.last, v.lineRows);
+    // The two tables' bytes are taken once a writer's run, not through their rows' calls a
+    // document (nothing reads their cursors).
+    if (!v.haveTables) {
+        v.haveTables = true;
+        v.lookBytes = MainDocRowBytes(m_pageLookup.get(), 0, UINT32_MAX, v.lookRows);
+        v.indexBytes = MainDocRowBytes(m_pageIndex.get(), 0, UINT32_MAX, v.indexRows);
+    }
+    if (m_snapshot && !m_snapshot->GetDocPageIndex(docId) && v.indexBytes && docId < v.lookRows) {
+        const SLookPageRow rows = TRowCodec<SLookPageRow>::Decode(v.lookBytes + size_t(docId) * SLookPageRow::kSize);
+        // The document's rows first..last that the index has, as MainDocRowBytes takes them.
+        if (rows.first < v.indexRows && rows.last >= rows.first) {
+            v.lineRows = std::min(rows.last, v.indexRows - 1) - rows.first + 1;
+            v.lineBytes = v.indexBytes + size_t(rows.first) * SPageIndexRow::kSize;
+        }
         v.lineLast = DocLastIndex(rows.first, rows.last);
     }
 }
@@ -243,52 +327,42 @@ uint32_t CSearchClient::RangeRowStart(const SResultSetRow& row)
     return IsTranscriptType(row.docType) ? (row.start & ~0xFF00u) | (row.place & 0xFF00u) : row.start;
 }
 
-void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last)
+void CSearchClient::KeepRows(uint32_t docId, bool sole)
 {
     SRangeViews& v = m_rangeViews;
+    if (!v.haveLines || v.lineDoc != docId)
+        KeepLines(docId);
+    // The rows' order is looked at on a short document's first hit (about what one search of
+    // them costs, in mispredicted steps) unless the rows show it is the document's only hit
+    // here; a longer document's first hit is searched for, and its order looked at only for a
+    // second.
+    constexpr uint32_t kOrderAtFirstHit = 256;
+    if (v.lineBytes && (v.lineOrder == 1 || (v.lineOrder == 0 && !sole && v.lineRows <= kOrderAtFirstHit))) {
+        // Looked at once while the tables stay loaded: a document's rows do not change, and a
+        // common word's search meets most documents again.
+        if (m_pageRowOrders.size() < v.lookRows)
+            m_pageRowOrders.resize(v.lookRows, 0);
+        uint8_t& order = m_pageRowOrders[docId];
+        if (order == 0)
+            order = RowsAscend(v.lineBytes, v.lineRows) ? 2 : 3;
+        v.lineOrder = order;
+    }
+}
+
+bool CSearchClient::LinesAlone() const
+{
     // A page-less hit of one line, when lines alone are asked for, takes the range LinesRange
     // gives it from the kept document's page rows, read here without a call.
-    const bool linesAlone = v.kept && !m_bWholePage && m_nSpeeches == 0 && !m_bSnapToSpeeches;
-    const uint32_t more = m_nLines > 1 ? m_nLines - 1 : 0;
-    // WidenByLines's turns where neither side runs out, which is most rows.
-    const int64_t before = (int64_t(more) + 1) / 2, after = more / 2;
-    // The range of rows i..j of the kept document's rows.
-    auto rowsRange = [](const uint8_t* bytes, int64_t i, int64_t j, uint32_t& start, uint32_t& end) {
-        start = wirow::GetU32(bytes + static_cast<size_t>(i) * SPageIndexRow::kSize);
-        end = wirow::GetU32(bytes + static_cast<size_t>(j) * SPageIndexRow::kSize);
-        return true;
-    };
-    // The range of the lines widened from the page row at of the kept document's held rows, as
-    // LinesRange widens them; false when they run past the rows held.
-    auto widenedRange = [&](const uint8_t* bytes, uint32_t held, int64_t at, uint32_t& start, uint32_t& end) {
-        int i = static_cast<int>(at), j = i;
-        WidenByLines(i, j, v.lineLast, more);
-        if (i < 0 || j < 0 || static_cast<uint32_t>(i) >= held || static_cast<uint32_t>(j) >= held)
-            return false;
-        return rowsRange(bytes, i, j, start, end);
-    };
-    // The same for a document's run, in closed form where neither side runs out (a row alone
-    // takes widenedRange's steps, cheaper on a one-hit list).
-    auto rangeAt = [&](const uint8_t* bytes, uint32_t held, int64_t at, uint32_t& start, uint32_t& end) {
-        const int64_t i = at - before, j = at + after;
-        if (i < 0 || j > v.lineLast || j >= int64_t(held))
-            return widenedRange(bytes, held, at, start, end);
-        return rowsRange(bytes, i, j, start, end);
-    };
-    // Keeps the document's rows and looks at their order where that is due (see keptRange).
-    auto keepRows = [&](uint32_t docId, bool sole = false) {
-        if (!v.haveLines || v.lineDoc != docId)
-            KeepLines(docId);
-        // The rows' order is looked at on a short document's first hit (about what one search
-        // of them costs, in mispredicted steps) unless the rows show it is the document's only
-        // hit here; a longer document's first hit is searched for, and its order looked at only
-        // for a second.
-        constexpr uint32_t kOrderAtFirstHit = 256;
-        if (v.lineBytes && (v.lineOrder == 1 || (v.lineOrder == 0 && !sole && v.lineRows <= kOrderAtFirstHit)))
-            v.lineOrder = RowsAscend(v.lineBytes, v.lineRows) ? 2 : 3;
-    };
+    return m_rangeViews.kept && !m_bWholePage && m_nSpeeches == 0 && !m_bSnapToSpeeches;
+}
+
+void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLastRange& last, bool lastAlone)
+{
+    SRangeViews& v = m_rangeViews;
+    const bool linesAlone = LinesAlone();
+    const SLineWidening widening(m_nLines);
     auto keptRange = [&](const SResultSetRow& row, bool sole, uint32_t& start, uint32_t& end) {
-        keepRows(row.localId, sole);
+        KeepRows(row.localId, sole);
         const uint8_t* bytes = v.lineBytes;
         const uint32_t held = v.lineRows;
         if (!bytes)
@@ -307,51 +381,36 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
                 }
             }
         }
-        return at >= 0 && widenedRange(bytes, held, at, start, end);
+        return at >= 0 && widening.Range(bytes, held, v.lineLast, at, true, start, end);
     };
     // The rows from k on of one document and type, page-less and no range rows, once the
-    // document's rows and their order are known: what holds for all of them is checked once,
-    // and a hit shares the range of the one before on its line by the line alone. Returns the
-    // row after them.
+    // document's rows and their order are known: what holds for all of them is checked once.
+    // Returns the row after them.
     auto documentRun = [&](size_t k) {
         const uint32_t docId = rows[k].row.localId;
         const uint16_t docType = rows[k].row.docType;
         const bool transcript = IsTranscriptType(docType);
-        const uint8_t* const bytes = v.lineBytes;
-        const uint32_t held = v.lineRows;
-        const bool ascend = v.lineOrder == 2;
-        // A line point never has its low byte set: no line matches the mark.
-        constexpr uint32_t kNoLine = 0xFFFFFFFFu;
-        uint32_t lastLine = kNoLine, lastStart = 0, lastEnd = 0;
-        if (last.valid && last.docId == docId && last.docType == docType && last.place == 0) {
-            lastLine = last.line;
-            lastStart = last.start;
-            lastEnd = last.end;
-        }
-        bool kept = false;
-        for (; k < count; ++k) {
-            SResultSetRow& row = rows[k].row;
-            if (row.localId != docId || row.docType != docType || row.page != 0)
-                break;
-            if (transcript)
-                if (IsTranscriptType(row.docType)) // a transcript row's line is its place's
-            row.start = RangeRowStart(row);
-            const uint32_t line = LineOf(row.start);
-            if (line != lastLine) {
-                const int64_t at =
-                    ascend ? NextLineRow(bytes, held, row.start, v.lineAt, v.lineKey) : FindLineRow(bytes, held, row.start);
-                if (at < 0 || !rangeAt(bytes, held, at, row.rangeStart, row.rangeEnd))
-                    HitRange(row, row.rangeStart, row.rangeEnd);
-                lastLine = line;
-                lastStart = row.rangeStart;
-                lastEnd = row.rangeEnd;
-                kept = true;
-            }
-            row.rangeStart = lastStart;
-            row.rangeEnd = lastEnd;
-        }
-        if (kept)
-            last = {true, docId, lastLine, 0, lastStart, lastEnd, docType};
+        SRunLine line;
+        if (last.valid && last.docId == docId && last.docType == docType && last.place == 0)
+            line = {last.line, last.start, last.end, false};
+        k = RunRanges(
+            v.lineBytes, v.lineRows, v.lineLast, v.lineOrder == 2, v.lineAt, v.lineKey, widening, k, count, line,
+            [&](size_t j, uint32_t& point) {
+                SResultSetRow& row = rows[j].row;
+                if (row.localId != docId || row.docType != docType || row.page != 0)
+                    return false;
+                if (transcript) // a transcript row's line is its place's
+                    row.start = RangeRowStart(row);
+                point = row.start;
+                return true;
+            },
+            [&](size_t j, uint32_t& start, uint32_t& end) { HitRange(rows[j].row, start, end); },
+            [&](size_t j, uint32_t start, uint32_t end) {
+                rows[j].row.rangeStart = start;
+                rows[j].row.rangeEnd = end;
+            });
+        if (line.ranged)
+            last = {true, docId, line.line, 0, line.start, line.end, docType};
         return k;
     };
     for (size_t k = 0; k < count;) {
@@ -359,7 +418,7 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
         // A list of one hit (as a phrase's are) costs less row by row than set up as a run.
         if (linesAlone && k + 1 < count && row.page == 0 && row.docType != kRangeType &&
             rows[k + 1].row.localId == row.localId) {
-            keepRows(row.localId);
+            KeepRows(row.localId);
             if (v.lineBytes && v.lineOrder >= 2) {
                 k = documentRun(k);
                 continue;
@@ -378,7 +437,7 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
             last.place != place) {
             // The next row here in another document: this one's only hit (a prefix's words' rows
             // put in order mostly come so), whose rows' order would not pay.
-            const bool sole = k < count && rows[k].row.localId != row.localId;
+            const bool sole = k < count ? rows[k].row.localId != row.localId : lastAlone;
             if (!linesAlone || row.docType == kRangeType || !keptRange(row, sole, row.rangeStart, row.rangeEnd))
                 HitRange(row, row.rangeStart, row.rangeEnd);
             last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
@@ -772,4 +831,120 @@ ESCResult CSearchClient::FindSpeech(uint32_t docId, uint16_t page, uint32_t poin
         return ESCR_INDEX_EMPTY;
     const uint32_t key = page != 0 ? static_cast<uint32_t>(page) << 16 : LineOf(point);
     return speeches->Find(key, index);
+}
+
+void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, uint64_t held, uint32_t count,
+                                  IWordHits::SHitResult* rows, uint8_t* to, bool after, SLastRange& last, bool& ordered,
+                                  bool (*follows)(const SResultSetRow&, const SResultSetRow&))
+{
+    SRangeViews& v = m_rangeViews;
+    const bool linesAlone = LinesAlone();
+    const SLineWidening widening(m_nLines);
+    const uint32_t wordId = list.WordId();
+    // The document rows straight from their table's bytes, as GetDocRow reads them.
+    TLookupTable<SLookDocIdRow>* const docs = m_docIdLookup.get();
+    const uint8_t* const docBytes = docs ? docs->GetData() : nullptr;
+    const uint32_t docCount = docs ? docs->GetCount() : 0;
+    auto hitAt = [&](size_t k) { return TRowCodec<SWordIndexRow>::Decode(data + k * SWordIndexRow::kSize); };
+    bool inOrder = ordered;
+    SResultSetRow before;
+    if (after)
+        before = TRowCodec<SResultSetRow>::Decode(to - SResultSetRow::kSize);
+    // Rows k..end-1 as the list fills them, ranged by RangesOfRows and encoded.
+    auto byRows = [&](uint32_t k, uint32_t end) {
+        list.FillHitResults(data, held, k, end - k, rows + k, this);
+        RangesOfRows(rows + k, end - k, last, end < count);
+        for (uint32_t j = k; j < end; ++j) {
+            SResultSetRow& row = rows[j].row;
+            row.localId = rows[j].localId;
+            TRowCodec<SResultSetRow>::Encode(row, to + size_t(j) * SResultSetRow::kSize);
+            if (inOrder && (after || j > 0) && !follows(row, before))
+                inOrder = false;
+            before = row;
+        }
+    };
+    // The row after k's document's rows.
+    auto runEnd = [&](uint32_t k, uint32_t docId) {
+        while (k < count && wirow::GetU32(data + size_t(k) * SWordIndexRow::kSize) == docId)
+            ++k;
+        return k;
+    };
+    for (uint32_t k = 0; k < count;) {
+        const SWordIndexRow first = hitAt(k);
+        const uint32_t docId = first.docId;
+        std::optional<SLookDocIdRow> doc;
+        if (docId < docCount)
+            doc = TRowCodec<SLookDocIdRow>::Decode(docBytes + size_t(docId) * SLookDocIdRow::kSize);
+        // Where RangesOfRows would take the document's rows in one loop (its run), they are
+        // taken here from the hits themselves; any other rows are filled as the list fills them
+        // and given to RangesOfRows.
+        bool run = linesAlone && first.page == 0 && k + 1 < count && hitAt(k + 1).docId == docId && doc &&
+                   doc->docType != kRangeType;
+        if (run) {
+            KeepRows(docId);
+            run = v.lineBytes && v.lineOrder >= 2;
+        }
+        if (!run) {
+            const uint32_t end = runEnd(k + 1, docId);
+            byRows(k, end);
+            k = end;
+            continue;
+        }
+        const uint16_t docType = doc->docType;
+        const bool transcript = IsTranscriptType(docType);
+        SRunLine line;
+        if (last.valid && last.docId == docId && last.docType == docType && last.place == 0)
+            line = {last.line, last.start, last.end, false};
+        SResultSetRow row;
+        row.wordId = wordId;
+        row.localId = doc->localId;
+        row.docType = docType;
+        row.page = 0;
+        // The run's rows follow the row before as a whole when the first does; among themselves
+        // (one document, one kind, no page) when their starts do not fall.
+        bool firstRow = true;
+        const size_t past = RunRanges(
+            v.lineBytes, v.lineRows, v.lineLast, v.lineOrder == 2, v.lineAt, v.lineKey, widening, k, count, line,
+            [&](size_t j, uint32_t& point) {
+                const SWordIndexRow hit = hitAt(j);
+                if (hit.docId != docId || hit.page != 0)
+                    return false;
+                // a transcript hit's line is its place's
+                row.start = transcript ? (hit.position & ~0xFF00u) | (hit.place & 0xFF00u) : hit.position;
+                row.place = hit.place;
+                point = row.start;
+                return true;
+            },
+            [&](size_t, uint32_t& start, uint32_t& end) {
+                SResultSetRow alone = row;
+                alone.localId = docId; // the index's id, as RangesOfRows's rows hold it
+                alone.rangeStart = alone.rangeEnd = 0;
+                HitRange(alone, start, end);
+            },
+            [&](size_t j, uint32_t start, uint32_t end) {
+                row.rangeStart = start;
+                row.rangeEnd = end;
+                TRowCodec<SResultSetRow>::Encode(row, to + j * SResultSetRow::kSize);
+                if (firstRow) {
+                    if (inOrder && (after || j > 0) && !follows(row, before))
+                        inOrder = false;
+                    firstRow = false;
+                } else if (row.start < before.start) {
+                    inOrder = false;
+                }
+                before.start = row.start;
+            });
+        before = row;
+        if (line.ranged)
+            last = {true, docId, line.line, 0, line.start, line.end, docType};
+        k = static_cast<uint32_t>(past);
+        // A row with a page stops the run, as in RangesOfRows: the document's rows from it on
+        // are RangesOfRows's.
+        if (k < count && hitAt(k).docId == docId) {
+            const uint32_t end = runEnd(k + 1, docId);
+            byRows(k, end);
+            k = end;
+        }
+    }
+    ordered = inOrder;
 }

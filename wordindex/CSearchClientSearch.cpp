@@ -553,9 +553,6 @@ ESCResult CSearchClient::ExcludeHitsByDoc(WordHitsList& out, const WordHitsList&
 ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* results, const uint32_t* groupId,
                                 uint32_t kinds, IModalProgressBar* progress, uint32_t coveredKinds)
 {
-    const std::string writingResults = ProgressText(kWritingResultsText);
-    const std::string writingConflation = ProgressText(kWritingConflationText);
-    const std::string title = ProgressText(kTitleText);
     std::string message;
     ESCResult result = ESCR_OK;
     CProgressHold sink(m_pSearchProgress, progress);
@@ -575,6 +572,9 @@ ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* resul
         WordHitsList hits;
         const bool cached = m_pHitsCache && m_pHitsCache->Fetch(hits);
         if (progress) {
+            // Only a search with a sink loads its title: a resource look-up costs a short search
+            // a few percent.
+            const std::string title = ProgressText(kTitleText);
             progress->Begin(kProgressSteps, title, kProgressValue);
             progress->SetTitle(title);
         }
@@ -645,11 +645,20 @@ inline void EncodeResultRow(const SResultSetRow& row, uint8_t* to)
         TRowCodec<SResultSetRow>::Encode(row, to);
     }
 }
+// Whether a row is in the order WriteScore gives them after the row before (rows of one
+// document and kind differ in page and place only).
+bool FollowsInScore(const SResultSetRow& row, const SResultSetRow& before)
+{
+    if (row.localId == before.localId && row.docType == before.docType)
+        return before.page < row.page || (before.page == row.page && before.start <= row.start);
+    return !ByScore(row, before);
+}
 // A stable sort of rows by ByScore, given the ends of the lists they came in: each list is
 // mostly in order already (one word's hits, document by document), so the lists are sorted
 // alone where they are not and then merged in pairs, a few passes in place of a sort's many.
 // A merge takes from the earlier list on a tie, so ties keep the rows' order as a stable sort.
-void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& ends)
+// other is room for the merges, kept by the caller (its rows and rows's may trade places).
+void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& ends, IWordHits::HitResults& other)
 {
     auto less = [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); };
     std::vector<size_t> runs{0};
@@ -661,7 +670,7 @@ void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& end
         }
     if (runs.size() <= 2)
         return;
-    IWordHits::HitResults other(rows.size());
+    other.resize(rows.size());
     IWordHits::SHitResult* from = rows.data();
     IWordHits::SHitResult* to = other.data();
     while (runs.size() > 2) {
@@ -718,6 +727,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         if (m_resultBytes.size() > kKeptBytes) {
             std::vector<uint8_t>().swap(m_resultBytes);
             IWordHits::HitResults().swap(m_hitResults);
+            IWordHits::HitResults().swap(m_mergedResults);
             std::vector<size_t>().swap(m_resultRunEnds);
         }
         if (!written)
@@ -725,15 +735,15 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         return written;
     };
     // Whether the rows so far are in the order WriteScore gives them, row by row against the one
-    // before (rows of one document and kind differ in page and place only).
+    // before.
     bool ordered = true;
-    auto follows = [](const SResultSetRow& row, const SResultSetRow& before) {
-        if (row.localId == before.localId && row.docType == before.docType)
-            return before.page < row.page || (before.page == row.page && before.start <= row.start);
-        return !ByScore(row, before);
-    };
+    // Whether rows lie only in their bytes, not in out (the main lists' road).
+    bool onlyEncoded = false;
     const bool fresh = results->AppendStart() == 0;
     SLastRange last;
+    auto cancelled = [&] {
+        return m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled();
+    };
     // Ranges for rows begin..end, each encoded where it goes and its local id put in; false when
     // the search is cancelled, the rows up to end written.
     auto take = [&](size_t begin, size_t end) {
@@ -756,24 +766,53 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             EncodeResultRow(row, encoded);
             wirow::PutU32(encoded + 4, localId);
             row.localId = localId;
-            if (inOrder && k > 0 && !follows(row, rows[k - 1].row))
+            if (inOrder && k > 0 && !FollowsInScore(row, rows[k - 1].row))
                 inOrder = false;
         }
         ordered = inOrder;
-        if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
+        if (cancelled()) {
             write(end); // the rows so far
             return false;
         }
         return true;
     };
-    auto gather = [&](const WordHitsPtr& list) {
+    // The rows a list gives within the limit, the rest counted as dropped.
+    auto within = [&](const WordHitsPtr& list) {
         const uint32_t n = list->GetCount();
         const uint64_t written = out.size();
         const uint32_t taken =
             written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
         dropped += n - taken;
-        list->GetHitResults(taken, out, this);
+        return taken;
+    };
+    auto gather = [&](const WordHitsPtr& list) {
+        list->GetHitResults(within(list), out, this);
         room(out.size());
+    };
+    // A main list of several hits whose rows its word's table holds: its rows straight from the
+    // hits to their bytes, without a stop in out between (see WriteMainRows); false for any
+    // other list, which gather and take serve.
+    auto direct = [&](const WordHitsPtr& list) {
+        // A phrase's one-hit lists, by the thousand, are told by their rows without another call.
+        CMainHitRangeRow* main = list->MainRange();
+        if (!main || main->Last() <= main->First())
+            return false;
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+        uint64_t held = 0;
+        const uint8_t* data = main->HeldRows(this, table, held);
+        if (held < main->GetCount())
+            return false;
+        const size_t written = out.size();
+        const uint32_t taken = within(list);
+        out.resize(written + taken);
+        room(out.size());
+        {
+            CRangesLockHold ranges(*this);
+            WriteMainRows(*main, data, held, taken, out.data() + written, bytes + written * SResultSetRow::kSize,
+                          written > 0, last, ordered, FollowsInScore);
+        }
+        onlyEncoded = true;
+        return true;
     };
     // Lists of a few hits each (a phrase's are of one) are taken one by one while their rows are
     // in the cache. Longer lists' rows are gathered first: where a list starts in a document
@@ -782,6 +821,13 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     constexpr uint64_t kGatheredListRows = 8;
     if (!fresh || hits.size() < 2 || total < kGatheredListRows * hits.size()) {
         for (const WordHitsPtr& list : hits) {
+            if (direct(list)) {
+                if (cancelled()) {
+                    write(out.size()); // the rows so far
+                    return ESCR_CANCELLED;
+                }
+                continue;
+            }
             const size_t written = out.size();
             gather(list);
             if (!take(written, out.size()))
@@ -807,7 +853,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 std::swap(result.row.localId, result.localId);
                 result.row.start = RangeRowStart(result.row);
             }
-            SortListsMerged(out, ends);
+            SortListsMerged(out, ends, m_mergedResults);
             for (IWordHits::SHitResult& result : out)
                 std::swap(result.row.localId, result.localId);
             // Taken in stretches, so that a cancel is still seen as often.
@@ -824,6 +870,9 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         }
     }
     if (fresh && !ordered) {
+        if (onlyEncoded)
+            for (size_t k = 0; k < out.size(); ++k)
+                out[k].row = TRowCodec<SResultSetRow>::Decode(bytes + k * SResultSetRow::kSize);
         std::stable_sort(out.begin(), out.end(),
                          [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); });
         for (size_t k = 0; k < out.size(); ++k)

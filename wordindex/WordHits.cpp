@@ -321,27 +321,40 @@ void CMainHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32
     row.wordId = m_nWordId;
 }
 
+const uint8_t* CMainHitRangeRow::HeldRows(IWordIndexFiles* files, std::shared_ptr<TLookupTable<SWordIndexRow>>& table,
+                                          uint64_t& held)
+{
+    table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    held = table ? SRangeRows(*table, m_nFirst, m_nLast).end - m_nFirst : 0;
+    return held > 0 ? table->GetData() + uint64_t(m_nFirst) * SWordIndexRow::kSize : nullptr;
+}
+
 void CMainHitRangeRow::GetHitResults(uint32_t count, HitResults& out, IWordIndexFiles* files)
 {
-    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files && count ? files->GetWordIndexFile(m_nWordId) : nullptr;
-    const uint64_t held = table ? SRangeRows(*table, m_nFirst, m_nLast).end : m_nFirst;
-    const uint8_t* data = table && held > m_nFirst ? table->GetData() : nullptr;
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+    uint64_t held = 0;
+    const uint8_t* data = count ? HeldRows(files, table, held) : nullptr;
     // Filled in place (a push a hit costs more than the row), every field of each row written.
     const size_t base = out.size();
     out.resize(base + count);
+    FillHitResults(data, held, 0, count, out.data() + base, files);
+}
+
+void CMainHitRangeRow::FillHitResults(const uint8_t* data, uint64_t held, uint32_t from, uint32_t count, SHitResult* to,
+                                      IWordIndexFiles* files)
+{
     bool haveDoc = false;
     uint32_t lastDoc = 0;
     std::optional<SLookDocIdRow> doc;
-    for (uint32_t index = 0; index < count; ++index) {
-        SHitResult& result = out[base + index];
+    for (uint32_t index = from; index < from + count; ++index) {
+        SHitResult& result = to[index - from];
         SResultSetRow& row = result.row;
-        const uint64_t at = uint64_t(m_nFirst) + index;
-        if (at >= held) {
+        if (!data || index >= held) {
             HITS_REPORT(CXLOG_ERROR, "Index out of range, " + std::to_string(index));
             result = SHitResult{};
             continue;
         }
-        const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + at * SWordIndexRow::kSize);
+        const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + uint64_t(index) * SWordIndexRow::kSize);
         if (!haveDoc || hit.docId != lastDoc) {
             doc = files->GetDocRow(hit.docId);
             lastDoc = hit.docId;

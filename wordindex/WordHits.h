@@ -172,6 +172,7 @@ public:
 };
 
 class IWordHits;
+class CMainHitRangeRow;
 using WordHitsPtr = std::shared_ptr<IWordHits>;
 using WordHitsList = std::vector<WordHitsPtr>;
 
@@ -239,6 +240,9 @@ public:
             out.push_back(result);
         }
     }
+    // The main index's run of rows this list is, for a writer that reads them straight; null
+    // for any other list.
+    virtual CMainHitRangeRow* MainRange() { return nullptr; }
     // True when a one-hit list of hit index was appended.
     virtual bool AddHit(uint32_t index, WordHitsList& out) = 0;
     virtual bool IsSameWord(IWordHits& other) = 0;
@@ -270,6 +274,14 @@ public:
     void GetHits(std::vector<SWordIndexRow>& out, IWordIndexFiles* files) override;
     // The word's file once, a document's row once per run of its hits.
     void GetHitResults(uint32_t count, HitResults& out, IWordIndexFiles* files) override;
+    // The bytes of the rows the word's table has from First() on, held of them (null for none);
+    // table keeps them mapped.
+    const uint8_t* HeldRows(IWordIndexFiles* files, std::shared_ptr<TLookupTable<SWordIndexRow>>& table,
+                            uint64_t& held);
+    // GetHitResults's rows of hits from..from+count-1 into to, read from HeldRows's bytes.
+    void FillHitResults(const uint8_t* data, uint64_t held, uint32_t from, uint32_t count, SHitResult* to,
+                        IWordIndexFiles* files);
+    CMainHitRangeRow* MainRange() override { return this; }
     bool AddHit(uint32_t index, WordHitsList& out) override;
     bool IsSameWord(IWordHits& other) override;
     // <MainHitRange Count="n" Version="1.0"> with a Hit element for each main range of lists.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using witest::Corner;
 using witest::CScriptedSearchDelegate;
@@ -200,25 +201,43 @@ TEST(HitRangesOfResults, EachRowHasTheRangeItsHitHasAlone)
     const std::set<uint32_t> paged = {5, 7, 150, 199, 200, 230, 231, 590};
     for (uint32_t n = 0; n < 600; ++n)
         index.Line(3, 1 + n / 200, n % 200, paged.count(n) ? "x wa" : "x");
+    // Transcript hits placed on other lines than their own take their place's line (the last
+    // one's comes first), with a word rectangle among them that breaks their run.
+    index.Doc(4, 10, 1);
+    for (uint32_t line = 1; line <= 30; ++line)
+        index.Line(4, 1, line, "x");
+    const std::vector<std::pair<uint32_t, uint32_t>> placed = {{3, 7}, {4, 7}, {5, 12}, {6, 13}, {9, 2}};
+    for (const auto& [line, place] : placed)
+        index.Word(4, "wa", Point(1, line, 1), Point(1, place), 0);
+    index.Word(4, "wa", Corner(4 * 256 + 5, 1), Corner(4 * 256 + 9, 2), 1);
+    const std::vector<uint32_t> placedStarts = {Point(1, 2, 1), Point(1, 7, 1), Point(1, 7, 1), Point(1, 12, 1),
+                                                Point(1, 13, 1)};
     const std::string main = index.Write(dir.Path());
-    CSearchClient client(new CScriptedSearchDelegate({{1, 7, 1}, {2, 8, 1}, {3, 9, 1}}), true, nullptr);
+    CSearchClient client(new CScriptedSearchDelegate({{1, 7, 1}, {2, 8, 1}, {3, 9, 1}, {4, 10, 1}}), true, nullptr);
     ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
-    // An even number of lines widens as far on both sides, an odd one not; hits at the first and
-    // last lines run out on one side.
-    for (const uint32_t lines : {0u, 1u, 4u, 5u}) {
-        SCOPED_TRACE(testing::Message() << lines << " lines");
-        client.SetHitRangeOptions(lines, 0, false, 0, 0, 5, false, false);
-        CSearchResultSet results;
-        results.SetName(dir / "results");
-        ASSERT_EQ(ESCR_OK, client.Search("w!", &results, nullptr, 0xFF, nullptr, 0));
-        ASSERT_EQ(first.size() + 3 + second.size() + wrapped.size() + paged.size(), results.GetCount());
-        for (uint32_t i = 0; i < results.GetCount(); ++i) {
-            SResultSetRow row = results.GetAt(i).Get();
-            SCOPED_TRACE(testing::Message() << "row " << i << " at " << std::hex << row.start);
-            row.localId = row.localId - 6; // the WIDocId during the call
-            uint32_t start = 0, end = 0;
-            client.GetHitRange(row, start, end);
-            EXPECT_EQ(Span(start, end), Span(row.rangeStart, row.rangeEnd));
+    // The words' lists put in order together, and one word's list alone. An even number of lines
+    // widens as far on both sides, an odd one not; hits at the first and last lines run out on
+    // one side.
+    for (const auto& [query, rows] : {std::pair<std::string, size_t>{"w!", second.size()}, {"wa", 0}}) {
+        for (const uint32_t lines : {0u, 1u, 4u, 5u}) {
+            SCOPED_TRACE(testing::Message() << query << ", " << lines << " lines");
+            client.SetHitRangeOptions(lines, 0, false, 0, 0, 5, false, false);
+            CSearchResultSet results;
+            results.SetName(dir / "results");
+            ASSERT_EQ(ESCR_OK, client.Search(query, &results, nullptr, 0xFF, nullptr, 0));
+            ASSERT_EQ(first.size() + 3 + rows + wrapped.size() + paged.size() + placed.size() + 1, results.GetCount());
+            std::vector<uint32_t> starts;
+            for (uint32_t i = 0; i < results.GetCount(); ++i) {
+                SResultSetRow row = results.GetAt(i).Get();
+                if (row.localId == 10 && row.page == 0)
+                    starts.push_back(row.start);
+                SCOPED_TRACE(testing::Message() << "row " << i << " at " << std::hex << row.start);
+                row.localId = row.localId - 6; // the WIDocId during the call
+                uint32_t start = 0, end = 0;
+                client.GetHitRange(row, start, end);
+                EXPECT_EQ(Span(start, end), Span(row.rangeStart, row.rangeEnd));
+            }
+            EXPECT_EQ(placedStarts, starts);
         }
     }
 }
