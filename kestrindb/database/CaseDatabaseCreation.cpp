@@ -462,7 +462,7 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   UpgradeCallbackPtr none;
   if (handedOn) {
     m_bAttachedLocalFile = false;
-    handedOn = OpenedOnServer(dataPath, "", false, none);
+    handedOn = OpenedOnServer(dataPath, "", false, none, true);
   }
   if (!handedOn && !Open(login.c_str(), password.c_str(), catalog.str().c_str(),
                          server, local, dataPath, "", false, none))
