@@ -437,10 +437,14 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   bool fromImage = false, handedOn = false;
   {
     CCorvantisDBCreator creator;
-    creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
+    const std::shared_ptr<const ado::DatabaseImage> image = CaseTablesImage();
+    // An image holds the keys; tables made without one are given them below.
+    if (!image)
+      creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
     // The initial rows' commit below puts the tables on the disk with them.
     creator.SetTablesUnsynced(true);
-    const std::shared_ptr<const ado::DatabaseImage> image = CaseTablesImage();
+    // The case's connection holds it alone from its tables on (see below).
+    creator.SetSessionHeldAlone(keepOpen && unsynced && !local);
     creator.SetTablesImage(image.get());
     creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
                         CString(password), CString(dataPath ? dataPath : ""),
