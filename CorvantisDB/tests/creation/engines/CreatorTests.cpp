@@ -114,11 +114,16 @@ protected:
         std::string error;
         ASSERT_TRUE(db.Open(&p, &error)) << error;
     }
-    void OpenCatalog(CCorvantisDB& db, const std::string& catalog)
+    ISQLServerDBConnParams CatalogParams(const std::string& catalog)
     {
         ISQLServerDBConnParams p;
         p.SetMasterLogin(m_server, m_user, m_password);
         p.SetParam("Initial Catalog", catalog);
+        return p;
+    }
+    void OpenCatalog(CCorvantisDB& db, const std::string& catalog)
+    {
+        ISQLServerDBConnParams p = CatalogParams(catalog);
         std::string error;
         ASSERT_TRUE(db.Open(&p, &error)) << error;
     }
@@ -193,9 +198,7 @@ TEST_P(Creator, HandsItsSessionOnOutsideATransactionWithCommitsWaitingAgain)
 {
     m_creator.SetTablesUnsynced(true);
     const std::string catalog = Create("Handed");
-    ISQLServerDBConnParams params;
-    params.SetMasterLogin(m_server, m_user, m_password);
-    params.SetParam("Initial Catalog", catalog);
+    const ISQLServerDBConnParams params = CatalogParams(catalog);
     CCorvantisDB db;
     m_creator.GetSession()->BeginTransaction();
     EXPECT_FALSE(m_creator.HandSessionTo(db, params));
@@ -223,9 +226,7 @@ TEST_P(Creator, ASessionHeldAloneIsHandedOnSoUntilItsWaitForDisk)
     m_creator.SetTablesUnsynced(true);
     m_creator.SetSessionHeldAlone(true);
     const std::string catalog = Create("Alone");
-    ISQLServerDBConnParams params;
-    params.SetMasterLogin(m_server, m_user, m_password);
-    params.SetParam("Initial Catalog", catalog);
+    const ISQLServerDBConnParams params = CatalogParams(catalog);
     CCorvantisDB db;
     ASSERT_TRUE(m_creator.HandSessionTo(db, params));
     ASSERT_TRUE(db.ExecuteNoRecords("INSERT INTO Codes (Code, Tag) VALUES ('c1', '{00000000-0000-0000-0000-000000000001}')",
