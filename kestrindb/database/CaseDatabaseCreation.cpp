@@ -451,8 +451,9 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                         local, &GetKestrinSchema(), caseFolder);
     fromImage = creator.MadeFromImage();
     // The creator's session goes on with the keys and rows below, its commits
-    // waiting for the disk again: opening the new database anew would read its
-    // whole schema once more. A local case is attached by the open below.
+    // waiting for the disk again unless it is held alone: opening the new
+    // database anew would read its whole schema once more. A local case is
+    // attached by the open below.
     if (!local) {
       ISQLServerDBConnParams params;
       params.SetParam("User Id", login);
