@@ -96,6 +96,7 @@ void CCorvantisDBCreator::ReleaseInterfaces()
         m_pSession->Close();
     m_pSession.reset();
     m_bSessionUnsynced = false;
+    m_bSessionHeldAlone = false;
     m_dbType = static_cast<EDatabaseType>(0);
 }
 
@@ -103,7 +104,7 @@ bool CCorvantisDBCreator::HandSessionTo(CCorvantisDB& db, const IDBConnParamsInt
 {
     if (!m_pSession)
         return false;
-    if (m_bSessionUnsynced) {
+    if (m_bSessionUnsynced && !m_bSessionHeldAlone) {
         const std::string waiting = m_pSession->GetDialect().Ddl().CommitsWaitingStatement();
         std::string error;
         if (waiting.empty() || !m_pSession->ExecuteNoRecords(waiting, &error)) {
@@ -115,6 +116,7 @@ bool CCorvantisDBCreator::HandSessionTo(CCorvantisDB& db, const IDBConnParamsInt
     }
     if (!db.TakeConnectionOf(*m_pSession, params))
         return false;
+    m_bSessionHeldAlone = false; // the receiver's now, to its WaitForDisk
     ReleaseInterfaces();
     return true;
 }
@@ -163,6 +165,11 @@ void CCorvantisDBCreator::CommitTablesWithoutWaiting(const std::string& name)
     std::string error;
     if (!m_bTablesUnsynced || unsynced.empty())
         return;
+    if (m_bHeldAlone && !m_pSession->GetDialect().Ddl().CommitsWaitingStatement().empty() &&
+        m_pSession->CommitWithoutWaiting(true)) {
+        m_bSessionUnsynced = m_bSessionHeldAlone = true;
+        return;
+    }
     if (m_pSession->ExecuteNoRecords(unsynced, &error))
         m_bSessionUnsynced = true;
     else

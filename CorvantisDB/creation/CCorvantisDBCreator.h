@@ -47,6 +47,11 @@ public:
     // durably, before it is used: that commit puts both on the disk, and a process killed in
     // between leaves what it would have left anyway.
     void SetTablesUnsynced(bool on) { m_bTablesUnsynced = on; }
+    // With SetTablesUnsynced, on an engine whose session's commits can wait again: the session
+    // holds the new database alone from its tables on (IEngine::CommitAloneWithoutWaiting) and
+    // HandSessionTo hands it on so, for a caller that alone opens the database until its
+    // WaitForDisk: the journal the tables' commit makes is the one the later commits keep.
+    void SetSessionHeldAlone(bool on) { m_bHeldAlone = on; }
     bool CreateEmptyJetDb(const char* path);
     // A new SQLite file of the SQL Server Compact kind. A password is refused: a SQLite file
     // cannot be enciphered here, and an open file is never passed off as protected. The two
@@ -148,8 +153,9 @@ public:
 
     // Hands the session on to db, which then holds it as if opened with params (naming the
     // session's database), so that the caller's next steps need not open and read the new
-    // database again. Commits wait for the disk again first (SetTablesUnsynced): the caller's
-    // next commit is the one that puts the database there. False, with the session kept, when
+    // database again. Commits wait for the disk again first (SetTablesUnsynced), unless the
+    // session holds the database alone (SetSessionHeldAlone): the caller's next commit, or its
+    // WaitForDisk, is the one that puts the database there. False, with the session kept, when
     // that cannot be done; the caller then opens the database itself.
     bool HandSessionTo(CCorvantisDB& db, const IDBConnParamsInterface& params);
     // Whether the last CreateTables declared every key of SetCreationKeys in the CREATE TABLE
@@ -179,6 +185,8 @@ private:
     bool m_bCreationMark = false;
     bool m_bTablesUnsynced = false;
     bool m_bSessionUnsynced = false; // the session's commits wait for the disk no more
+    bool m_bHeldAlone = false;
+    bool m_bSessionHeldAlone = false; // the session holds its database alone, commits unsynced
     std::vector<SForeignKeyDdl> m_creationKeys;
     // The keys that each table's CREATE TABLE declared when last rendered, by table.
     std::map<std::string, size_t> m_declaredKeys;

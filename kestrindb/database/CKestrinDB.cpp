@@ -172,16 +172,18 @@ bool CKestrinDB::Open(const char* login, const char* password, const char* catal
     return OpenedOnServer(dataPath, name, check, callback);
 }
 
-bool CKestrinDB::OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback)
+bool CKestrinDB::OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback,
+                                bool madeNow)
 {
     m_strDatabasePath = dataPath ? dataPath : "";
     if (CCorvantisDB::IsOpen()) {
-        EnsureMinorVersion();
+        if (!madeNow)
+            EnsureMinorVersion();
         if (check && !VerifyAndUpgrade(callback))
             return false;
         m_strDatabaseName = name ? name : "";
     }
-    if (CCorvantisDB::IsOpen())
+    if (CCorvantisDB::IsOpen() && !madeNow)
         TakeBackLeftovers();
     if (m_bRaiseEvents && (!callback || !callback->GetStateFlag())) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);

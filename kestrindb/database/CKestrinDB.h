@@ -300,8 +300,11 @@ public:
 
 private:
     // What an open on the server does once the connection is there: the version checked with
-    // check, leftovers taken back, the opening raised.
-    bool OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback);
+    // check, leftovers taken back, the opening raised. A case made just now (madeNow) from the
+    // current schema, before its folders, has its minor version's column and nothing to take
+    // back: the creation's caller opens or checks it (CheckCreatedCase) as every open does.
+    bool OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback,
+                        bool madeNow = false);
     std::string KindFolder(const char* folder) const;
     bool RefuseRemoteAccess(const char* signature);
     // The one case information row, or false with the "no case table" or "multiple records"

@@ -437,18 +437,23 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   bool fromImage = false, handedOn = false;
   {
     CCorvantisDBCreator creator;
-    creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
+    const std::shared_ptr<const ado::DatabaseImage> image = CaseTablesImage();
+    // An image holds the keys; tables made without one are given them below.
+    if (!image)
+      creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
     // The initial rows' commit below puts the tables on the disk with them.
     creator.SetTablesUnsynced(true);
-    const std::shared_ptr<const ado::DatabaseImage> image = CaseTablesImage();
+    // The case's connection holds it alone from its tables on (see below).
+    creator.SetSessionHeldAlone(keepOpen && unsynced && !local);
     creator.SetTablesImage(image.get());
     creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
                         CString(password), CString(dataPath ? dataPath : ""),
                         local, &GetKestrinSchema(), caseFolder);
     fromImage = creator.MadeFromImage();
     // The creator's session goes on with the keys and rows below, its commits
-    // waiting for the disk again: opening the new database anew would read its
-    // whole schema once more. A local case is attached by the open below.
+    // waiting for the disk again unless it is held alone: opening the new
+    // database anew would read its whole schema once more. A local case is
+    // attached by the open below.
     if (!local) {
       ISQLServerDBConnParams params;
       params.SetParam("User Id", login);
@@ -462,7 +467,7 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   UpgradeCallbackPtr none;
   if (handedOn) {
     m_bAttachedLocalFile = false;
-    handedOn = OpenedOnServer(dataPath, "", false, none);
+    handedOn = OpenedOnServer(dataPath, "", false, none, true);
   }
   if (!handedOn && !Open(login.c_str(), password.c_str(), catalog.str().c_str(),
                          server, local, dataPath, "", false, none))

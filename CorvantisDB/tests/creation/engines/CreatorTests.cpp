@@ -114,11 +114,16 @@ protected:
         std::string error;
         ASSERT_TRUE(db.Open(&p, &error)) << error;
     }
-    void OpenCatalog(CCorvantisDB& db, const std::string& catalog)
+    ISQLServerDBConnParams CatalogParams(const std::string& catalog)
     {
         ISQLServerDBConnParams p;
         p.SetMasterLogin(m_server, m_user, m_password);
         p.SetParam("Initial Catalog", catalog);
+        return p;
+    }
+    void OpenCatalog(CCorvantisDB& db, const std::string& catalog)
+    {
+        ISQLServerDBConnParams p = CatalogParams(catalog);
         std::string error;
         ASSERT_TRUE(db.Open(&p, &error)) << error;
     }
@@ -193,9 +198,7 @@ TEST_P(Creator, HandsItsSessionOnOutsideATransactionWithCommitsWaitingAgain)
 {
     m_creator.SetTablesUnsynced(true);
     const std::string catalog = Create("Handed");
-    ISQLServerDBConnParams params;
-    params.SetMasterLogin(m_server, m_user, m_password);
-    params.SetParam("Initial Catalog", catalog);
+    const ISQLServerDBConnParams params = CatalogParams(catalog);
     CCorvantisDB db;
     m_creator.GetSession()->BeginTransaction();
     EXPECT_FALSE(m_creator.HandSessionTo(db, params));
@@ -211,6 +214,46 @@ TEST_P(Creator, HandsItsSessionOnOutsideATransactionWithCommitsWaitingAgain)
     EXPECT_EQ(0, Scalar(db, "SELECT count(*) FROM Persons").ToLong());
     CCorvantisDB fresh;
     OpenCatalog(fresh, catalog);
+    const std::string setting = IsPg() ? "SHOW synchronous_commit" : "PRAGMA synchronous";
+    EXPECT_EQ(Scalar(fresh, setting).ToString(), Scalar(db, setting).ToString());
+}
+
+// A session held alone from its tables on is handed on so: on SQLite the journal its tables'
+// commit made is kept, never hot, until the receiver's WaitForDisk, and a copy of file and
+// journal taken before it, as a kill leaves them, opens with the tables and the rows committed.
+TEST_P(Creator, ASessionHeldAloneIsHandedOnSoUntilItsWaitForDisk)
+{
+    m_creator.SetTablesUnsynced(true);
+    m_creator.SetSessionHeldAlone(true);
+    const std::string catalog = Create("Alone");
+    const ISQLServerDBConnParams params = CatalogParams(catalog);
+    CCorvantisDB db;
+    ASSERT_TRUE(m_creator.HandSessionTo(db, params));
+    ASSERT_TRUE(db.ExecuteNoRecords("INSERT INTO Codes (Code, Tag) VALUES ('c1', '{00000000-0000-0000-0000-000000000001}')",
+                                    nullptr));
+    if (!IsPg()) {
+        const std::string file = db.GetConnection()->Engine().DatabaseName();
+        ASSERT_TRUE(std::filesystem::exists(file + "-journal")) << "the tables' journal, kept";
+        const std::string copy =
+            (std::filesystem::temp_directory_path() / ("alone_" + std::to_string(getpid()) + ".db")).string();
+        std::filesystem::remove(copy);
+        std::filesystem::remove(copy + "-journal");
+        std::filesystem::copy_file(file, copy);
+        std::filesystem::copy_file(file + "-journal", copy + "-journal");
+        auto left = std::make_shared<ado::Connection>();
+        left->Open(ConnectionStringFor(copy));
+        EXPECT_EQ(left->ExecuteWithParams("SELECT count(*) FROM Codes", {}).rows.at(0).at(0).ToLong(), 1);
+        left->Close();
+        std::filesystem::remove(copy);
+        EXPECT_EQ(Scalar(db, "PRAGMA synchronous").ToLong(), 0) << "commits not waiting";
+        ASSERT_TRUE(db.WaitForDisk());
+        EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    } else {
+        ASSERT_TRUE(db.WaitForDisk());
+    }
+    CCorvantisDB fresh;
+    OpenCatalog(fresh, catalog);
+    EXPECT_EQ(1, Scalar(fresh, "SELECT count(*) FROM Codes").ToLong());
     const std::string setting = IsPg() ? "SHOW synchronous_commit" : "PRAGMA synchronous";
     EXPECT_EQ(Scalar(fresh, setting).ToString(), Scalar(db, setting).ToString());
 }

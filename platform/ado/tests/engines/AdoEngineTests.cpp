@@ -164,6 +164,40 @@ TEST_P(AdoEngine, ACommitHeldAloneLeavesItsRowsAndTheKeptJournalGoesAtTheEnd)
     }
 }
 
+// While the connection holds its database alone, a savepoint's undo stays in memory: past
+// 64 KiB SQLite otherwise spills it to a temporary file made for the transaction. Once commits
+// wait again, the spill is back.
+TEST_P(AdoEngine, ASavepointHeldAloneMakesNoTemporaryFile)
+{
+    if (IsPg())
+        GTEST_SKIP() << "SQLite's own temporary files";
+    MakePeople();
+    // About a hundred pages of rows, every one changed in the transaction and then again under
+    // the savepoint (a page the transaction had not changed yet is undone from the rollback
+    // journal).
+    m_conn->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                    "INSERT INTO people (name, active) SELECT printf('%.1000c', 'x') || i, 1 FROM n");
+    const auto spills = [&] {
+        m_conn->BeginTrans();
+        m_conn->Execute("UPDATE people SET active = NOT active");
+        m_conn->Savepoint("s");
+        m_conn->Execute("UPDATE people SET active = NOT active");
+        bool open = false;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            open = open || std::filesystem::read_symlink(fd.path(), ec).filename().string().rfind("etilqs_", 0) == 0;
+        }
+        m_conn->ReleaseSavepoint("s");
+        m_conn->CommitTrans();
+        return open;
+    };
+    m_conn->Engine().CommitAloneWithoutWaiting();
+    EXPECT_FALSE(spills());
+    m_conn->Engine().WaitForDisk();
+    EXPECT_TRUE(spills()) << "the temporary store as it was";
+    EXPECT_EQ(Count(" WHERE active"), 404);
+}
+
 TEST_P(AdoEngine, BoundValuesAreNeverSql)
 {
     MakePeople();
