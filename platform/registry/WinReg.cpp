@@ -379,8 +379,9 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM desired, bool create, PHKEY re
     REGSAM access;
     if (!store.Resolve(key, hive, path, access))
         return ERROR_INVALID_HANDLE;
+    const size_t basis = path.size();
     for (auto& part : SplitPath(subKey))
-        path.push_back(part);
+        path.push_back(std::move(part));
     if (desired & MAXIMUM_ALLOWED)
         desired = KEY_ALL_ACCESS;
     desired &= ~(KEY_WOW64_32KEY | KEY_WOW64_64KEY);
@@ -388,11 +389,12 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM desired, bool create, PHKEY re
     Node* root = store.Tree(hive, code);
     if (!root)
         return static_cast<LONG>(code);
-    size_t basis = path.size() - SplitPath(subKey).size();
     Path base(path.begin(), path.begin() + static_cast<long>(basis));
-    if (!Find(*root, base))
+    Node* node = Find(*root, base);
+    if (!node)
         return ERROR_KEY_DELETED;
-    Node* node = Find(*root, path);
+    for (size_t i = basis; node && i < path.size(); ++i)
+        node = node->Child(path[i]);
     if (!node && !create)
         return ERROR_FILE_NOT_FOUND;
     bool created = false;
