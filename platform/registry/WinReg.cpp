@@ -202,13 +202,13 @@ public:
     // The current tree of a hive, read anew when the file changed; null with the error code.
     Node* Tree(int hive, DWORD& code)
     {
-        code = Load(hive, false);
+        code = Load(hive);
         return code == ERROR_SUCCESS ? m_hives[hive].root.get() : nullptr;
     }
 
     std::string HiveError(int hive)
     {
-        Load(hive, false);
+        Load(hive);
         return m_hives[hive].error;
     }
 
@@ -226,10 +226,12 @@ public:
         FileLockScope held(lock.Get(), FileLockKind::Exclusive, FileLockWait::Block);
         if (!held.Held())
             return GetLastError();
-        if (DWORD code = Load(hive, true))
+        if (DWORD code = Load(hive))
             return code;
         bool changed = false;
         DWORD code = change(*m_hives[hive].root, changed);
+        if (code != ERROR_SUCCESS && changed)
+            m_hives[hive].loaded = false; // a change given up half-way: read the file again
         if (code != ERROR_SUCCESS || !changed)
             return code;
         code = Save(hive, folder);
@@ -242,6 +244,7 @@ private:
     struct Hive {
         bool loaded = false;
         FileId id;
+        WinFd held; // the version read, open so that its inode number is not given again
         std::unique_ptr<Node> root;
         std::string error;
     };
@@ -257,26 +260,28 @@ private:
         return m_folder;
     }
 
-    DWORD Load(int hive, bool force)
+    // Brings the kept tree of a hive up to the file; one stat when the file has not changed.
+    // Every writer of the store replaces the hive by a rename, so a new version is a new inode,
+    // and the kept descriptor of the version read holds its inode number: no later version can
+    // be given that number, however fast the writes follow each other. Size and times catch an
+    // edit in place by hand.
+    DWORD Load(int hive)
     {
         Hive& h = m_hives[hive];
         std::string path = HivePath(hive);
-        WinFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.Get() < 0) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
             if (errno != ENOENT)
                 return Win32ErrorFromErrno(errno);
-            h.loaded = true;
-            h.id = FileId();
-            h.root = std::make_unique<Node>();
-            h.error.clear();
-            return ERROR_SUCCESS;
+            return Missing(h);
         }
-        struct stat st {};
+        if (h.loaded && IdOf(st) == h.id)
+            return h.root ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
+        WinFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0)
+            return errno == ENOENT ? Missing(h) : Win32ErrorFromErrno(errno);
         if (::fstat(fd.Get(), &st) != 0)
             return Win32ErrorFromErrno(errno);
-        FileId id = IdOf(st);
-        if (!force && h.loaded && id == h.id)
-            return h.root ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
         std::string text;
         if (!ReadWholeFile(fd.Get(), text))
             return Win32ErrorFromErrno(errno);
@@ -284,13 +289,27 @@ private:
         std::string why;
         auto root = std::make_unique<Node>();
         h.loaded = true;
-        h.id = id;
+        h.id = IdOf(st);
+        h.held = std::move(fd);
         if (!ParseText(text, keys, why) || !ApplyBlocks(*root, keys, kRootNames[hive], why)) {
             h.root.reset();
             h.error = path + ": " + why;
             return ERROR_REGISTRY_CORRUPT;
         }
         h.root = std::move(root);
+        h.error.clear();
+        return ERROR_SUCCESS;
+    }
+
+    // No hive file: an empty tree, made once until a file appears.
+    static DWORD Missing(Hive& h)
+    {
+        if (h.loaded && !h.id.exists && h.root)
+            return ERROR_SUCCESS;
+        h.loaded = true;
+        h.id = FileId();
+        h.held.Reset();
+        h.root = std::make_unique<Node>();
         h.error.clear();
         return ERROR_SUCCESS;
     }
@@ -327,10 +346,12 @@ private:
         if (dirFd.Get() >= 0)
             ::fsync(dirFd.Get());
         struct stat st {};
-        if (::fstat(fd.Get(), &st) == 0)
+        if (::fstat(fd.Get(), &st) == 0) {
             m_hives[hive].id = IdOf(st);
-        else
+            m_hives[hive].held = std::move(fd);
+        } else {
             m_hives[hive].loaded = false;
+        }
         return ERROR_SUCCESS;
     }
 
@@ -358,8 +379,9 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM desired, bool create, PHKEY re
     REGSAM access;
     if (!store.Resolve(key, hive, path, access))
         return ERROR_INVALID_HANDLE;
+    const size_t basis = path.size();
     for (auto& part : SplitPath(subKey))
-        path.push_back(part);
+        path.push_back(std::move(part));
     if (desired & MAXIMUM_ALLOWED)
         desired = KEY_ALL_ACCESS;
     desired &= ~(KEY_WOW64_32KEY | KEY_WOW64_64KEY);
@@ -367,11 +389,12 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM desired, bool create, PHKEY re
     Node* root = store.Tree(hive, code);
     if (!root)
         return static_cast<LONG>(code);
-    size_t basis = path.size() - SplitPath(subKey).size();
     Path base(path.begin(), path.begin() + static_cast<long>(basis));
-    if (!Find(*root, base))
+    Node* node = Find(*root, base);
+    if (!node)
         return ERROR_KEY_DELETED;
-    Node* node = Find(*root, path);
+    for (size_t i = basis; node && i < path.size(); ++i)
+        node = node->Child(path[i]);
     if (!node && !create)
         return ERROR_FILE_NOT_FOUND;
     bool created = false;
@@ -584,6 +607,13 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     if (!ValueNameFault(name).empty())
         return ERROR_INVALID_PARAMETER;
     std::vector<BYTE> bytes(data, data + (data ? dataSize : 0));
+    // A value written as it is stored changes nothing: answered without the lock or a write.
+    LONG unchanged = ReadKey(key, KEY_SET_VALUE, [&](Node& node) -> DWORD {
+        const Value* old = node.FindValue(name);
+        return old && old->type == type && old->data == bytes ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    });
+    if (unchanged == ERROR_SUCCESS)
+        return ERROR_SUCCESS;
     return ChangeKey(key, KEY_SET_VALUE, [&](Node&, const Path&, Node& node, bool& changed) -> DWORD {
         const Value* old = node.FindValue(name);
         changed = !old || old->type != type || old->data != bytes;

@@ -5,10 +5,14 @@
 // - Key and value names compare without regard to the case of ASCII letters; other bytes of a
 //   UTF-8 name compare exactly. Sub-keys enumerate in case-blind name order, values in the
 //   order they were first written.
-// - Every change takes an exclusive flock on "<root>.lock" beside the hive file, reads the hive
-//   anew, applies the change, writes the whole hive to a temporary file and renames it over the
-//   hive. Two programs sharing a hive therefore lose no change, and a writer killed half-way
-//   leaves the previous hive in place. Reads need no lock: they see one whole version.
+// - Every change takes an exclusive flock on "<root>.lock" beside the hive file, brings its tree
+//   up to the hive, applies the change, writes the whole hive to a temporary file and renames it
+//   over the hive. Two programs sharing a hive therefore lose no change, and a writer killed
+//   half-way leaves the previous hive in place. Reads need no lock: they see one whole version.
+//   Setting a value to what it holds already changes nothing and writes nothing.
+// - A process keeps the tree it read of each hive and reads the file again only when its identity
+//   (device, inode, size, times) changed: one stat a call while nobody writes. It keeps the
+//   version read open, so the inode number it compares cannot be given to a later version.
 // - HKEY_LOCAL_MACHINE has a single view; KEY_WOW64_32KEY and KEY_WOW64_64KEY are accepted and
 //   change nothing.
 // - The registry's own limits hold: key names of at most 255 characters, keys at most 512

@@ -6,8 +6,11 @@
 
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -311,6 +314,107 @@ TEST(WinReg, TwoWritersLoseNoValue)
             ASSERT_TRUE(GetDword(key, name.c_str(), v)) << name;
             EXPECT_EQ(v, static_cast<DWORD>(i));
         }
+    RegCloseKey(key);
+}
+
+TEST(WinReg, ReadsFollowEveryVersionOfTheHiveFile)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Versions");
+    ASSERT_EQ(SetDword(key, "v", 0), ERROR_SUCCESS);
+    DWORD v = 99;
+    ASSERT_TRUE(GetDword(key, "v", v));
+    // Writes by other processes one right after another, each read back at once: the values
+    // are all of one size and many land in the same clock tick.
+    for (DWORD round = 1; round <= 30; ++round) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            HKEY k = nullptr;
+            _exit(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Versions", 0, KEY_ALL_ACCESS, &k) == 0 &&
+                          SetDword(k, "v", round) == 0
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(GetDword(key, "v", v));
+        ASSERT_EQ(v, round);
+    }
+
+    // An edit of the file in place, of the same size, that moves its modification time.
+    const std::string path = RegHiveFilePath(HKEY_CURRENT_USER);
+    std::string text = ReadTestFile(path);
+    size_t at = text.find("\"v\"=dword:0000001e");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 18, "\"v\"=dword:00000077");
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file << text;
+    }
+    struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    ASSERT_TRUE(GetDword(key, "v", v));
+    EXPECT_EQ(v, 0x77u);
+
+    // The file taken away reads as an empty hive, and a file put back is read.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(GetDword(key, "v", v), false);
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Versions", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+    { std::ofstream(path, std::ios::binary) << text; }
+    ASSERT_TRUE(GetDword(key, "v", v));
+    EXPECT_EQ(v, 0x77u);
+    RegCloseKey(key);
+}
+
+TEST(WinReg, OnlyAChangedValueWritesTheHive)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Same");
+    ASSERT_EQ(SetDword(key, "n", 5), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(key, "s", "text"), ERROR_SUCCESS);
+    HKEY reader = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Same", 0, KEY_READ, &reader), ERROR_SUCCESS);
+    const std::string path = RegHiveFilePath(HKEY_CURRENT_USER);
+    const std::string lock = home.Path() + "/registry/HKEY_CURRENT_USER.lock";
+    const DWORD five = 5;
+    struct Case {
+        const char* what;
+        HKEY key;
+        const char* name;
+        DWORD type;
+        std::string data;
+        LONG answer;
+        bool written;
+    } cases[] = {
+        {"the same dword", key, "n", REG_DWORD, std::string(reinterpret_cast<const char*>(&five), 4), 0, false},
+        {"the same text", key, "s", REG_SZ, std::string("text", 5), 0, false},
+        {"the same value named in other case", key, "N", REG_DWORD, std::string(reinterpret_cast<const char*>(&five), 4), 0, false},
+        {"the same value through a read-only key", reader, "n", REG_DWORD, std::string(reinterpret_cast<const char*>(&five), 4), ERROR_ACCESS_DENIED, false},
+        {"the same bytes of another type", key, "n", REG_BINARY, std::string(reinterpret_cast<const char*>(&five), 4), 0, true},
+        {"other data", key, "s", REG_SZ, std::string("txet", 5), 0, true},
+        {"a new value", key, "t", REG_SZ, std::string("text", 5), 0, true},
+    };
+    for (const Case& c : cases) {
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        const std::string bytes = ReadTestFile(path);
+        std::remove(lock.c_str());
+        EXPECT_EQ(RegSetValueExA(c.key, c.name, 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
+                                 static_cast<DWORD>(c.data.size())),
+                  c.answer)
+            << c.what;
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        const bool replaced = after.st_ino != before.st_ino || after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                              after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+        EXPECT_EQ(replaced, c.written) << c.what;
+        EXPECT_EQ(ReadTestFile(path) != bytes, c.written) << c.what;
+        // An unchanged value takes no lock: its lock file is not even made.
+        EXPECT_EQ(access(lock.c_str(), F_OK) == 0, c.written) << c.what;
+    }
+    RegCloseKey(reader);
     RegCloseKey(key);
 }
 
