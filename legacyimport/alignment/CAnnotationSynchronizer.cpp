@@ -2,6 +2,7 @@
 
 #include "fileutil/files/XFile.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/AsciiText.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
@@ -42,9 +43,12 @@ bool ReadTextMode(XFile& file, std::string& out)
 CSWord* WordOf(CDataItem* item) { return static_cast<CSWord*>(item); }
 
 // A transcript line as Windows-1252 bytes: its text is UTF-8 in memory, but a line that is not
-// valid UTF-8 holds the code page's bytes already and is taken as it is.
+// valid UTF-8 holds the code page's bytes already and is taken as it is. Plain ASCII, nearly
+// every line, is the same bytes either way.
 std::string ToWindows1252(std::string_view text)
 {
+    if (IsAsciiText(text))
+        return std::string(text);
     return IsValidUtf8(text) ? Utf8ToWindows1252(text) : std::string(text);
 }
 

@@ -18,6 +18,20 @@ struct SDelimiters {
     }
 };
 inline constexpr SDelimiters kDelimiters;
+
+// ComputeTextKey's sum, a character at a time: for a caller that keys a text and its parts in
+// one pass.
+struct SKeySum {
+    uint32_t sum = 0;
+    uint32_t k = 0;
+    uint32_t power = 1; // 6293815^k, wrapping
+    void Add(char ch)
+    {
+        ++k;
+        power *= 6293815u;
+        sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch))) * k * power;
+    }
+};
 } // namespace textkey
 
 // The characters that separate words and that the text key skips.

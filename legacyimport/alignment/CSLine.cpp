@@ -11,7 +11,6 @@ CSLine::CSLine(std::string text, unsigned pageIndex, unsigned lineNumber, SWordS
     const size_t end = m_strText.find('\0');
     if (end != std::string::npos)
         m_strText.resize(end);
-    m_nKey = ComputeTextKey(m_strText);
     SplitWords();
 }
 
@@ -23,6 +22,9 @@ CSLine::~CSLine()
 
 void CSLine::SplitWords()
 {
+    // The line's key and its words' keys in one pass: the line's key counts the characters of all
+    // its words, each word's only its own (up to kMaxWordText of them).
+    textkey::SKeySum lineKey;
     const size_t length = m_strText.size();
     size_t i = 0;
     while (i < length) {
@@ -31,14 +33,17 @@ void CSLine::SplitWords()
         if (i >= length)
             break;
         const size_t start = i;
-        while (i < length && !IsTextKeyDelimiter(m_strText[i]))
-            ++i;
+        textkey::SKeySum wordKey;
+        for (; i < length && !IsTextKeyDelimiter(m_strText[i]); ++i) {
+            lineKey.Add(m_strText[i]);
+            if (i - start < kMaxWordText)
+                wordKey.Add(m_strText[i]);
+        }
         const size_t last = i - 1;
-        const size_t textLength = std::min(i - start, kMaxWordText);
-        m_words.Append(m_wordStore.Make(std::string_view(m_strText).substr(start, textLength), m_nPageIndex,
-                                        m_nLineNumber, static_cast<unsigned>(start & 0xFF),
+        m_words.Append(m_wordStore.Make(wordKey.sum, m_nPageIndex, m_nLineNumber, static_cast<unsigned>(start & 0xFF),
                                         static_cast<unsigned>(last & 0xFF)));
     }
+    m_nKey = lineKey.sum;
 }
 
 int CSLine::Match(CDataItem* other)

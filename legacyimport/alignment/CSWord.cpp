@@ -11,7 +11,12 @@ uint32_t Pack(unsigned page, unsigned line, unsigned column)
 
 CSWord::CSWord(std::string_view text, unsigned pageIndex, unsigned lineNumber, unsigned startColumn,
                unsigned endColumn)
-    : CDataItem(eKindWord), m_nKey(ComputeTextKey(text)), m_nStart(Pack(pageIndex, lineNumber, startColumn)),
+    : CSWord(ComputeTextKey(text), pageIndex, lineNumber, startColumn, endColumn)
+{
+}
+
+CSWord::CSWord(uint32_t key, unsigned pageIndex, unsigned lineNumber, unsigned startColumn, unsigned endColumn)
+    : CDataItem(eKindWord), m_nKey(key), m_nStart(Pack(pageIndex, lineNumber, startColumn)),
       m_nEnd(Pack(pageIndex, lineNumber, endColumn))
 {
 }

@@ -9,6 +9,8 @@
 class CSWord : public CDataItem {
 public:
     CSWord(std::string_view text, unsigned pageIndex, unsigned lineNumber, unsigned startColumn, unsigned endColumn);
+    // With the text's key already summed (ComputeTextKey of the word's text).
+    CSWord(uint32_t key, unsigned pageIndex, unsigned lineNumber, unsigned startColumn, unsigned endColumn);
     ~CSWord() override;
 
     uint32_t GetKey() const override { return m_nKey; }

@@ -197,8 +197,10 @@ HRESULT CQVProjectConverter::_Convert(const std::string& server, const std::stri
         return kPasswordRefused;
     }
     Pump();
-    // Whole under its intent, the new case reaches the disk at the end in one go.
-    if (m_pIntent && !m_pKestrinDB->CommitWithoutWaiting())
+    // Whole under its intent, the new case reaches the disk at the end in one go. Nothing else
+    // opens the new case before then (the transcript imports and the other steps write through
+    // this connection), so it is held alone meanwhile.
+    if (m_pIntent && !m_pKestrinDB->CommitWithoutWaiting(true))
         CXLogPPInfo("The conversion's commits wait for the disk one by one.");
     if (!Initialize())
         return failed("The import process could not be initialized.", 1);

@@ -1,4 +1,5 @@
 #include "platform/win/Windows1252.h"
+#include "platform/win/AsciiText.h"
 #include "platform/win/Utf8.h"
 
 namespace {
@@ -75,6 +76,9 @@ int CodePointToWindows1252(char32_t codePoint)
 
 std::string Windows1252ToUtf8(std::string_view bytes)
 {
+    // ASCII is the same bytes in both, and most texts are nothing else.
+    if (IsAsciiText(bytes))
+        return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes)

@@ -12,7 +12,7 @@ using namespace std::string_view_literals;
 namespace {
 // strcasecmp of the text's C string and the word, without a call for the words of another length
 // (nearly all of them): the text still ends at its first NUL.
-bool Is(const std::string& text, std::string_view word)
+bool Is(std::string_view text, std::string_view word)
 {
     if (text.size() < word.size() || (text.size() > word.size() && text[word.size()] != '\0'))
         return false;
@@ -126,13 +126,13 @@ std::string CTranscriptStructureAnalyzer::Normalized(const SAnalysisLine& line, 
     return text;
 }
 
-void CTranscriptStructureAnalyzer::StoreWord(SAnalysisLine& line, const std::string& word, bool& firstWordSeen)
+void CTranscriptStructureAnalyzer::StoreWord(SAnalysisLine& line, std::string_view word, bool& firstWordSeen)
 {
     int index = static_cast<int>(line.tokens.size());
-    STextToken t;
-    t.text = word;
+    // Made in its place, the word copied once (the word never lies in this line's tokens).
+    STextToken& t = line.tokens.emplace_back();
+    t.text.assign(word);
     t.kind = TK_WORD;
-    line.tokens.push_back(std::move(t));
     bool first = !firstWordSeen;
     firstWordSeen = true;
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum EStructureItemKind : int {
@@ -81,7 +82,7 @@ private:
     };
 
     void StoreToken(SAnalysisLine& line, const STextToken& token, bool& firstWordSeen);
-    void StoreWord(SAnalysisLine& line, const std::string& word, bool& firstWordSeen);
+    void StoreWord(SAnalysisLine& line, std::string_view word, bool& firstWordSeen);
     void AnalyseLine(int index);
     bool HeadingCheck(SAnalysisLine& line);
     bool SpeakerCheck(SAnalysisLine& line, int index);

@@ -1,6 +1,5 @@
 #include "wizard/loadfile/CLoadFileContentProcessor.h"
 
-#include "wizard/loadfile/AsciiText.h"
 #include "wizard/loadfile/CKeyfactImportData.h"
 #include "wizard/loadfile/CLoadFileConstants.h"
 #include "wizard/loadfile/LoadFileHandle.h"
@@ -8,6 +7,7 @@
 #include "foundation/text/LString.h"
 #include "kestrindb/services/CustPropDefInfo.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/AsciiText.h"
 #include "platform/win/CaseBlindPath.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/Utf8.h"

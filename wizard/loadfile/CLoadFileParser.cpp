@@ -1,9 +1,8 @@
 #include "wizard/loadfile/CLoadFileParser.h"
 
-#include "wizard/loadfile/AsciiText.h"
-
 #include "fileutil/progress/IUIServices.h"
 #include "foundation/text/LString.h"
+#include "platform/win/AsciiText.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 

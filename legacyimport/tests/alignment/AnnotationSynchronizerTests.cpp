@@ -218,6 +218,17 @@ TEST(AnnotationSynchronizer, BothTextsAreComparedAsWindows1252)
     EXPECT_EQ(newLine->GetText(), "Caf\xE9 au lait");
     EXPECT_NE(newLine->GetPartner(), nullptr);
     EXPECT_EQ(Range(*sync, 0, 5, 0, 7), P(0, 1, 5) + "-" + P(0, 1, 7));
+    // The same past the line's first eight bytes, where plain ASCII is told from the rest eight
+    // bytes at a time, and in the bytes after the last eight.
+    for (const std::string text : {"the coffee was caf\xE9 au lait", "au lait, caf\xE9"}) {
+        std::string utf8 = text;
+        utf8.replace(utf8.find('\xE9'), 1, "\xC3\xA9");
+        Sync later(text + "\r\n", {{utf8}});
+        ASSERT_TRUE(later.Init());
+        auto* line = static_cast<CSLine*>(later->GetNewLines()->GetHead()->m_pItem);
+        EXPECT_EQ(line->GetText(), text);
+        EXPECT_NE(line->GetPartner(), nullptr) << text;
+    }
 
     Sync stored("Caf\xE9 au lait\r\n", {{"Caf\xE9 au lait"}});
     ASSERT_TRUE(stored.Init());

@@ -4,6 +4,7 @@
 // listed by its name). "SQL Server" connections whose Data Source names the server reach it
 // (MapConnectionString). The list is changed under an exclusive lock and written whole to a
 // temporary file that is renamed over it, so a reader never sees half a list.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,10 +59,15 @@ public:
     bool Acquire(const std::string& path);
 
 private:
+    void Close();
     int m_fd = -1;
+    std::uint64_t m_dev = 0, m_ino = 0;
 };
 
-// The shared lock of an open connection (used by the SQLite engine).
+// The shared lock of an open connection (used by the SQLite engine). SQLite's own locks on the
+// file are POSIX record locks, which the kernel drops for the whole process when any descriptor
+// of the file in the process is closed: the descriptors of these marks are closed only once no
+// connection of this process uses the file.
 class SharedFileUse {
 public:
     SharedFileUse() = default;
@@ -72,7 +78,8 @@ public:
     void Release();
 
 private:
-    int m_fd = -1;
+    bool m_held = false;
+    std::uint64_t m_dev = 0, m_ino = 0;
 };
 
 } // namespace ado

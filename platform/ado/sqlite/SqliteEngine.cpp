@@ -1475,9 +1475,10 @@ private:
         sqlite3_exec(m_db.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
 
+    // Before the connection, so that the connection is closed first when the engine goes.
+    SharedFileUse m_use;
     DbHandle m_db;
     StatementCounts m_counts;
-    SharedFileUse m_use;
     std::string m_path;
     int m_waitingLevel = -1; // the synchronous level to return to, while commits do not wait
     bool m_truncatedJournal = false; // journal_mode DELETE to return to

@@ -1,5 +1,6 @@
 // The embedded server's place in the connection-string mapping, its catalog list, and the
 // case folding of SQLite text columns.
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoError.h"
 #include "platform/ado/AdoVariant.h"
@@ -9,12 +10,80 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 using namespace ado;
+
+namespace {
+
+// Whether another process finds the database's write lock (SQLite's reserved byte) taken.
+bool AnotherProcessSeesTheWriteLock(const std::string& file)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000001; // the byte after the pending byte at 1 GiB
+        probe.l_len = 1;
+        if (fd < 0 || ::fcntl(fd, F_GETLK, &probe) != 0)
+            _exit(2);
+        _exit(probe.l_type == F_UNLCK ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the probe could not look";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+} // namespace
+
+// The kernel drops all of a process's record locks on a file when any of its descriptors of that
+// file is closed: a connection's write lock must outlast another connection's close and a refused
+// drop of the same file.
+TEST(EmbeddedServer, AConnectionsWriteLockOutlastsOtherUsesOfItsFileClosing)
+{
+    adotest::TempFolder temp;
+    const std::string file = temp.Path() + "/case.db";
+    const std::string connect = "Data Source=" + QuoteConnectionValue(file);
+    Connection writer;
+    writer.Open(connect);
+    writer.Execute("CREATE TABLE t (x INTEGER)");
+    writer.BeginTrans();
+    writer.ExecuteWithParams("INSERT INTO t (x) VALUES (?)", {Variant(1L)});
+    ASSERT_TRUE(AnotherProcessSeesTheWriteLock(file));
+
+    {
+        Connection reader;
+        reader.Open(connect);
+        reader.Close();
+    }
+    EXPECT_TRUE(AnotherProcessSeesTheWriteLock(file)) << "after another connection closed";
+    {
+        Connection reader;
+        reader.Open(connect); // gone without a close
+    }
+    EXPECT_TRUE(AnotherProcessSeesTheWriteLock(file)) << "after another connection went";
+    {
+        ExclusiveFileUse drop;
+        EXPECT_FALSE(drop.Acquire(file)); // in use
+    }
+    EXPECT_TRUE(AnotherProcessSeesTheWriteLock(file)) << "after a refused drop";
+
+    writer.CommitTrans();
+    EXPECT_FALSE(AnotherProcessSeesTheWriteLock(file));
+    writer.Close();
+    ExclusiveFileUse drop;
+    EXPECT_TRUE(drop.Acquire(file)) << "the marks go with the last connection";
+}
 
 TEST(EmbeddedServer, SqlServerConnectionsReachItByDataSource)
 {

@@ -15,6 +15,8 @@ TEST(Windows1252, BytesToUtf8)
         {"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
         {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}, // undefined: C1
         {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"au lait, caf\xE9 ok", "au lait, caf\xC3\xA9 ok"}, // past the first eight bytes
+        {"au lait, caf\xE9", "au lait, caf\xC3\xA9"},       // in the bytes after the last eight
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Windows1252ToUtf8(c.bytes), c.utf8);

@@ -234,6 +234,35 @@ TEST_P(RowCopyTest, RowsKeepTheKeysTheyWereGiven)
     }
 }
 
+// A column without a declared type keeps each value's storage class (SQLite): numbers at their
+// limits, a text that reads as a number, a text holding a NUL, an empty text apart from an empty
+// value of bytes, and NULL, across full batches and the short last one.
+TEST_P(RowCopyTest, ValuesKeepTheirStorageClassesByteForByte)
+{
+    if (IsPg())
+        GTEST_SKIP() << "storage classes are SQLite's";
+    const char* values[] = {"9223372036854775807", "-9223372036854775808", "-0.0", "1.5e300", "'12'", "' 7 '",
+                            "CAST(X'610062' AS TEXT)", "''", "X''", "X'00FF'", "NULL"};
+    m_source->Execute("CREATE TABLE loose (n INTEGER, v)");
+    m_target->Execute("CREATE TABLE loose (n INTEGER, v)");
+    for (size_t i = 0; i < std::size(values); ++i)
+        m_source->Execute("INSERT INTO loose VALUES (" + std::to_string(i) + ", " + values[i] + ")");
+    RowCopy copy;
+    copy.select = "SELECT n, v FROM loose ORDER BY n";
+    copy.table = "loose";
+    copy.columns = {{"n", Variant(), 0}, {"v", Variant(), 0}};
+    copy.batchRows = 4;
+    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+    const std::string read = "SELECT n, typeof(v) || ':' || hex(v) FROM loose ORDER BY n";
+    const ResultSet from = m_source->ExecuteWithParams(read, {}), to = m_target->ExecuteWithParams(read, {});
+    ASSERT_EQ(to.rows.size(), std::size(values));
+    for (size_t r = 0; r < to.rows.size(); ++r)
+        EXPECT_EQ(to.rows[r][1].Text(), from.rows[r][1].Text()) << values[r];
+    EXPECT_EQ(to.rows[6][1].Text(), "text:610062");
+    EXPECT_EQ(to.rows[7][1].Text(), "text:");
+    EXPECT_EQ(to.rows[8][1].Text(), "blob:");
+}
+
 // A failing batch raises the engine's error; the batches before it stay, and both connections
 // take statements again.
 TEST_P(RowCopyTest, AFailingBatchRaisesAndTheBatchesBeforeStay)

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a text is ASCII only, eight bytes at a time: ASCII reads the same in Windows-1252 and
-// UTF-8, so most fields of a load file need neither a conversion nor a UTF-8 check.
+// UTF-8, so most texts (a load file's fields, a transcript's lines) need neither a conversion
+// nor a UTF-8 check.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
