@@ -62,83 +62,126 @@ bool CFileIndexer::SetNoiseWords(const NoiseWordMap* words)
 }
 
 namespace {
-// What the spare nodes keep: enough for the words of a long document, without holding on to
+// What the kept entries hold on to: enough for the words of a long document, without keeping
 // the room of a word that occurred very often.
-constexpr size_t kMaxSpareNodes = size_t(1) << 16;
-constexpr size_t kMaxSpareLocators = 64;
+constexpr size_t kMaxKeptEntries = size_t(1) << 16;
+constexpr size_t kMaxKeptLocators = 64;
+
+// The word order's key of a word's first seven bytes: words that begin with a digit above all
+// others, then the bytes big-endian, a shorter word's missing bytes as 0. Two words whose keys
+// differ are in the order of their keys; equal keys leave it to the whole compare.
+uint64_t OrderPrefix(const std::string& word)
+{
+    uint64_t key = !word.empty() && word[0] >= '0' && word[0] <= '9' ? uint64_t(1) << 63 : 0;
+    const size_t n = std::min<size_t>(word.size(), 7);
+    for (size_t i = 0; i < n; ++i)
+        key |= uint64_t(static_cast<unsigned char>(word[i])) << (48 - 8 * i);
+    return key;
+}
 } // namespace
 
-bool CFileIndexer::Reset()
+void CFileIndexer::DropEntries()
 {
-    while (!m_words->empty() && m_spareNodes.size() < kMaxSpareNodes) {
-        WordMap::node_type node = m_words->extract(m_words->begin());
-        WordLocators& locators = node.mapped();
-        if (locators.capacity() > kMaxSpareLocators)
+    for (size_t i = 0; i < m_nEntries; ++i) {
+        WordLocators& locators = m_entries[i].locators;
+        if (locators.capacity() > kMaxKeptLocators)
             WordLocators().swap(locators);
         else
             locators.clear();
-        m_spareNodes.push_back(std::move(node));
     }
-    m_words->clear();
+    if (m_entries.size() > kMaxKeptEntries)
+        m_entries.resize(kMaxKeptEntries);
+    m_nEntries = 0;
     std::fill(m_slots.begin(), m_slots.end(), SWordSlot{});
-    m_nSlotsUsed = 0;
+    m_ordered.clear();
+}
+
+bool CFileIndexer::Reset()
+{
+    DropEntries();
+    m_words->clear();
     m_speeches->clear();
     m_lines->clear();
     return true;
 }
 
+void CFileIndexer::GrowSlots()
+{
+    size_t size = std::max<size_t>(1024, m_slots.size());
+    while (2 * (m_nEntries + 1) > size)
+        size *= 2;
+    m_slots.assign(size, SWordSlot{});
+    for (size_t i = 0; i < m_nEntries; ++i) {
+        size_t at = m_entries[i].hash & (size - 1);
+        while (m_slots[at].entry)
+            at = (at + 1) & (size - 1);
+        m_slots[at] = SWordSlot{m_entries[i].hash, static_cast<uint32_t>(i + 1)};
+    }
+}
+
 WordLocators& CFileIndexer::LocatorsOf(const std::string& word)
 {
-    const WordExtraction::WordHash hashOf;
-    // The map is open to its users: one that changed it between documents gets its slots again.
-    const bool changed = m_nSlotsUsed != m_words->size();
-    if (changed || 2 * (m_nSlotsUsed + 1) > m_slots.size()) {
-        size_t size = std::max<size_t>(1024, m_slots.size());
-        while (2 * (m_words->size() + 1) > size)
-            size *= 2;
-        std::vector<SWordSlot> slots(size);
-        for (auto& entry : *m_words) {
-            const size_t hash = hashOf(entry.first);
-            size_t at = hash & (size - 1);
-            while (slots[at].entry)
-                at = (at + 1) & (size - 1);
-            slots[at] = SWordSlot{hash, &entry};
-        }
-        m_slots.swap(slots);
-        m_nSlotsUsed = m_words->size();
-    }
-    const size_t hash = hashOf(word);
+    if (2 * (m_nEntries + 1) > m_slots.size())
+        GrowSlots();
+    const size_t hash = WordExtraction::HashWord(word);
     const size_t mask = m_slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         SWordSlot& slot = m_slots[at];
         if (!slot.entry) {
-            slot = SWordSlot{hash, &InsertNew(word)};
-            ++m_nSlotsUsed;
-            return slot.entry->second;
+            if (m_nEntries == m_entries.size())
+                m_entries.emplace_back();
+            SWordEntry& entry = m_entries[m_nEntries++];
+            entry.word.assign(word);
+            entry.hash = hash;
+            slot = SWordSlot{hash, static_cast<uint32_t>(m_nEntries)};
+            return entry.locators;
         }
-        if (slot.hash == hash && WordExtraction::SameWord(slot.entry->first, word))
-            return slot.entry->second;
+        if (slot.hash == hash && WordExtraction::SameWord(m_entries[slot.entry - 1].word, word))
+            return m_entries[slot.entry - 1].locators;
     }
-}
-
-WordMap::value_type& CFileIndexer::InsertNew(const std::string& word)
-{
-    if (m_spareNodes.empty())
-        return *m_words->try_emplace(word).first;
-    WordMap::node_type node = std::move(m_spareNodes.back());
-    m_spareNodes.pop_back();
-    node.key() = word;
-    auto inserted = m_words->insert(std::move(node));
-    // Only a map its user changed behind the slots can hold the word already.
-    if (!inserted.inserted)
-        m_spareNodes.push_back(std::move(inserted.node));
-    return *inserted.position;
 }
 
 void CFileIndexer::AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place)
 {
     LocatorsOf(word).push_back(CWordLocator{position, place, page});
     word.clear();
+}
+
+WordMapPtr CFileIndexer::GetWordMap()
+{
+    for (size_t i = 0; i < m_nEntries; ++i) {
+        SWordEntry& entry = m_entries[i];
+        auto [it, inserted] = m_words->try_emplace(entry.word);
+        // A word the map already held was read before the map was taken: its occurrences first.
+        it->second.insert(it->second.end(), entry.locators.begin(), entry.locators.end());
+    }
+    DropEntries();
+    return m_words;
+}
+
+const WordRefs& CFileIndexer::OrderedWords()
+{
+    m_ordered.clear();
+    if (!m_words->empty()) {
+        GetWordMap();
+        m_ordered.reserve(m_words->size());
+        for (const auto& [word, locators] : *m_words)
+            m_ordered.push_back(SWordRef{&word, &locators});
+        return m_ordered;
+    }
+    m_orderKeys.resize(m_nEntries);
+    for (size_t i = 0; i < m_nEntries; ++i)
+        m_orderKeys[i] = SOrderKey{OrderPrefix(m_entries[i].word), static_cast<uint32_t>(i)};
+    const AlphaBeforeNumericLessThan less;
+    std::sort(m_orderKeys.begin(), m_orderKeys.end(), [&](const SOrderKey& a, const SOrderKey& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return less(m_entries[a.entry].word, m_entries[b.entry].word);
+    });
+    m_ordered.reserve(m_nEntries);
+    for (const SOrderKey& key : m_orderKeys)
+        m_ordered.push_back(SWordRef{&m_entries[key.entry].word, &m_entries[key.entry].locators});
+    return m_ordered;
 }
 
 ESCResult CFileIndexer::IndexLines(CBuildProgressWrap* progress, const std::string& path)

@@ -46,7 +46,13 @@ public:
     virtual bool Reset();
     virtual void AddWord(std::string& word, uint16_t page, uint32_t position, uint32_t place);
 
-    WordMapPtr GetWordMap() const { return m_words; }
+    // The words as an ordered map, for readers that keep or change it (the supplemental index):
+    // the words read since the last call join it here, and from then on the map holds them.
+    WordMapPtr GetWordMap();
+    // The words in the word order, for a build that only reads them: the words read sorted
+    // once, or the map's entries when a reader has taken the map. Valid until the next read,
+    // Reset or GetWordMap.
+    const WordRefs& OrderedWords();
     SpeechListPtr GetSpeechList() const { return m_speeches; }
     LineListPtr GetLineList() const { return m_lines; }
     PageLineListPtr GetPageLineList() const { return m_pageLines; }
@@ -79,22 +85,35 @@ protected:
     CBuildProgressWrap* Progress() const { return m_pProgress; }
 
 private:
-    // The document's words by hash, each slot naming its entry of the word map: a word met again
-    // is found with one comparison rather than a walk down the ordered map. Emptied with it.
+    // A word read, with its occurrences. The entries are kept from document to document with
+    // the room of their texts and lists, so a word new in a document costs no allocation and
+    // no tree insert; the order is made once, when the build asks for it.
+    struct SWordEntry {
+        std::string word;
+        WordLocators locators;
+        size_t hash = 0;
+    };
+    // The words by hash: the number of the word's entry plus one, 0 for an empty slot.
     struct SWordSlot {
         size_t hash = 0;
-        WordMap::value_type* entry = nullptr;
+        uint32_t entry = 0;
+    };
+    struct SOrderKey {
+        uint64_t prefix;
+        uint32_t entry;
     };
     WordLocators& LocatorsOf(const std::string& word);
-    WordMap::value_type& InsertNew(const std::string& word);
+    void GrowSlots();
+    // Forgets the words read, keeping their entries' room.
+    void DropEntries();
 
     bool m_bNoiseWords = false;
     WordMapPtr m_words;
+    std::vector<SWordEntry> m_entries;
+    size_t m_nEntries = 0;
     std::vector<SWordSlot> m_slots;
-    size_t m_nSlotsUsed = 0;
-    // The nodes of the documents before, emptied: a word new in a document takes one with the
-    // room its text and occurrences had, rather than allocating a node and growing a list.
-    std::vector<WordMap::node_type> m_spareNodes;
+    std::vector<SOrderKey> m_orderKeys;
+    WordRefs m_ordered;
     const NoiseWordMap* m_pNoiseWords = nullptr;
     SpeechListPtr m_speeches;
     LineListPtr m_lines;

@@ -100,14 +100,59 @@ bool AppendFileBytes(const std::string& path, std::string_view bytes, bool trunc
     return ok;
 }
 
-std::string CIndexBuildStore::Key(const std::string& word) const
+// The word as the vocabulary knows it: with A-Z folded when the order is case-blind. Two words
+// are equal in the word order exactly when their keys are (the code page's letters map to
+// distinct code points). Valid until the next call.
+std::string_view CIndexBuildStore::KeyOf(const std::string& word)
 {
     if (!m_bCaseBlind)
         return word;
-    std::string key = word;
-    for (char& c : key)
+    m_key = word;
+    for (char& c : m_key)
         c = WordExtraction::LowerAscii(c);
-    return key;
+    return m_key;
+}
+
+const CIndexBuildStore::SVocabularySlot* CIndexBuildStore::FindKey(std::string_view key, size_t hash) const
+{
+    if (m_vocabulary.empty())
+        return nullptr;
+    const size_t mask = m_vocabulary.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const SVocabularySlot& slot = m_vocabulary[at];
+        if (slot.length == kNoKey)
+            return nullptr;
+        if (slot.hash == hash && slot.length == key.size() &&
+            WordExtraction::SameWord(std::string_view(m_keys.data() + slot.offset, slot.length), key))
+            return &slot;
+    }
+}
+
+void CIndexBuildStore::AddKey(std::string_view key, uint32_t id)
+{
+    const size_t hash = WordExtraction::HashWord(key);
+    if (FindKey(key, hash))
+        return;
+    if (2 * (m_nKeys + 1) > m_vocabulary.size()) {
+        std::vector<SVocabularySlot> slots(std::max<size_t>(4096, 2 * m_vocabulary.size()));
+        const size_t mask = slots.size() - 1;
+        for (const SVocabularySlot& slot : m_vocabulary) {
+            if (slot.length == kNoKey)
+                continue;
+            size_t at = slot.hash & mask;
+            while (slots[at].length != kNoKey)
+                at = (at + 1) & mask;
+            slots[at] = slot;
+        }
+        m_vocabulary.swap(slots);
+    }
+    const size_t mask = m_vocabulary.size() - 1;
+    size_t at = hash & mask;
+    while (m_vocabulary[at].length != kNoKey)
+        at = (at + 1) & mask;
+    m_vocabulary[at] = SVocabularySlot{hash, id, static_cast<uint32_t>(key.size()), m_keys.size()};
+    m_keys.append(key);
+    ++m_nKeys;
 }
 
 CIndexBuildStore::CIndexBuildStore(std::string folder, uint32_t wordsPerRawFile, bool caseBlind)
@@ -130,7 +175,7 @@ bool CIndexBuildStore::Load(std::string& error)
                                                     i * SLookTextRow::kSize);
         // The first of equal texts is the one a binary search of a sorted lookup meets first in
         // most cases; equal texts only arise from an index built with the other word order.
-        m_words.emplace(Key(std::string(TextOf(m_texts, m_rows[i].textOffset))), m_rows[i].wordId);
+        AddKey(KeyOf(std::string(TextOf(m_texts, m_rows[i].textOffset))), m_rows[i].wordId);
     }
     m_nSpeechRows = RowCountOf(WIF::FilePath(m_strFolder, WIF::kPara), SSpeechIndexRow::kSize);
     m_nPageRows = RowCountOf(WIF::FilePath(m_strFolder, WIF::kPage), SPageIndexRow::kSize);
@@ -148,8 +193,9 @@ void CIndexBuildStore::BeginDocument()
 uint32_t CIndexBuildStore::WordId(const std::string& word, bool& isNew)
 {
     isNew = false;
-    if (auto it = m_bCaseBlind ? m_words.find(Key(word)) : m_words.find(word); it != m_words.end())
-        return it->second;
+    const std::string_view key = KeyOf(word);
+    if (const SVocabularySlot* known = FindKey(key, WordExtraction::HashWord(key)))
+        return known->id;
     isNew = true;
     const uint32_t id = m_nDocFirstId + static_cast<uint32_t>(m_docWords.size());
     m_rows.push_back(SLookTextRow{id, m_nDocNextOffset});
@@ -163,7 +209,7 @@ uint32_t CIndexBuildStore::WordId(const std::string& word, bool& isNew)
 void CIndexBuildStore::EndDocument()
 {
     for (auto& [word, id] : m_docWords)
-        m_words.emplace(Key(word), id);
+        AddKey(KeyOf(word), id);
     m_docWords.clear();
 }
 

@@ -23,7 +23,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CIndexBuildStore {
@@ -97,10 +96,6 @@ public:
     static void SetFlushBytes(size_t bytes);
 
 private:
-    // The word as the vocabulary knows it: with A-Z folded when the order is case-blind. Two
-    // words are equal in the word order exactly when their keys are (the code page's letters
-    // map to distinct code points).
-    std::string Key(const std::string& word) const;
 
     std::string m_strFolder;
     uint32_t m_nWordsPerRawFile;
@@ -109,7 +104,25 @@ private:
     std::string m_texts;
     size_t m_nLoadedTextSize = 0;
     std::vector<SLookTextRow> m_rows;
-    std::unordered_map<std::string, uint32_t, WordExtraction::WordHash, WordExtraction::WordEqual> m_words;
+    // The vocabulary: each word's key (its bytes in m_keys) and id in an open-addressed table
+    // of a power-of-two size, at most half full. Every known word is looked up in each document
+    // it occurs in: one probe into a flat table, where a node-based map pays a division and a
+    // walk through nodes spread over the heap.
+    struct SVocabularySlot {
+        size_t hash = 0;
+        uint32_t id = 0;
+        uint32_t length = kNoKey;
+        size_t offset = 0;
+    };
+    static constexpr uint32_t kNoKey = UINT32_MAX;
+    const SVocabularySlot* FindKey(std::string_view key, size_t hash) const;
+    // Adds the key unless the vocabulary knows it (the first id of a key stays).
+    void AddKey(std::string_view key, uint32_t id);
+    std::string_view KeyOf(const std::string& word);
+    std::string m_keys;
+    std::vector<SVocabularySlot> m_vocabulary;
+    size_t m_nKeys = 0;
+    std::string m_key;
     std::vector<std::pair<std::string, uint32_t>> m_docWords;
     uint32_t m_nDocFirstId = 1;
     uint32_t m_nDocNextOffset = 0;

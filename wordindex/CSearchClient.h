@@ -285,12 +285,12 @@ public:
     virtual void LogMissingFiles(const MissingFilesMap& missing);
 
     // --- storing and merging (CSearchClientStore.cpp) ---
-    virtual bool StoreFileIndex(const WordMap& words, const std::vector<CSpeechLocator>& speech,
+    virtual bool StoreFileIndex(const WordRefs& words, const std::vector<CSpeechLocator>& speech,
                                 TLookupTable<SLookSpeechRow>* speechLookup, const std::vector<uint32_t>& pages,
                                 TLookupTable<SLookPageRow>* pageLookup, const std::vector<CVTPageLineInfo>& vtPages,
                                 TLookupTable<SLookPageRow>* vtPageLookup, uint32_t docId, uint32_t localId,
                                 uint32_t type, const NoiseWordMap& noiseWords);
-    virtual bool WriteIndexFiles(const WordMap& words, uint32_t docId, uint32_t localId, uint32_t type,
+    virtual bool WriteIndexFiles(const WordRefs& words, uint32_t docId, uint32_t localId, uint32_t type,
                                  const NoiseWordMap& noiseWords);
     virtual bool MergeTextWordFiles();
     virtual bool WriteSpeechIndexFiles(const std::vector<CSpeechLocator>& entries, TLookupTable<SLookSpeechRow>* lookup,

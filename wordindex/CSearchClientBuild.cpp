@@ -481,19 +481,21 @@ ESCResult CSearchClient::IndexDocument(IDocumentsTableSet* documents, uint32_t i
     if (m_pProgress)
         m_pProgress->ShowDetail("Storing Index...");
     try {
-        static const WordMap kNoWords;
         static const std::vector<CSpeechLocator> kNoSpeech;
         static const std::vector<uint32_t> kNoLines;
         static const std::vector<CVTPageLineInfo> kNoPageLines;
-        const WordMapPtr words = indexer->GetWordMap();
+        // The supplemental index keeps the document's word map; the build itself only reads
+        // the words in order.
+        const bool supplemental = type == eRealtimeTranscript && m_supplemental;
+        const WordMapPtr words = supplemental ? indexer->GetWordMap() : nullptr;
         const SpeechListPtr speech = indexer->GetSpeechList();
         const LineListPtr lines = indexer->GetLineList();
         const PageLineListPtr pageLines = indexer->GetPageLineList();
-        if (!StoreFileIndex(words ? *words : kNoWords, speech ? *speech : kNoSpeech, speechLookup,
+        if (!StoreFileIndex(indexer->OrderedWords(), speech ? *speech : kNoSpeech, speechLookup,
                             lines ? *lines : kNoLines, pageLookup, pageLines ? *pageLines : kNoPageLines, vtPageLookup,
                             docId, localId, type, noiseWords))
             return ESCR_STORE_FAILED;
-        if (type == eRealtimeTranscript && m_supplemental)
+        if (supplemental)
             m_supplemental->AddDocument(words, speech, lines, pageLines, docId, localId, type, &noiseWords);
     } catch (const std::exception& e) {
         // Part of the document's hits may be written: the build cannot go on.

@@ -242,15 +242,13 @@ ESCResult CSearchClient::BuildSingleFile(const char* path, uint32_t type, const 
     if (result != ESCR_OK)
         return result;
     if (indexer) {
-        static const WordMap kNoWords;
-        const WordMapPtr words = indexer->GetWordMap();
         const SpeechListPtr speech = indexer->GetSpeechList();
         const LineListPtr lines = indexer->GetLineList();
         const PageLineListPtr pageLines = indexer->GetPageLineList();
         const std::vector<CSpeechLocator> noSpeech;
         const std::vector<uint32_t> noLines;
         const std::vector<CVTPageLineInfo> noPageLines;
-        if (!StoreFileIndex(words ? *words : kNoWords, speech ? *speech : noSpeech, &speechLookup,
+        if (!StoreFileIndex(indexer->OrderedWords(), speech ? *speech : noSpeech, &speechLookup,
                             lines ? *lines : noLines, &pageLookup, pageLines ? *pageLines : noPageLines, &vtPageLookup,
                             1, 1, type, noiseWords)) {
             m_pStore.reset();

@@ -85,7 +85,7 @@ CIndexBuildStore* CSearchClient::Store()
     return m_pStore.get();
 }
 
-bool CSearchClient::StoreFileIndex(const WordMap& words, const std::vector<CSpeechLocator>& speech,
+bool CSearchClient::StoreFileIndex(const WordRefs& words, const std::vector<CSpeechLocator>& speech,
                                    TLookupTable<SLookSpeechRow>* speechLookup, const std::vector<uint32_t>& pages,
                                    TLookupTable<SLookPageRow>* pageLookup, const std::vector<CVTPageLineInfo>& vtPages,
                                    TLookupTable<SLookPageRow>* vtPageLookup, uint32_t docId, uint32_t localId,
@@ -109,7 +109,7 @@ bool CSearchClient::StoreFileIndex(const WordMap& words, const std::vector<CSpee
     return WriteVTPageIndexFiles(vtPages, vtPageLookup, docId);
 }
 
-bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32_t localId, uint32_t type,
+bool CSearchClient::WriteIndexFiles(const WordRefs& words, uint32_t docId, uint32_t localId, uint32_t type,
                                     const NoiseWordMap& noiseWords)
 {
     CIndexBuildStore* store = Store();
@@ -120,7 +120,9 @@ bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32
     if (!wheel.OpenForWrite())
         return false;
     store->BeginDocument();
-    for (const auto& [word, locators] : words) {
+    for (const SWordRef& ref : words) {
+        const std::string& word = *ref.word;
+        const WordLocators& locators = *ref.locators;
         const bool noise = store->IsNoise(noiseWords, word);
         bool isNew = false;
         const uint32_t wordId = store->WordId(word, isNew);

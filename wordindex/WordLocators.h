@@ -58,6 +58,14 @@ struct AlphaBeforeNumericLessThan {
 using WordLocators = std::vector<CWordLocator>;
 using WordMap = std::map<std::string, WordLocators, AlphaBeforeNumericLessThan>;
 using WordMapPtr = std::shared_ptr<WordMap>;
+
+// A document's words in the word order as a build stores them: each word's text and its
+// occurrences, held by the indexer or the word map they come from.
+struct SWordRef {
+    const std::string* word = nullptr;
+    const WordLocators* locators = nullptr;
+};
+using WordRefs = std::vector<SWordRef>;
 using SpeechListPtr = std::shared_ptr<std::vector<CSpeechLocator>>;
 using LineListPtr = std::shared_ptr<std::vector<uint32_t>>;
 using PageLineListPtr = std::shared_ptr<std::vector<CVTPageLineInfo>>;

@@ -62,14 +62,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     indexer.Reset();
     Check(indexer.IndexLines(nullptr, text) == ESCR_OK, "result");
     const auto expected = PlainReading(text);
-    const WordMap& words = *indexer.GetWordMap();
-    Check(words.size() == expected.size(), "number of words");
-    for (const auto& [word, locators] : words) {
+    auto checkWord = [&](const std::string& word, const WordLocators& locators) {
         const auto found = expected.find(word);
         Check(found != expected.end(), "a word the text does not hold");
         Check(found->second.size() == locators.size(), "occurrences of a word");
         for (size_t i = 0; i < locators.size(); ++i)
             Check(locators[i].position == found->second[i], "position of an occurrence");
+    };
+    // The build's reading first: each word once, in the word order.
+    const WordRefs& ordered = indexer.OrderedWords();
+    Check(ordered.size() == expected.size(), "number of words in order");
+    const AlphaBeforeNumericLessThan less;
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        Check(i == 0 || less(*ordered[i - 1].word, *ordered[i].word), "the word order");
+        checkWord(*ordered[i].word, *ordered[i].locators);
     }
+    const WordMap& words = *indexer.GetWordMap();
+    Check(words.size() == expected.size(), "number of words");
+    for (const auto& [word, locators] : words)
+        checkWord(word, locators);
     return 0;
 }

@@ -173,6 +173,63 @@ std::vector<uint32_t> OrderOfRawRows(const std::vector<SWordIndexRawRow>& rows)
 }
 } // namespace
 
+TEST(BuildIndex, TheVocabularyGivesEachWordOneIdThroughGrowthReloadAndCase)
+{
+    // Thousands of words (the vocabulary outgrows its first table), words that differ only
+    // past an embedded NUL or in case, a second document, then a store loading what the first
+    // wrote: a known word keeps its id, a new one takes the next; case-blind, case does not count.
+    for (const bool blind : {false, true}) {
+        TestFolder dir;
+        const std::string folder = dir.Path() + "/";
+        std::vector<std::string> words;
+        for (int i = 0; i < 5000; ++i)
+            words.push_back("w" + std::to_string(i));
+        words.insert(words.end(), {"a", std::string("a\0b", 3), "apple"});
+        std::map<std::string, uint32_t> ids;
+        {
+            CIndexBuildStore store(folder, 0, blind);
+            std::string error;
+            ASSERT_TRUE(store.Load(error)) << error;
+            store.BeginDocument();
+            for (const std::string& word : words) {
+                bool isNew = false;
+                ids[word] = store.WordId(word, isNew);
+                EXPECT_TRUE(isNew) << word;
+                EXPECT_EQ(ids.size(), ids[word]) << word;
+            }
+            store.EndDocument();
+            store.BeginDocument();
+            for (const std::string& word : words) {
+                bool isNew = true;
+                EXPECT_EQ(ids[word], store.WordId(word, isNew)) << word;
+                EXPECT_FALSE(isNew) << word;
+            }
+            bool isNew = false;
+            const uint32_t apple = store.WordId("Apple", isNew);
+            EXPECT_EQ(blind ? ids["apple"] : uint32_t(words.size() + 1), apple);
+            EXPECT_EQ(!blind, isNew);
+            store.EndDocument();
+            ASSERT_TRUE(store.Finish(error)) << error;
+        }
+        CIndexBuildStore reloaded(folder, 0, blind);
+        std::string error;
+        ASSERT_TRUE(reloaded.Load(error)) << error;
+        reloaded.BeginDocument();
+        // The text file ends a text at its NUL: the word with one reads back as the text before it.
+        for (const std::string& word : {std::string("w0"), std::string("w4999"), std::string("a"), std::string("APPLE")}) {
+            bool isNew = false;
+            const uint32_t id = reloaded.WordId(word, isNew);
+            if (word == "APPLE") {
+                EXPECT_EQ(!blind, isNew);
+                EXPECT_EQ(blind ? ids["apple"] : uint32_t(words.size() + 2), id);
+            } else {
+                EXPECT_FALSE(isNew) << word;
+                EXPECT_EQ(ids[word], id) << word;
+            }
+        }
+    }
+}
+
 TEST(BuildIndex, RawRowsSortAsAStableSortOfThemAll)
 {
     // Rows of a few words with documents, pages and positions out of order and repeated, whole

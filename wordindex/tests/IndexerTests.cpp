@@ -96,6 +96,57 @@ TEST(WordExtraction, TheWordOrderIsUnsignedByteOrderWithDigitsLast)
         EXPECT_EQ(c.less, less(c.a, c.b)) << c.a << " < " << c.b;
 }
 
+TEST(WordExtraction, TheBuildReadsAnIndexersWordsInTheWordOrder)
+{
+    // Words that share their first seven bytes or end inside them, high bytes, an embedded NUL
+    // and digits, handed over out of order, some more than once: the build reads them in the
+    // word order, each with its occurrences in the order they came; after the map was taken it
+    // reads the map, a word read again joining the occurrences it held.
+    const std::vector<std::string> words = {
+        "abcdefgh", "abcdefg", "abcdefga", std::string("abcdefg\0", 8), "abcdef", "abcdefgz", "b",
+        "0abcdefgx", "0abcdefg", "10", "9", "\xE9", "z", "a\xFF", "a\x80", std::string("a\0b", 3), "a", "zz"};
+    CFileIndexer indexer;
+    uint32_t position = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = pass; i < words.size(); i += 1 + pass) {
+            std::string word = words[(i * 7) % words.size()];
+            indexer.AddWord(word, 0, ++position, 0);
+        }
+    std::vector<std::string> sorted = words;
+    std::sort(sorted.begin(), sorted.end(), AlphaBeforeNumericLessThan());
+    auto read = [](const WordRefs& refs) {
+        std::vector<std::string> out;
+        for (const SWordRef& ref : refs) {
+            out.push_back(*ref.word);
+            EXPECT_TRUE(std::is_sorted(ref.locators->begin(), ref.locators->end(),
+                                       [](const auto& a, const auto& b) { return a.position < b.position; }));
+        }
+        return out;
+    };
+    EXPECT_EQ(sorted, read(indexer.OrderedWords()));
+    size_t occurrences = 0;
+    for (const SWordRef& ref : indexer.OrderedWords())
+        occurrences += ref.locators->size();
+    EXPECT_EQ(position, occurrences);
+
+    const WordMapPtr map = indexer.GetWordMap();
+    ASSERT_EQ(words.size(), map->size());
+    const std::string fresh = "abcdefgb";
+    std::string again = "abcdefg", word = fresh;
+    indexer.AddWord(again, 0, ++position, 0);
+    const uint32_t againAt = position;
+    indexer.AddWord(word, 0, ++position, 0);
+    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), fresh, AlphaBeforeNumericLessThan()), fresh);
+    EXPECT_EQ(sorted, read(indexer.OrderedWords()));
+    EXPECT_EQ(againAt, map->at("abcdefg").back().position);
+    EXPECT_EQ(words.size() + 1, map->size());
+
+    indexer.Reset();
+    std::string one = "one";
+    indexer.AddWord(one, 0, 1, 0);
+    EXPECT_EQ(std::vector<std::string>{"one"}, read(indexer.OrderedWords()));
+}
+
 TEST(WordExtraction, OneIndexerKeepsEveryDocumentsWordsApart)
 {
     // Thousands of words, each twice (the indexer's look-up outgrows its first size), then a
