@@ -170,9 +170,17 @@ std::shared_ptr<TLookupTable<SWordIndexRow>> CWordIndexFileCache::Get(const std:
 
 void CWordIndexFileCache::Evict()
 {
+    // Only a file nobody else holds goes: dropping a held one closes nothing, and the search that
+    // holds it would open it again at its next ask (a search of more files than the limit asks
+    // for them in turn, so each ask would open the file the one before dropped).
     while (m_files.size() > m_nLimit) {
-        auto oldest = std::min_element(m_files.begin(), m_files.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        auto oldest = m_files.end();
+        for (auto it = m_files.begin(); it != m_files.end(); ++it)
+            if ((!it->second.table || it->second.table.use_count() == 1) &&
+                (oldest == m_files.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == m_files.end())
+            return;
         m_files.erase(oldest);
     }
 }
@@ -738,6 +746,12 @@ void CSearchClient::ReleaseWordRuns()
 {
     m_bWordRunsKept = false;
     m_pLastWordRuns = nullptr;
+    if (!m_bRunTablesToSearchEnd)
+        LetGoRunTables();
+}
+
+void CSearchClient::LetGoRunTables()
+{
     for (auto& [wordId, kept] : m_wordRuns)
         kept.runs.table.reset();
 }

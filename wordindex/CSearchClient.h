@@ -637,9 +637,13 @@ private:
     uint32_t m_nLastWordRunsId = 0;
     // The runs when they cover the rows first..last that their table holds, else null.
     static const SWordRuns* Covering(const SWordRuns& runs, uint32_t first, uint32_t last);
-    // Begins and ends a search's use of the runs: at its end their tables are let go.
+    // Begins and ends a search's use of the runs: at its end their tables are let go, or at the
+    // end of Search while m_bRunTablesToSearchEnd is set (its writer reads the same files, which
+    // the file cache then does not drop while held: see CWordIndexFileCache::Evict).
     void KeepWordRuns();
     void ReleaseWordRuns();
+    void LetGoRunTables();
+    bool m_bRunTablesToSearchEnd = false;
     ISearchHitsCache* m_pHitsCache = nullptr;
     uint32_t m_nLines = 5;
     uint32_t m_nSpeeches = 0;

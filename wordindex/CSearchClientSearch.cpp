@@ -569,6 +569,17 @@ ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* resul
     }
     if (result == ESCR_OK) {
         InitSearch();
+        // The files the search's words were found in are read again by the writer: held until
+        // it is done, and let go before the cache sets its files aside.
+        struct CRunTablesHold {
+            CSearchClient& client;
+            explicit CRunTablesHold(CSearchClient& c) : client(c) { client.m_bRunTablesToSearchEnd = true; }
+            ~CRunTablesHold()
+            {
+                client.m_bRunTablesToSearchEnd = false;
+                client.LetGoRunTables();
+            }
+        } runTables{*this};
         WordHitsList hits;
         const bool cached = m_pHitsCache && m_pHitsCache->Fetch(hits);
         if (progress) {

@@ -43,6 +43,17 @@ protected:
         return count;
     }
 
+    // The main index's folder with two more files of hits, copies of its first.
+    std::string ThreeFilesOfHits()
+    {
+        const std::string folder = m_main + "0/";
+        const std::string rows = witest::ReadIndexFile(folder + "1.wix");
+        EXPECT_FALSE(rows.empty());
+        for (const char* name : {"2.wix", "3.wix"})
+            witest::WriteIndexFile(folder + name, rows);
+        return folder;
+    }
+
     TempHome m_home;
     TestFolder m_dir;
     std::string m_main;
@@ -219,15 +230,29 @@ TEST_F(SearchExecution, LookupsLoadOnceUntilCloseSearch)
     EXPECT_EQ(0u, Count("a"));
 }
 
+TEST_F(SearchExecution, AFileHeldElsewhereIsNotDroppedForTheLimit)
+{
+    // Three files, two places: while a search holds the first two (as its words' runs do), the
+    // third goes in over the limit, and the first, asked again, is the same table, not the file
+    // opened anew; once nothing holds the third, it is the one that goes.
+    const std::string folder = ThreeFilesOfHits();
+    CWordIndexFileCache cache(2);
+    const std::shared_ptr<TLookupTable<SWordIndexRow>> first = cache.Get(folder, 1);
+    const std::shared_ptr<TLookupTable<SWordIndexRow>> second = cache.Get(folder, 2);
+    const std::weak_ptr<TLookupTable<SWordIndexRow>> third = cache.Get(folder, 3);
+    ASSERT_TRUE(first && second && !third.expired());
+    EXPECT_EQ(3u, cache.Size());
+    EXPECT_EQ(first, cache.Get(folder, 1));
+    EXPECT_EQ(2u, cache.Size());
+    EXPECT_TRUE(third.expired());
+    EXPECT_EQ(second, cache.Get(folder, 2));
+}
+
 TEST_F(SearchExecution, TheFilesOfTheLastSearchAreTheOnesKeptAside)
 {
     // Three files of hits, two places aside: a search of one file after a search of the other
     // two keeps its own file and, of the earlier ones, the one used last.
-    const std::string folder = m_main + "0/";
-    const std::string rows = witest::ReadIndexFile(folder + "1.wix");
-    ASSERT_FALSE(rows.empty());
-    for (const char* name : {"2.wix", "3.wix"})
-        witest::WriteIndexFile(folder + name, rows);
+    const std::string folder = ThreeFilesOfHits();
     CWordIndexFileCache cache(2);
     const std::weak_ptr<TLookupTable<SWordIndexRow>> second = cache.Get(folder, 2);
     const std::weak_ptr<TLookupTable<SWordIndexRow>> third = cache.Get(folder, 3);
