@@ -3,6 +3,7 @@
 #include "fileutil/xml/XMLDoc.h"
 #include "foundation/transcript/CNumberedLine.h"
 #include "foundation/transcript/CTranscriptPage.h"
+#include "platform/win/AsciiText.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/Windows1252Classes.h"
 #include "transcripts/file/CTXFile.h"
@@ -468,22 +469,6 @@ bool CRtxFileIndexer::Close()
 
 // --- texts ---
 
-namespace {
-bool IsAscii(std::string_view text)
-{
-    uint64_t bits = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        bits |= word;
-    }
-    for (; i < text.size(); ++i)
-        bits |= static_cast<unsigned char>(text[i]);
-    return (bits & 0x8080808080808080ull) == 0;
-}
-} // namespace
-
 bool CSimpleTextIndexer::Open(const std::string& text)
 {
     m_nLines = 0;
@@ -498,7 +483,7 @@ bool CSimpleTextIndexer::Open(const std::string& text)
             if (m_nLines == m_lines.size())
                 m_lines.emplace_back();
             // ASCII reads the same in the code page: copied into the room the line before had.
-            if (IsAscii(line))
+            if (IsAsciiText(line))
                 m_lines[m_nLines].assign(line);
             else
                 m_lines[m_nLines] = Utf8ToWindows1252(line);
