@@ -3,6 +3,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/win/ContentFileMode.h"
+#include "platform/win/FileUseMarks.h"
 #include "platform/win/TavrelHome.h"
 
 #include <dirent.h>
@@ -357,63 +358,17 @@ void UpdateCatalogList(const std::string& folder, const std::function<void(std::
     }
 }
 
-namespace {
-
-// The marks of this process's connections, by file, with every descriptor opened for them.
-struct FileMarks {
-    int users = 0;
-    std::vector<int> fds;
-};
-std::mutex g_marksMutex;
-// Never destroyed: a connection may be released during the program's exit.
-auto& g_marks = *new std::map<std::pair<std::uint64_t, std::uint64_t>, FileMarks>;
-
-// A file whose identity cannot be read (fstat of an open descriptor) shares one entry with every
-// other such file, which only delays closes.
-void IdentityOf(int fd, std::uint64_t& dev, std::uint64_t& ino)
-{
-    struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    dev = known ? st.st_dev : 0;
-    ino = known ? st.st_ino : 0;
-}
-
-// Closes a descriptor of a database file, or hands it to the marks of the file while a connection
-// of this process uses it.
-void CloseUnlessInUse(int fd, std::uint64_t dev, std::uint64_t ino)
-{
-    {
-        std::lock_guard<std::mutex> lock(g_marksMutex);
-        auto it = g_marks.find({dev, ino});
-        if (it != g_marks.end()) {
-            it->second.fds.push_back(fd);
-            return;
-        }
-    }
-    ::close(fd);
-}
-
-} // namespace
-
 ExclusiveFileUse::~ExclusiveFileUse()
 {
-    Close();
-}
-
-void ExclusiveFileUse::Close()
-{
-    if (m_fd >= 0)
-        CloseUnlessInUse(m_fd, m_dev, m_ino);
-    m_fd = -1;
+    fileuse::CloseUnlessInUse(m_fd);
 }
 
 bool ExclusiveFileUse::Acquire(const std::string& path)
 {
-    Close();
+    fileuse::CloseUnlessInUse(m_fd);
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
         RaiseErrno("Cannot open the database file '" + path + "'");
-    IdentityOf(m_fd, m_dev, m_ino);
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
@@ -432,14 +387,7 @@ void SharedFileUse::Take(const std::string& path)
         return; // a file the engine could open but not this process by name: nothing to guard
     while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
     }
-    std::uint64_t dev = 0, ino = 0;
-    IdentityOf(fd, dev, ino);
-    std::lock_guard<std::mutex> lock(g_marksMutex);
-    FileMarks& marks = g_marks[{dev, ino}];
-    ++marks.users;
-    marks.fds.push_back(fd);
-    m_dev = dev;
-    m_ino = ino;
+    m_file = fileuse::Mark(fd);
     m_held = true;
 }
 
@@ -448,17 +396,7 @@ void SharedFileUse::Release()
     if (!m_held)
         return;
     m_held = false;
-    std::vector<int> fds;
-    {
-        std::lock_guard<std::mutex> lock(g_marksMutex);
-        auto it = g_marks.find({m_dev, m_ino});
-        if (it == g_marks.end() || --it->second.users > 0)
-            return;
-        fds = std::move(it->second.fds);
-        g_marks.erase(it);
-    }
-    for (const int fd : fds)
-        ::close(fd);
+    fileuse::Unmark(m_file);
 }
 
 } // namespace ado

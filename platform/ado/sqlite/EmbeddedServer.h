@@ -4,7 +4,8 @@
 // listed by its name). "SQL Server" connections whose Data Source names the server reach it
 // (MapConnectionString). The list is changed under an exclusive lock and written whole to a
 // temporary file that is renamed over it, so a reader never sees half a list.
-#include <cstdint>
+#include "platform/win/FileUseMarks.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,15 +60,12 @@ public:
     bool Acquire(const std::string& path);
 
 private:
-    void Close();
     int m_fd = -1;
-    std::uint64_t m_dev = 0, m_ino = 0;
 };
 
-// The shared lock of an open connection (used by the SQLite engine). SQLite's own locks on the
-// file are POSIX record locks, which the kernel drops for the whole process when any descriptor
-// of the file in the process is closed: the descriptors of these marks are closed only once no
-// connection of this process uses the file.
+// The shared lock of an open connection (used by the SQLite engine). Its descriptor, and those of
+// ExclusiveFileUse, are closed only once no connection of this process uses the file
+// (platform/win/FileUseMarks.h: SQLite's own locks go with any close of the file).
 class SharedFileUse {
 public:
     SharedFileUse() = default;
@@ -79,7 +77,7 @@ public:
 
 private:
     bool m_held = false;
-    std::uint64_t m_dev = 0, m_ino = 0;
+    fileuse::FileIdentity m_file;
 };
 
 } // namespace ado
