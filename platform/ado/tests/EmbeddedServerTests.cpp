@@ -7,12 +7,9 @@
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
 #include "platform/ado/tests/support/EngineFixture.h"
+#include "platform/win/tests/support/RecordLockProbe.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,28 +19,9 @@
 using namespace ado;
 
 namespace {
-
-// Whether another process finds the database's write lock (SQLite's reserved byte) taken.
-bool AnotherProcessSeesTheWriteLock(const std::string& file)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        struct flock probe {};
-        probe.l_type = F_WRLCK;
-        probe.l_whence = SEEK_SET;
-        probe.l_start = 0x40000001; // the byte after the pending byte at 1 GiB
-        probe.l_len = 1;
-        if (fd < 0 || ::fcntl(fd, F_GETLK, &probe) != 0)
-            _exit(2);
-        _exit(probe.l_type == F_UNLCK ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the probe could not look";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
-}
-
+// SQLite's reserved byte, the write lock: the byte after the pending byte at 1 GiB.
+constexpr off_t kReservedByte = 0x40000001;
+bool AnotherProcessSeesTheWriteLock(const std::string& file) { return LockedForAnotherProcess(file, kReservedByte); }
 } // namespace
 
 // The kernel drops all of a process's record locks on a file when any of its descriptors of that

@@ -1,35 +1,15 @@
 #include "platform/win/FileUseMarks.h"
+#include "platform/win/tests/support/RecordLockProbe.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace {
-// Whether another process finds the first byte of the file write-locked.
-bool LockedForAnotherProcess(const std::string& path)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        struct flock probe {};
-        probe.l_type = F_WRLCK;
-        probe.l_whence = SEEK_SET;
-        probe.l_len = 1;
-        if (fd < 0 || ::fcntl(fd, F_GETLK, &probe) != 0)
-            _exit(2);
-        _exit(probe.l_type == F_UNLCK ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the probe could not look";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
-}
-
 bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 } // namespace
 
