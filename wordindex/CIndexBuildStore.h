@@ -96,7 +96,6 @@ public:
     static void SetFlushBytes(size_t bytes);
 
 private:
-
     std::string m_strFolder;
     uint32_t m_nWordsPerRawFile;
     bool m_bCaseBlind;

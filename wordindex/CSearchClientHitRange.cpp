@@ -841,10 +841,6 @@ void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, u
     const bool linesAlone = LinesAlone();
     const SLineWidening widening(m_nLines);
     const uint32_t wordId = list.WordId();
-    // The document rows straight from their table's bytes, as GetDocRow reads them.
-    TLookupTable<SLookDocIdRow>* const docs = m_docIdLookup.get();
-    const uint8_t* const docBytes = docs ? docs->GetData() : nullptr;
-    const uint32_t docCount = docs ? docs->GetCount() : 0;
     auto hitAt = [&](size_t k) { return TRowCodec<SWordIndexRow>::Decode(data + k * SWordIndexRow::kSize); };
     bool inOrder = ordered;
     SResultSetRow before;
@@ -872,9 +868,7 @@ void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, u
     for (uint32_t k = 0; k < count;) {
         const SWordIndexRow first = hitAt(k);
         const uint32_t docId = first.docId;
-        std::optional<SLookDocIdRow> doc;
-        if (docId < docCount)
-            doc = TRowCodec<SLookDocIdRow>::Decode(docBytes + size_t(docId) * SLookDocIdRow::kSize);
+        const std::optional<SLookDocIdRow> doc = GetDocRow(docId);
         // Where RangesOfRows would take the document's rows in one loop (its run), they are
         // taken here from the hits themselves; any other rows are filled as the list fills them
         // and given to RangesOfRows.
@@ -909,9 +903,10 @@ void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, u
                 const SWordIndexRow hit = hitAt(j);
                 if (hit.docId != docId || hit.page != 0)
                     return false;
-                // a transcript hit's line is its place's
-                row.start = transcript ? (hit.position & ~0xFF00u) | (hit.place & 0xFF00u) : hit.position;
+                row.start = hit.position;
                 row.place = hit.place;
+                if (transcript) // a transcript hit's line is its place's
+                    row.start = RangeRowStart(row);
                 point = row.start;
                 return true;
             },
