@@ -475,8 +475,9 @@ TEST_F(ContentFileCreator, EachFactoryCodeHasItsReason)
         CMultiErrMgr errors;
         EXPECT_FALSE(placer.PlaceBuiltFile(c.code, built, kGuid, "T", errors, true)) << c.code;
         EXPECT_EQ(Messages(errors), std::vector<std::string>{"The Document \"T\" could not be imported: " + c.reason});
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(home.Logged("File \"" + built + "\" " + c.logged)) << c.code;
+        }
         EXPECT_EQ(placer.puts, 0);
     }
 }

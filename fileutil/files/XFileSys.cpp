@@ -504,7 +504,7 @@ std::string XFileSys::FindInstalledFile(const std::string& programFolder, const 
     std::string folder = programFolder;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    for (const std::string below : {std::string("/bin"), std::string("/") + kInstalledHelperFolder}) {
+    for (const std::string& below : {std::string("/bin"), std::string("/") + kInstalledHelperFolder}) {
         if (folder.size() <= below.size() || folder.compare(folder.size() - below.size(), below.size(), below) != 0)
             continue;
         const std::string name = buildPath.substr(buildPath.find_last_of('/') + 1);

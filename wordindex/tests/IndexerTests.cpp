@@ -88,7 +88,7 @@ TEST(WordExtraction, TheWordOrderIsUnsignedByteOrderWithDigitsLast)
     } cases[] = {
         {"", "a", true},      {"a", "", false},          {"ab", "abc", true},      {"abc", "ab", false},
         {"abc", "abc", false}, {"abd", "abc", false},     {"z", "\xE9", true},      {"\xE9", "z", false},
-        {"\xE9a", "\xE9b", true}, {"a\xFF", "a\x80", false}, {"zz", "0", true},        {"0", "zz", false},
+        {"\xE9" "a", "\xE9" "b", true}, {"a\xFF", "a\x80", false}, {"zz", "0", true},        {"0", "zz", false},
         {"10", "9", true},    {"", "0", true},           {std::string("a\0b", 3), "a", false},
     };
     const AlphaBeforeNumericLessThan less;

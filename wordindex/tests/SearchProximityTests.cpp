@@ -421,8 +421,9 @@ TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
             hits.clear();
             client->GetFileCache().EndSearch();
             EXPECT_EQ(listed, count);
-            if (t.onePass)
+            if (t.onePass) {
                 EXPECT_NE(0u, count); // each phrase is in some text
+            }
         }
     }
 }

@@ -297,8 +297,9 @@ TEST_P(TranscriptImport, TwoImportsOfOneTranscriptAtOnceLeaveOneRecordAndOneWhol
     ASSERT_EQ(::write(go[1], "g", 1), 1);
     int firstStatus = 0;
     ASSERT_EQ(::waitpid(first, &firstStatus, 0), first);
-    if (ended == 0)
+    if (ended == 0) {
         ASSERT_EQ(::waitpid(second, &status, 0), second);
+    }
     for (int fd : {reached[0], reached[1], go[0], go[1]})
         ::close(fd);
     ASSERT_TRUE(WIFEXITED(firstStatus) && WIFEXITED(status));

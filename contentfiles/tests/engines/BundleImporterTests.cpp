@@ -389,8 +389,9 @@ TEST_P(BundleImport, UpdateFlags)
         EXPECT_EQ(exhibitsShown, c.exhibits);
         EXPECT_EQ(Links(kImage), c.kept ? before : 1);
         EXPECT_EQ(summaries.size(), c.summaries ? 3u : 0u);
-        if (c.summaries)
+        if (c.summaries) {
             EXPECT_EQ(summaries[1].m_nDisplayLocationStart, 0u); // not placed in an update
+        }
         int removed = 0;
         for (const auto& e : events.seen)
             removed += e.GetEventNumber() == 9;

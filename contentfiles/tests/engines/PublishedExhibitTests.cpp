@@ -363,8 +363,9 @@ TEST_P(PublishedExhibits, AKilledRebuildLeavesOneWholeExhibit)
         const bool rebuilt = std::string(step) == "contentfiles.exhibit.built" ||
                              std::string(step) == "contentfiles.exhibit.row";
         EXPECT_EQ(read.m_ppPages.size(), rebuilt ? 2u : 1u);
-        if (!rebuilt)
+        if (!rebuilt) {
             EXPECT_EQ(fs::file_size(Exhibit(kGuid)), one);
+        }
         // The retry makes it whole, with one row.
         CPexAuxData retry = Metadata(kGuid);
         ASSERT_TRUE(AddBundle({Page("a.jpg")}, retry, id));

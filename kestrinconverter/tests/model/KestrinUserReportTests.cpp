@@ -74,8 +74,9 @@ TEST(KestrinUserRecord, DigestTexts)
         CKestrinUserRecord user("u", "p");
         EXPECT_EQ(c.valid, user.SetDigestText(c.text)) << c.text;
         EXPECT_EQ(c.valid, user.IsDigestValid()) << c.text;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ("00112233445566778899AABBCCDDEEFF", user.GetDigestText());
+        }
         bool refused = false;
         EXPECT_FALSE(user.CheckPassword("p", refused)) << c.text;
         EXPECT_FALSE(user.CheckDigestText("00000000000000000000000000000000", refused)) << c.text;

@@ -35,8 +35,9 @@ std::optional<SKey> Key(const CDefaultSorter& sorter, bool primary, int32_t type
     if (!found)
         return std::nullopt;
     const auto* computed = dynamic_cast<const CComputedSortItem*>(key.get());
-    if (computed)
+    if (computed) {
         EXPECT_EQ(computed->RecordSetTable, type);
+    }
     return SKey{key->TableId, key->FieldId, key->Ascending, computed != nullptr};
 }
 

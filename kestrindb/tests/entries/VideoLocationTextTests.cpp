@@ -57,7 +57,7 @@ TEST(VideoLocationText, VersionNineFormAndThePasswordCipher)
     withWeb.push_back(CNGVideoLocation("https://h/k", "c", "u", "p"));
     EXPECT_EQ("/videos/*;/other", V::GetLegacyStringFromLocations(withWeb).str());
 
-    for (const std::string password : {std::string(), std::string("pw"), std::string("exactly16bytes!!"),
+    for (const std::string& password : {std::string(), std::string("pw"), std::string("exactly16bytes!!"),
                                         std::string("a longer password with blanks  "), std::string("é;&"),
                                         std::string("pass\0word", 9)}) {
         const CString coded = V::EncodeString(password);

@@ -223,10 +223,11 @@ TEST(SLine, WordsFollowTheDelimiters)
             auto* word = static_cast<CSWord*>(node->m_pItem);
             EXPECT_EQ(word->GetStart() >> 8, (2u << 8) | 7u);
             got.emplace_back(word->GetStartColumn(), word->GetEndColumn());
-            if (c.text.size() < 256) // columns wrap past 255
+            if (c.text.size() < 256) { // columns wrap past 255
                 EXPECT_EQ(word->GetKey(), ComputeTextKey(c.text.substr(word->GetStartColumn(),
                                                                        word->GetEndColumn() - word->GetStartColumn() + 1)))
                     << c.text;
+            }
         }
         EXPECT_EQ(got, c.columns) << c.text;
         EXPECT_EQ(line.GetKey(), ComputeTextKey(c.text)) << "a line's key counts the characters of all its words";

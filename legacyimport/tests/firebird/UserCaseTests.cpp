@@ -77,8 +77,9 @@ TEST_F(UserCaseTest, CasesByGroupOpenToAllAndFlags)
     EXPECT_EQ((std::set<std::string> {"01", "02"}), Uids(list));
     EXPECT_EQ(2u, list.size()) << "a case through two groups once";
     for (const auto& entry : list)
-        if (entry.m_ident == Ident("01"))
+        if (entry.m_ident == Ident("01")) {
             EXPECT_EQ("with a comment", entry.m_strComment);
+        }
     list.clear();
     m_ann->GetCases(list, 1);
     EXPECT_EQ((std::set<std::string> {"04"}), Uids(list));

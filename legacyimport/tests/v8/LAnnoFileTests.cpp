@@ -240,8 +240,9 @@ TEST_F(AnnoFileTest, CompactKeepsMarksThenAnnotationsAndSurvivesAKill)
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_EQ(WEXITSTATUS(status), 7);
-        if (std::string(step) != "anno-compact-renamed")
+        if (std::string(step) != "anno-compact-renamed") {
             EXPECT_EQ(TestFolder::Read(Path("6.ano")), before);
+        }
         LAnnoFile file(Path("6.ano"));
         EXPECT_TRUE(file.Compact());
         EXPECT_FALSE(fs::exists(Path("6.ano.compact")));

@@ -30,8 +30,9 @@ TEST(V8Events, CodesAndNames)
     EXPECT_EQ(V8EventForCode("  "), 0);
     EXPECT_EQ(V8EventForCode("zz"), kV8InvalidEvent);
     for (int i = 0; i < kV8EventCount; ++i)
-        if (std::strcmp(V8EventCode(i), "  ") != 0)
+        if (std::strcmp(V8EventCode(i), "  ") != 0) {
             EXPECT_EQ(V8EventForCode(V8EventCode(i)), i) << i;
+        }
 }
 
 TEST(LEventLog, OneLogPerFolderWhateverTheLetterCase)
@@ -68,7 +69,7 @@ TEST(LEventLog, WritesRecordsAndReadsThemBack)
                                                          16));
 
     // A blank code reads as event 0, an unknown one as 38; a trailing piece is not read.
-    TestFolder::Write(dir / "Case/case.log", Bytes(dir / "Case/case.log") + std::string("  \x01\x00\x02\x00\x00\x00zz\x00\x00\x00\x00\x00\x00ab", 18));
+    TestFolder::Write(dir / "Case/case.log", Bytes(dir / "Case/case.log") + std::string("  \x01\x00\x02\x00\x00\x00zz\x00\x00\x00\x00\x00\x00" "ab", 18));
     log.Open(LEventLog::modeRead, 0);
     std::vector<SV8Event> events;
     EXPECT_EQ(log.ReadEvents(0, events), 32u);

@@ -158,8 +158,9 @@ TEST_F(XScriptTest, CompactDropsDeletedRecordsAndSurvivesAKill)
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_EQ(WEXITSTATUS(status), 7);
-        if (std::string(step) != "xscripts-compact-renamed")
+        if (std::string(step) != "xscripts-compact-renamed") {
             EXPECT_EQ(TestFolder::Read(Path("xscripts")), before);
+        }
         LXScriptFile file(Path("xscripts"));
         EXPECT_TRUE(file.Compact());
         EXPECT_FALSE(fs::exists(Path("xscripts.compact")));

@@ -219,8 +219,9 @@ void ExpectViewAnswersAsTheNode(const IXMLDOMNodePtr& node, XmlNodeView view)
         std::string_view seen;
         const bool found = node->getAttribute(asked, value);
         ASSERT_EQ(view.Attribute(asked, seen, viewScratch), found) << asked;
-        if (found)
+        if (found) {
             EXPECT_EQ(seen, value) << asked;
+        }
     }
     IXMLDOMNodeListPtr children = node->childNodes();
     XmlNodeView child = view.FirstChild();

@@ -385,8 +385,9 @@ TEST(ShareQuestion, AskedOncePerFolderInARun)
         EXPECT_EQ(AskAboutFolderOffShare(row.folder), row.answer) << row.folder;
         const auto boxes = ui.CallsOf("MessageBox");
         ASSERT_EQ(boxes.size(), row.asked ? 1u : 0u) << row.folder;
-        if (row.asked)
+        if (row.asked) {
             EXPECT_NE(boxes[0].text.find("\\\\MyServer\\MyCases"), std::string::npos) << boxes[0].text;
+        }
     }
     // The next run asks again; with nobody to ask the folder is not taken.
     ForgetFoldersAcceptedOffShare();

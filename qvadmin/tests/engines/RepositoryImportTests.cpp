@@ -192,9 +192,10 @@ TEST_P(RepositoryImport, FirstImportMapsRolesUsersAndGroupsAndRegistersTheCaseWi
     c->GetUsers(access, 0);
     EXPECT_TRUE(std::any_of(access.begin(), access.end(), [&](auto& u) { return u.m_ident == dan->GetIdent(); }));
     // The older back end lists a case's own users only, so Dan's role is not looked for there.
-    if (OldInMemory())
+    if (OldInMemory()) {
         EXPECT_EQ(1, LinesWith("Unable to obtain user's case role. User may be included in the case via a user group",
                                CXLOG_INFO));
+    }
     std::vector<QVDB::SCaseUserData> records;
     c->GetCaseUserData(records);
     ASSERT_EQ(1u, records.size()) << "the record of the unmapped user is left out";
@@ -218,8 +219,9 @@ TEST_P(RepositoryImport, FirstImportMapsRolesUsersAndGroupsAndRegistersTheCaseWi
     issues.clear();
     dan->GetIssuePrefs(c->GetIdent(), issues, active, primary);
     EXPECT_EQ(std::vector<int>{50}, issues);
-    if (OldInMemory())
+    if (OldInMemory()) {
         EXPECT_EQ(50, primary);
+    }
 
     // Bookkeeping, word index and the results shown.
     EXPECT_EQ(1u, CaseStatuses()[old.entry.m_ident]);

@@ -475,8 +475,9 @@ TEST_P(RepositoryImportV8, ACaseKilledAtAnyStepIsFinishedOnceByTheNextRun)
             EXPECT_TRUE(catalog == std::string(made->m_strCatalog) || !CatalogExists(catalog))
                 << catalog << " is registered or removed";
         for (const auto& file : std::filesystem::directory_iterator(m_windows.destination))
-            if (file.path().extension() == ".qvs")
+            if (file.path().extension() == ".qvs") {
                 EXPECT_EQ(target, file.path().string()) << "no project file but the case's";
+            }
         CQVProjectFile project(target);
         project.Read(target);
         EXPECT_EQ(made->m_ident.ToBase32String(), project.GetCaseUID());

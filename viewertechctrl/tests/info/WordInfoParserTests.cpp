@@ -89,8 +89,9 @@ TEST_F(SaxHandler, StatesAsATable)
         SAXXMLReader reader;
         reader.putContentHandler(&handler);
         EXPECT_EQ(c.result, reader.parse(c.xml));
-        if (c.result == S_OK)
+        if (c.result == S_OK) {
             EXPECT_EQ(c.paragraphs, Of(list));
+        }
     }
     EXPECT_EQ(1, Logged("Padding length (0) is less than pVal(103) - offset (100) + text length: 3", CXLOG_ERROR));
     EXPECT_EQ(1, Logged("Unexpected XML i Read State: 2", CXLOG_ERROR));

@@ -358,8 +358,9 @@ TEST_P(QuerySets, InsertOnlyWritesStoreWhatTheRecordSetStores)
     std::vector<long> ids[2];
     for (int road = 0; road < 2; ++road) {
         UserSet set(&m_db, true);
-        if (road == 1)
+        if (road == 1) {
             ASSERT_TRUE(set.UseInsertOnlyWrites());
+        }
         ASSERT_TRUE(set.OpenForInsert());
         for (const Row& r : rows) {
             set.name = r.name;

@@ -271,8 +271,9 @@ TEST_P(Kestrin50xConverterTest, TheDefaultIssueKeepsItsNameUnlessRenamed)
     for (const Case& c : cases) {
         m_connection.Close();
         ASSERT_TRUE(Connect(m_connection));
-        if (!m_connection.TableExists("IssueCX"))
+        if (!m_connection.TableExists("IssueCX")) {
             ASSERT_TRUE(m_builder->CreateProject50());
+        }
         m_connection.Database().ExecuteNoRecords("DELETE FROM IssueCX", nullptr);
         ASSERT_TRUE(m_builder->AddRows("IssueCX", {{1, 0, 5, c.old}}));
         m_new.Close();

@@ -277,8 +277,9 @@ TEST_P(ResultWriter, DocumentsMatchTheirGoldensAndValidate)
         // ASCII, and every line ends with CR LF.
         for (size_t i = 0; i < text.size(); ++i) {
             ASSERT_LT(static_cast<unsigned char>(text[i]), 0x80u) << i;
-            if (text[i] == '\n')
+            if (text[i] == '\n') {
                 ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+            }
         }
         ExpectValidAndPresentable(written);
         // What was written reads back as the same items.

@@ -93,8 +93,9 @@ TEST_P(KestrinFamily, TwoWritersNeverDrawOneId)
     all.insert(drawn[1].begin(), drawn[1].end());
     EXPECT_EQ(drawn[0].size() + drawn[1].size(), all.size()) << "an id was drawn twice";
     EXPECT_EQ(static_cast<uint32_t>(all.size()), Counter("dwUser") - 1) << "the placeholder drew 1";
-    if (IsPg())
+    if (IsPg()) {
         EXPECT_EQ(0, failures[0] + failures[1]) << "the lock makes them wait, not fail";
+    }
 }
 
 TEST_P(KestrinFamily, CursorsBindInOrderAndReadOnlyOnesCannotWrite)

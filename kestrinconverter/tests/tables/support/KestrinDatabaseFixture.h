@@ -54,8 +54,9 @@ protected:
     }
     KestrinConv::CKestrinConnection& Db()
     {
-        if (!m_setup.IsOpen())
+        if (!m_setup.IsOpen()) {
             EXPECT_TRUE(Connect(m_setup));
+        }
         return m_setup;
     }
     // A new database as the object creates it (on a server Create answers false, having made

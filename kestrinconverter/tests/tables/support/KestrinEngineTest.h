@@ -18,8 +18,9 @@ protected:
         ASSERT_TRUE(Connect(m_connection));
         // A server database made as a case database is has case-blind text (Admin's creation
         // does this); the test's database is a bare one.
-        if (IsPg())
+        if (IsPg()) {
             ASSERT_TRUE(m_connection.Database().ExecuteNoRecords("CREATE EXTENSION IF NOT EXISTS citext", nullptr));
+        }
     }
     void TearDown() override
     {

@@ -569,11 +569,12 @@ TEST_P(KestrinConversion, CaseImportBaseAddsRowsAndFilesAndDeletesTheCase)
                                              "RAISE(ABORT, 'refused'); END",
                                     &error))
         << error;
-    if (IsPg())
+    if (IsPg()) {
         ASSERT_TRUE(db.ExecuteNoRecords("CREATE TRIGGER refuse_group BEFORE INSERT ON qvgroup FOR EACH ROW EXECUTE "
                                         "FUNCTION refuse_group()",
                                         &error))
             << error;
+    }
     uint32_t group = 0;
     EXPECT_FALSE(importer.AddGroupRecord("Refused", &group));
     EXPECT_EQ(Lines("Failed to insert new record into VXN group table.", CXLOG_ERROR), 1);

@@ -153,8 +153,9 @@ protected:
         EXPECT_FALSE(fs::exists(target));
         EXPECT_FALSE(fs::exists(fs::path(target).replace_extension(".dir")));
         EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(target)));
-        if (!catalog.empty())
+        if (!catalog.empty()) {
             EXPECT_EQ(CKestrinDB::PlannedSqlServerCatalog(catalog, m_server.c_str()), catalog);
+        }
     }
 
     ProcInfoMgmt::IProcessInformationMgr results;
@@ -348,8 +349,9 @@ TEST_P(OldProjectConversion, AConversionKilledAtAnyStepIsTakenBackByTheNext)
         SCOPED_TRACE(step);
         const std::string target = Target();
         ASSERT_TRUE(killtest::KilledAtStep(step, [&] { Convert(target); }));
-        if (std::string(step) != "conversion database")
+        if (std::string(step) != "conversion database") {
             EXPECT_TRUE(fs::exists(CCreationIntent::PathOf(target)));
+        }
         results.RemoveEntries();
         ASSERT_EQ(Convert(target), S_OK) << (Entries().empty() ? "" : Entries().front());
         EXPECT_EQ(converter->GetCatalog(), Stem()) << "the killed one's catalog was dropped first";

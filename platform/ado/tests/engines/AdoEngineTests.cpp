@@ -90,8 +90,9 @@ TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
     auto level = [&] { return m_conn->ExecuteWithParams("PRAGMA synchronous", {}).rows.at(0).at(0).ToLong(); };
     auto mode = [&] { return m_conn->ExecuteWithParams("PRAGMA journal_mode", {}).rows.at(0).at(0).ToString(); };
     const long waiting = IsPg() ? 0 : level();
-    if (!IsPg())
+    if (!IsPg()) {
         ASSERT_EQ(mode(), "delete");
+    }
     IEngine& engine = m_conn->Engine();
     const std::string journal = engine.DatabaseName() + "-journal";
     if (!IsPg()) {
@@ -101,11 +102,13 @@ TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
     }
     engine.CommitWithoutWaiting();
     engine.CommitWithoutWaiting();
-    if (!IsPg())
+    if (!IsPg()) {
         EXPECT_EQ(level(), 0);
+    }
     m_conn->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Zoe"))});
-    if (!IsPg())
+    if (!IsPg()) {
         EXPECT_TRUE(std::filesystem::exists(journal)) << "the journal is kept for the next commit, not made again";
+    }
     engine.WaitForDisk();
     if (!IsPg()) {
         EXPECT_EQ(level(), waiting) << "a second call took the level it had set for the one to return to";
@@ -122,8 +125,9 @@ TEST_P(AdoEngine, CommitsWaitAgainAfterWaitForDiskAndKeepWhatTheyWrote)
     engine.CommitWithoutWaiting();
     m_conn->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Yan"))});
     m_conn->Close();
-    if (!IsPg())
+    if (!IsPg()) {
         EXPECT_FALSE(std::filesystem::exists(journal)) << "the kept journal goes with the connection";
+    }
     other->Open(ConnectionString());
     EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people WHERE name = 'Yan'", {}).rows.at(0).at(0).ToLong(), 1);
 }
@@ -155,8 +159,9 @@ TEST_P(AdoEngine, ACommitHeldAloneLeavesItsRowsAndTheKeptJournalGoesAtTheEnd)
             m_conn->Engine().WaitForDisk();
         else
             m_conn->Close();
-        if (!IsPg())
+        if (!IsPg()) {
             EXPECT_FALSE(std::filesystem::exists(journal));
+        }
         auto other = std::make_shared<Connection>();
         other->Open(ConnectionString());
         EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);

@@ -226,8 +226,9 @@ TEST_P(RowCopyTest, RowsKeepTheKeysTheyWereGiven)
             for (size_t r = 0; r < to.rows.size(); ++r) {
                 ids.push_back(to.rows[r][0].ToInt64());
                 const std::string name = to.rows[r][1].Text();
-                if (std::find(k.ids.begin(), k.ids.end(), ids.back()) != k.ids.end())
+                if (std::find(k.ids.begin(), k.ids.end(), ids.back()) != k.ids.end()) {
                     EXPECT_EQ(name, "n" + std::to_string(ids.back())); // the row with its own key
+                }
             }
             EXPECT_EQ(ids, k.expected);
         }

@@ -597,7 +597,8 @@ TEST_F(SmallWindowsGui, ReturnInTheMessagesWindowAfterAnIndexBuildPressesOK)
         port.ShowProcessInformation(list, "Messages");
         EXPECT_TRUE(shown);
         EXPECT_TRUE(closedByReturn) << "focus " << focus;
-        if (focus == eCopy)
+        if (focus == eCopy) {
             EXPECT_TRUE(stayedOnCopy);
+        }
     }
 }

@@ -139,8 +139,9 @@ TEST_P(KestrinDatabaseCreation, ANewDatabaseHoldsEveryTableAndTheRowsOfCaseOne)
     EXPECT_EQ(1, Count("SELECT count(*) FROM UserCX WHERE CaseItemID = 1 AND UserID = 1 AND "
                        "UserNameShort = 'UserTblDefault'"));
     EXPECT_EQ(1, Count("SELECT dwProject FROM NextIds WHERE dwProjID = 0"));
-    if (!IsPg())
+    if (!IsPg()) {
         EXPECT_EQ(1, CKestrinConnection::ReplicaType(m_path)) << "the file is replicable";
+    }
     EXPECT_NE(0, access((m_path + ".creating").c_str(), F_OK)) << "no journal is left";
 
     // The database opens as 7.0; its tables are complete.
