@@ -341,8 +341,9 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
                     oldLookupOpen = true;
                 }
             }
-            // Made by its one write once its rows are gathered (even none), as the build folder
-            // counts for nothing until the build is activated.
+            // Made by the one write of its gathered rows (even none): a build's folder counts for
+            // nothing until the build is activated, and a one-file index's hit file is rewritten
+            // by that write alone.
             outputPath = WIF::FilePath(m_strNewIndexFolder, name);
             c = 0;
         }
