@@ -7,6 +7,7 @@
 #include "wordindex/WordWheelWriters.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 
 #include <algorithm>
 #include <cstring>
@@ -272,6 +273,8 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
             CXLOG_REPORT(CXLOG_ERROR, "CSearchClient::MergeIndexFiles - Failed to write " + error);
         output.clear();
         outputPath.clear();
+        if (ok)
+            StepHook::Reached("hit file written");
         return ok;
     };
     auto dropRaw = [&]() {
@@ -291,7 +294,9 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
             const std::string path = WIF::FilePath(m_strNewIndexFolder, name);
             rawFile = WinPathKind(path) == 1;
             TLookupTable<SWordIndexRawRow> file;
-            if (!OpenReadOrEmpty(file, path)) {
+            // Most raw files were never written (the store still holds their rows): the one look
+            // at the name serves, as nothing there reads as no rows.
+            if (rawFile && !OpenReadOrEmpty(file, path)) {
                 CXLOG_REPORT(CXLOG_ERROR, "CSearchClient::MergeIndexFiles - Failed to open/read file " +
                                               m_strNewIndexFolder + name +
                                               " - Error = " + std::to_string(file.GetLastErrorCode()));
@@ -336,12 +341,10 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
                     oldLookupOpen = true;
                 }
             }
+            // Made by the one write of its gathered rows (even none): a build's folder counts for
+            // nothing until the build is activated, and a one-file index's hit file is rewritten
+            // by that write alone.
             outputPath = WIF::FilePath(m_strNewIndexFolder, name);
-            std::string error;
-            if (!AppendFileBytes(outputPath, {}, true, error)) {
-                CXLOG_REPORT(CXLOG_ERROR, "CSearchClient::MergeIndexFiles - Failed to create " + error);
-                return ESCR_WRITE_FAILED;
-            }
             c = 0;
         }
         const uint32_t first = c;

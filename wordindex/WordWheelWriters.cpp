@@ -83,30 +83,30 @@ namespace {
 // position << 32 | row. The rows come word by word, each word's in reading order, so a general
 // sort does much work for little: the keys are put in buckets by position (about one bucket a
 // row, in row order) and each bucket sorted alone.
-void NumberByPosition(SWordWheelRowEx* rows, size_t count, std::vector<uint64_t>& keys)
+// low and high are the least and the greatest position.
+void NumberByPosition(SWordWheelRowEx* rows, size_t count, uint32_t low, uint32_t high, std::vector<uint64_t>& keys)
 {
     if (count == 0)
         return;
-    uint32_t low = UINT32_MAX, high = 0;
-    for (size_t i = 0; i < count; ++i) {
-        low = std::min(low, rows[i].position);
-        high = std::max(high, rows[i].position);
-    }
     const uint64_t range = uint64_t(high) - low;
     unsigned shift = 0;
     while ((range >> shift) >= count)
         ++shift;
     const size_t buckets = static_cast<size_t>(range >> shift) + 1;
-    // The keys, then each bucket's end once filled (its start while filling).
-    keys.assign(count + buckets + 1, 0);
+    // The keys, then each bucket's end once filled (its start while filling); every key is
+    // written before it is read, so only the ends start at nought.
+    keys.resize(count + buckets + 1);
     uint64_t* const ends = keys.data() + count;
+    std::fill(ends, ends + buckets + 1, 0);
     for (size_t i = 0; i < count; ++i)
         ++ends[(uint64_t(rows[i].position - low) >> shift) + 1];
     for (size_t b = 1; b <= buckets; ++b)
         ends[b] += ends[b - 1];
     for (size_t i = 0; i < count; ++i)
         keys[ends[uint64_t(rows[i].position - low) >> shift]++] = uint64_t(rows[i].position) << 32 | i;
+    // Each bucket sorted, then its rows given their ranks while its keys are at hand.
     uint64_t* begin = keys.data();
+    uint32_t rank = 0;
     for (size_t b = 0; b < buckets; ++b) {
         uint64_t* const end = keys.data() + ends[b];
         if (end - begin > 16) {
@@ -120,10 +120,9 @@ void NumberByPosition(SWordWheelRowEx* rows, size_t count, std::vector<uint64_t>
                 *to = key;
             }
         }
-        begin = end;
+        for (; begin < end; ++begin)
+            rows[*begin & 0xFFFFFFFFu].runningNumber = rank++;
     }
-    for (size_t rank = 0; rank < count; ++rank)
-        rows[keys[rank] & 0xFFFFFFFFu].runningNumber = static_cast<uint32_t>(rank);
 }
 
 } // namespace
@@ -138,13 +137,17 @@ void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count, std::
 {
     // A text's rows (no word rectangles) read in the order of their positions, equal ones in
     // the order of the rows: sorting position and row number together gives the stable order.
+    // One pass tells a text's rows and finds the span of their positions.
     bool text = count <= UINT32_MAX;
+    uint32_t low = UINT32_MAX, high = 0;
     for (size_t i = 0; text && i < count; ++i) {
         const uint32_t top = rows[i].place >> 16;
         text = rows[i].page == 0 || top == 0xFFFF || top == 0xFFFE || top == 0xFFFD;
+        low = std::min(low, rows[i].position);
+        high = std::max(high, rows[i].position);
     }
     if (text) {
-        NumberByPosition(rows, count, keys);
+        NumberByPosition(rows, count, low, high, keys);
         return;
     }
     std::vector<SWordWheelRowEx*> order(count);

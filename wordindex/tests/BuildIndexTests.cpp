@@ -341,6 +341,13 @@ TEST(BuildIndex, AFailedBuildLeavesTheActiveOneAndIsRetired)
                  fs::create_directories(WIF::IndexFolder(c.main, b) + "1.wir");
          },
          ESCR_STORE_FAILED},
+        {"a hit file cannot be written",
+         [&] {
+             // A folder where the merge makes the first hit file of the next build.
+             for (uint32_t b = active + 1; b < active + 12; ++b)
+                 fs::create_directories(WIF::IndexFolder(c.main, b) + "1.wix");
+         },
+         ESCR_WRITE_FAILED},
         {"the documents cannot be selected", [&] { c.tables.failing = {"OpenDocumentsToIndex"}; },
          ESCR_DB_QUERY_FAILED},
     };
@@ -359,7 +366,8 @@ TEST(BuildIndex, AFailedBuildLeavesTheActiveOneAndIsRetired)
         for (const auto& entry : fs::directory_iterator(c.main))
             if (entry.is_directory() && entry.path().filename().string().find("wheel") != 0) {
                 const std::string name = entry.path().filename().string();
-                const bool blocker = fs::exists(entry.path() / "1.wir") && fs::is_directory(entry.path() / "1.wir");
+                const bool blocker =
+                    fs::is_directory(entry.path() / "1.wir") || fs::is_directory(entry.path() / "1.wix");
                 EXPECT_TRUE(name == std::to_string(active) || blocker) << name;
             }
     }

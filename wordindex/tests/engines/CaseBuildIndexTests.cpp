@@ -94,8 +94,8 @@ TEST_P(CaseBuildIndex, ABuildKilledAtAnyStepIsClearedAwayByTheNextBuild)
     ASSERT_EQ(ESCR_OK, Build(m_db, true));
     int n = 0;
     for (const bool rebuild : {false, true}) {
-        for (const std::string step : {"build made", "build folder made", "build written", "build activated",
-                                       "retired build folder removed", "index folder unlocked",
+        for (const std::string step : {"build made", "build folder made", "hit file written", "build written",
+                                       "build activated", "retired build folder removed", "index folder unlocked",
                                        "retired builds marked"}) {
             SCOPED_TRACE(step + (rebuild ? " in a rebuild" : " in an update"));
             AddKeyFact("Fact " + std::to_string(n), "word" + std::to_string(n));
