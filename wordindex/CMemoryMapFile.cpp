@@ -360,6 +360,16 @@ bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
     return true;
 }
 
+bool CMemoryMapFile::CreateNewFile(const std::string& name)
+{
+    // An exclusive create fails on any name that is there, a link too, so only the folder needs
+    // a look first; a link there is left to the open that refuses it with its line.
+    if (WordIndexFiles::FolderIsLink(name))
+        return false;
+    m_file = WinOpenFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+    return m_file.Valid();
+}
+
 bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
 {
     if (deleteOnClose && RewriteOwnFile(name))
@@ -367,12 +377,13 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
     Close();
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[" +
                                (deleteOnClose ? "true" : "false") + "]");
-    if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
+    const bool created = deleteOnClose && CreateNewFile(name);
+    if (!created && !CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
         return false;
     m_strName = name;
     // The end's offset is the size: no further call asks for it.
-    m_nAppendStart = UINT64_MAX;
-    if (!WinSeekToEnd(m_file.Get(), &m_nAppendStart)) {
+    m_nAppendStart = created ? 0 : UINT64_MAX;
+    if (!created && !WinSeekToEnd(m_file.Get(), &m_nAppendStart)) {
         if (CXLogEnabled(CXLOG_ERROR)) {
             char text[128];
             std::snprintf(text, sizeof text,

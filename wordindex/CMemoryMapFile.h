@@ -63,9 +63,12 @@ public:
     // bytes, which the share keeps from every other opener. A delete-on-close file written from
     // its start keeps a copy of what is written (up to kReadCopyLimit), so that ReopenReadWrite
     // need not map the file to read back what the writer just wrote (a mapping, its faults and
-    // its unmapping cost about a third of a one-page file's whole life).
+    // its unmapping cost about a third of a one-page file's whole life). A name where nothing is
+    // yet is made by an exclusive create, with no look at the name or the new file's size first.
     virtual bool OpenAppend(const std::string& name, bool deleteOnClose);
-    static constexpr size_t kReadCopyLimit = size_t(4) << 20;
+    // Past this a copy costs more than the mapping it saves (fresh memory a search, against
+    // pages the file already has).
+    static constexpr size_t kReadCopyLimit = size_t(256) << 10;
     // The size the file had when OpenAppend opened it (UINT64_MAX when it could not be told).
     uint64_t AppendStart() const { return m_nAppendStart; }
     // Writes at the file position; the number of bytes written, 0 on failure. A file written again
@@ -107,6 +110,8 @@ private:
     bool RewriteOwnFile(const std::string& name);
     // Cuts a file being written again to the bytes written since OpenAppend.
     bool CutRewrittenFile();
+    // OpenAppend's road for a name where no file is yet: true when the file is made, empty.
+    bool CreateNewFile(const std::string& name);
 
     // What the file was when a read-only mapping opened it; Resume compares the name's file.
     struct SFileStamp {
