@@ -345,12 +345,12 @@ bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[true]");
     // No rows until the file is mapped again; the view stays for that, written pages and all.
     // A table kept from search to search maps its file once and reads it through that view
-    // again: no copy of its bytes.
+    // again: no copy of its bytes (an earlier round's copy stays memory until Close, as a view
+    // would).
     m_pData = nullptr;
     m_nSize = 0;
     m_bReadCopy = false;
     m_bCopying = false;
-    std::vector<uint8_t>().swap(m_copy);
     m_bAppending = true;
     m_bRewriting = true;
     m_nWritten = 0;
