@@ -88,6 +88,9 @@ void CMemoryMapFile::Close()
     m_view.Unmap();
     if (m_bRewriting && m_file.Valid())
         CutRewrittenFile(); // nothing was written since OpenAppend
+    std::vector<uint8_t>().swap(m_copy);
+    m_bCopying = false;
+    m_bReadCopy = false;
     m_bWritableView = false;
     m_bSetAside = false;
     m_bAppending = false;
@@ -134,6 +137,18 @@ bool CMemoryMapFile::CreateFileA(WinFd& handle, const std::string& name, DWORD d
         MMF_REPORT(CXLOG_ERROR, text);
     }
     return false;
+}
+
+uint8_t* CMemoryMapFile::WritableData()
+{
+    if (m_bReadCopy) {
+        // The file holds the copy's bytes; mapped, every write goes into the file. The copy
+        // stays until Close, so that rows read from it before are still memory.
+        if (!MapView(m_nSize, true))
+            return nullptr;
+        m_bReadCopy = false;
+    }
+    return IsWritable() ? m_pData : nullptr;
 }
 
 bool CMemoryMapFile::MapView(uint32_t size, bool writable)
@@ -317,7 +332,7 @@ bool CMemoryMapFile::OpenResize(const std::string& name, uint32_t size)
 bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
 {
     if (!m_file.Valid() || !m_bDeleteOnClose || name != m_strName || m_heap || m_bAttached || m_bSetAside ||
-        !(m_bAppending || m_bWritableView))
+        !(m_bAppending || m_bWritableView || m_bReadCopy))
         return false;
     // The name must still be this file, not one put there since nor a link: else it is opened
     // as any other name is.
@@ -329,8 +344,13 @@ bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
         return false;
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[true]");
     // No rows until the file is mapped again; the view stays for that, written pages and all.
+    // A table kept from search to search maps its file once and reads it through that view
+    // again: no copy of its bytes (an earlier round's copy stays memory until Close, as a view
+    // would).
     m_pData = nullptr;
     m_nSize = 0;
+    m_bReadCopy = false;
+    m_bCopying = false;
     m_bAppending = true;
     m_bRewriting = true;
     m_nWritten = 0;
@@ -340,6 +360,16 @@ bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
     return true;
 }
 
+bool CMemoryMapFile::CreateNewFile(const std::string& name)
+{
+    // An exclusive create fails on any name that is there, a link too, so only the folder needs
+    // a look first; a link there is left to the open that refuses it with its line.
+    if (WordIndexFiles::FolderIsLink(name))
+        return false;
+    m_file = WinOpenFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+    return m_file.Valid();
+}
+
 bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
 {
     if (deleteOnClose && RewriteOwnFile(name))
@@ -347,12 +377,13 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
     Close();
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[" +
                                (deleteOnClose ? "true" : "false") + "]");
-    if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
+    const bool created = deleteOnClose && CreateNewFile(name);
+    if (!created && !CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
         return false;
     m_strName = name;
     // The end's offset is the size: no further call asks for it.
-    m_nAppendStart = UINT64_MAX;
-    if (!WinSeekToEnd(m_file.Get(), &m_nAppendStart)) {
+    m_nAppendStart = created ? 0 : UINT64_MAX;
+    if (!created && !WinSeekToEnd(m_file.Get(), &m_nAppendStart)) {
         if (CXLogEnabled(CXLOG_ERROR)) {
             char text[128];
             std::snprintf(text, sizeof text,
@@ -365,6 +396,7 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
     m_nAppendEnd = m_nAppendStart;
     m_bDeleteOnClose = deleteOnClose;
     m_bAppending = true;
+    m_bCopying = deleteOnClose && m_nAppendStart == 0;
     return true;
 }
 
@@ -374,10 +406,22 @@ uint32_t CMemoryMapFile::Write(const void* buffer, uint32_t count)
         m_nLastError = ERROR_INVALID_HANDLE;
         return 0;
     }
+    // Written after the file was reopened, the bytes show through the mapping as before.
+    if (m_bReadCopy && !WritableData())
+        return 0;
     size_t written = 0;
     const bool ok = WinWriteFile(m_file.Get(), buffer, count, written);
     if (!ok)
         m_nLastError = ::GetLastError();
+    if (m_bCopying) {
+        if (m_copy.size() + written <= kReadCopyLimit) {
+            const auto* bytes = static_cast<const uint8_t*>(buffer);
+            m_copy.insert(m_copy.end(), bytes, bytes + written);
+        } else {
+            m_bCopying = false;
+            std::vector<uint8_t>().swap(m_copy);
+        }
+    }
     if (m_bAppending && m_nAppendEnd != UINT64_MAX)
         m_nAppendEnd += written;
     if (m_bRewriting) {
@@ -414,6 +458,7 @@ bool CMemoryMapFile::ReopenReadWrite()
         // take the file.
         MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenReadWrite() - name[" + m_strName + "]");
         m_bAppending = false;
+        const bool copying = std::exchange(m_bCopying, false);
         const bool rewritten = std::exchange(m_bRewriting, false);
         if (rewritten && !CutRewrittenFile())
             return false;
@@ -429,9 +474,14 @@ bool CMemoryMapFile::ReopenReadWrite()
             Close();
             return false;
         }
+        const bool copied = copying && size > 0 && m_copy.size() == size;
         if (rewritten && size > 0 && m_bWritableView && m_view.Size() >= size) {
             // The view of the file's last contents covers the new ones.
             m_pData = m_view.Data();
+        } else if (copied) {
+            // Every byte of the file went through Write: read from the copy, mapped once written.
+            m_pData = m_copy.data();
+            m_bReadCopy = true;
         } else if (!MapView(static_cast<uint32_t>(size), true)) {
             return false;
         }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMemoryMapFile {
 public:
@@ -36,7 +37,12 @@ public:
     virtual bool OpenReadWrite(const std::string& name);
     // Opens an existing file, gives it the size and maps it read-write.
     virtual bool OpenResize(const std::string& name, uint32_t size);
+    // The bytes to read. A table writes its rows through WritableData, never through these: a
+    // file the object wrote whole may be read from its own copy of those bytes, unmapped.
     virtual uint8_t* GetData() { return m_pData; }
+    // The bytes to write (null when they cannot be written): a file read from the object's copy
+    // is mapped first, so that every write goes into the file as before.
+    uint8_t* WritableData();
     virtual uint32_t GetSize() { return m_nSize; }
     // 0 no error, 2 out of memory (Windows errors 8 and 14), 3 any other.
     virtual int GetErrorClass();
@@ -54,8 +60,15 @@ public:
     // it is written again from its start instead (see Write), keeping its descriptor, its share
     // and its view, so that a table a caller hands to search after search costs no file a search.
     // Until the first Write (or ReopenRead, ReopenReadWrite, Close) it may still hold its earlier
-    // bytes, which the share keeps from every other opener.
+    // bytes, which the share keeps from every other opener. A delete-on-close file written from
+    // its start keeps a copy of what is written (up to kReadCopyLimit), so that ReopenReadWrite
+    // need not map the file to read back what the writer just wrote (a mapping, its faults and
+    // its unmapping cost about a third of a one-page file's whole life). A name where nothing is
+    // yet is made by an exclusive create, with no look at the name or the new file's size first.
     virtual bool OpenAppend(const std::string& name, bool deleteOnClose);
+    // Past this a copy costs more than the mapping it saves (fresh memory a search, against
+    // pages the file already has).
+    static constexpr size_t kReadCopyLimit = size_t(256) << 10;
     // The size the file had when OpenAppend opened it (UINT64_MAX when it could not be told).
     uint64_t AppendStart() const { return m_nAppendStart; }
     // Writes at the file position; the number of bytes written, 0 on failure. A file written again
@@ -78,7 +91,7 @@ public:
     DWORD GetLastErrorCode() const { return m_nLastError; }
     // Whether the data may be written: a read-write mapping, a heap copy or attached memory; a
     // read-only mapping faults on a write.
-    bool IsWritable() const { return m_pData && (m_bAttached || m_heap || m_bWritableView); }
+    bool IsWritable() const { return m_pData && (m_bAttached || m_heap || m_bWritableView || m_bReadCopy); }
 
     // The one place files are opened. A sharing violation is retried; other failures are final.
     bool CreateFileA(WinFd& handle, const std::string& name, DWORD desiredAccess, DWORD shareMode,
@@ -97,6 +110,8 @@ private:
     bool RewriteOwnFile(const std::string& name);
     // Cuts a file being written again to the bytes written since OpenAppend.
     bool CutRewrittenFile();
+    // OpenAppend's road for a name where no file is yet: true when the file is made, empty.
+    bool CreateNewFile(const std::string& name);
 
     // What the file was when a read-only mapping opened it; Resume compares the name's file.
     struct SFileStamp {
@@ -116,6 +131,12 @@ private:
     uint64_t m_nWritten = 0;   // while rewriting: the bytes written since OpenAppend
     uint64_t m_nFileSize = 0;  // while rewriting: the file's size
     uint64_t m_nAppendEnd = UINT64_MAX; // while appending: the file's size when known
+    // While appending to a delete-on-close file from its start: every byte written since.
+    std::vector<uint8_t> m_copy;
+    bool m_bCopying = false;
+    // The data is m_copy, which is what the file holds; the file is open read-write and unmapped
+    // (or mapped by an earlier, shorter view).
+    bool m_bReadCopy = false;
     WinFd m_file;
     WinFileView m_view;
     std::unique_ptr<uint8_t[]> m_heap;

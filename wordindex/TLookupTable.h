@@ -95,7 +95,10 @@ public:
     {
         if (index >= GetCount() || !IsWritable())
             return false;
-        TRowCodec<Row>::Encode(row, GetData() + static_cast<size_t>(index) * kRowSize);
+        uint8_t* data = WritableData();
+        if (!data)
+            return false;
+        TRowCodec<Row>::Encode(row, data + static_cast<size_t>(index) * kRowSize);
         return true;
     }
     virtual bool WantsConflation() { return false; }
@@ -135,8 +138,11 @@ public:
         for (uint32_t i = 0; i < n; ++i)
             rows.push_back(TRowCodec<Row>::Decode(GetData() + static_cast<size_t>(i) * kRowSize));
         std::stable_sort(rows.begin(), rows.end(), less);
+        uint8_t* data = WritableData();
+        if (!data)
+            return false;
         for (uint32_t i = 0; i < n; ++i)
-            TRowCodec<Row>::Encode(rows[i], GetData() + static_cast<size_t>(i) * kRowSize);
+            TRowCodec<Row>::Encode(rows[i], data + static_cast<size_t>(i) * kRowSize);
         return true;
     }
 

@@ -9,6 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -171,4 +176,63 @@ TEST(LookupTable, SortsByAContextTheComparatorCarries)
     rows.Close();
     EXPECT_EQ(witest::LookTextRow(2, 5) + witest::LookTextRow(3, 11) + witest::LookTextRow(1, 0),
               witest::ReadIndexFile(dir / "looktext.idx"));
+}
+
+// A delete-on-close file written from its start is read back from what was written, unmapped:
+// the table and the file hold the same bytes after the writes and after each change, which goes
+// into the file at once as through a mapping; the next round writes the same file again.
+TEST(LookupTable, AFileWrittenWholeIsReadFromItsWritesAndChangedInTheFile)
+{
+    TestFolder dir;
+    const std::string name = dir / "rows";
+    const std::string big(CMemoryMapFile::kReadCopyLimit, 'b');
+    const struct {
+        const char* what;
+        std::vector<std::string> writes;
+        std::function<bool(TLookupTable<char>&)> change;
+        std::string table, file; // after the change
+    } cases[] = {
+        {"a row set", {"dcba", "hgfe"}, [](auto& t) { return t.SetAt(1, 'X'); }, "dXbahgfe", "dXbahgfe"},
+        {"sorted", {"zyx"}, [](auto& t) { return t.Sort(std::less<char>()); }, "xyz", "xyz"},
+        {"in order already", {"abc"}, [](auto& t) { return t.Sort(std::less<char>()); }, "abc", "abc"},
+        // Bytes written after the reopen lie past the rows, as past a mapping of the rows.
+        {"written after", {"ab"}, [](auto& t) { return t.Write("cd", 2) == 2 && t.SetAt(0, 'A'); }, "Ab", "Abcd"},
+        // Past the copy's limit the file is mapped, as every file was.
+        {"too large to copy", {big, "c"}, [](auto& t) { return t.SetAt(0, 'B'); }, "B" + big.substr(1) + "c",
+         "B" + big.substr(1) + "c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLookupTable<char> table;
+        ASSERT_TRUE(table.OpenAppend(name, true));
+        std::string written;
+        for (const std::string& w : c.writes) {
+            ASSERT_EQ(w.size(), table.Write(w.data(), static_cast<uint32_t>(w.size())));
+            written += w;
+        }
+        ASSERT_TRUE(table.ReopenReadWrite());
+        EXPECT_TRUE(table.IsWritable());
+        EXPECT_EQ(written, std::string(reinterpret_cast<const char*>(table.GetData()), table.GetSize()));
+        EXPECT_EQ(written, witest::ReadIndexFile(name));
+        ASSERT_TRUE(c.change(table));
+        EXPECT_EQ(c.table, std::string(reinterpret_cast<const char*>(table.GetData()), table.GetSize()));
+        EXPECT_EQ(c.file, witest::ReadIndexFile(name));
+
+        // The same file, seen through a descriptor of its own (a file made anew may get the
+        // same inode number).
+        const int held = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_LE(0, held);
+        ASSERT_TRUE(table.OpenAppend(name, true));
+        ASSERT_EQ(2u, table.Write("qr", 2));
+        ASSERT_TRUE(table.ReopenReadWrite());
+        EXPECT_EQ("qr", std::string(reinterpret_cast<const char*>(table.GetData()), table.GetSize()));
+        EXPECT_TRUE(table.SetAt(1, 'R'));
+        char seen[4] = {};
+        EXPECT_EQ(2, ::pread(held, seen, sizeof seen, 0));
+        ::close(held);
+        EXPECT_EQ("qR", std::string(seen, 2));
+        EXPECT_EQ("qR", witest::ReadIndexFile(name));
+        table.Close();
+        EXPECT_FALSE(fs::exists(name));
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using witest::CChildProcess;
@@ -287,6 +288,52 @@ TEST(MemoryMapFile, AnOwnFileAppendedAgainHoldsOnlyTheNewBytes)
     EXPECT_EQ(2u, file.Write("k2", 2));
     file.Close();
     EXPECT_EQ("k1k2", witest::ReadIndexFile(name));
+}
+
+// A file to be deleted on close is made at a free name by an exclusive create; any other name
+// takes the usual open's road: a file there is appended to, and a link (to a file, dangling, or
+// as the folder) is refused with its one line, its target left as it was.
+TEST(MemoryMapFile, AFileToBeDeletedIsMadeAtAFreeNameAndAnyOtherNameOpensAsBefore)
+{
+    TestFolder dir;
+    CLogScope log;
+    fs::create_directories(dir / "outside");
+    witest::WriteIndexFile(dir / "outside/file", "theirs");
+    witest::WriteIndexFile(dir / "there", "ab");
+    fs::create_symlink(dir / "outside/file", dir / "link");
+    fs::create_symlink(dir / "outside/none", dir / "dangling");
+    fs::create_directory_symlink(dir / "outside", dir / "linked");
+    const struct {
+        const char* name;
+        const char* refused; // the link the line names, or null when the open succeeds
+        uint64_t start;
+        std::string bytes;
+    } cases[] = {
+        {"free", nullptr, 0, "c"},
+        {"there", nullptr, 2, "abc"},
+        {"link", "link", 0, ""},
+        {"dangling", "dangling", 0, ""},
+        {"linked/new", "linked", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = dir / c.name;
+        CMemoryMapFile file;
+        ASSERT_EQ(c.refused == nullptr, file.OpenAppend(name, true));
+        if (c.refused) {
+            EXPECT_EQ(1, log.Count("Refused to write " + (dir / c.refused) + ": it is a symbolic link", CXLOG_ERROR));
+            continue;
+        }
+        EXPECT_EQ(c.start, file.AppendStart());
+        EXPECT_EQ(1u, file.Write("c", 1));
+        ASSERT_TRUE(file.ReopenReadWrite());
+        EXPECT_EQ(c.bytes, Bytes(file));
+        EXPECT_EQ(c.bytes, witest::ReadIndexFile(name));
+        file.Close();
+        EXPECT_FALSE(fs::exists(name));
+    }
+    EXPECT_EQ("theirs", witest::ReadIndexFile(dir / "outside/file"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(dir / "outside"), fs::directory_iterator()));
 }
 
 TEST(MemoryMapFile, AttachedMemoryIsLeftToItsOwner)
