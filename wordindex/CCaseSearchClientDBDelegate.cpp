@@ -4,6 +4,9 @@
 #include "wordindex/CCreateSearchDB.h"
 #include "wordindex/CCreateSearchFiles.h"
 
+#include <algorithm>
+#include <vector>
+
 CQVDBWIDocumentsTableSet* CCaseSearchClientDBDelegate::RowsOf(IDocumentsTableSet* set)
 {
     auto* own = dynamic_cast<CCaseDocumentsTableSet*>(set);
@@ -43,11 +46,21 @@ bool CCaseSearchClientDBDelegate::GetLocalIds(uint32_t type, TLookupTable<SLookD
     std::string name;
     if (table.GetTempName(name).empty() || !table.OpenAppend(name, true))
         return false;
+    // The rows go in writes of many rows each, not a system call a row: a case lists all its
+    // documents of a kind here at every synchronisation.
+    constexpr size_t kRowsAWrite = 8192;
+    constexpr size_t kRowSize = TLookupTable<SLookDocIdRow>::kRowSize;
+    std::vector<uint8_t> bytes(std::min(ids.size(), kRowsAWrite) * kRowSize);
     SLookDocIdRow row;
     row.docType = static_cast<uint16_t>(type);
-    for (uint32_t id : ids) {
-        row.localId = id;
-        if (!table.Append(row))
+    for (size_t first = 0; first < ids.size(); first += kRowsAWrite) {
+        const size_t n = std::min(kRowsAWrite, ids.size() - first);
+        for (size_t i = 0; i < n; ++i) {
+            row.localId = ids[first + i];
+            TRowCodec<SLookDocIdRow>::Encode(row, bytes.data() + i * kRowSize);
+        }
+        const auto count = static_cast<uint32_t>(n * kRowSize);
+        if (table.Write(bytes.data(), count) != count)
             return false;
     }
     return table.ReopenRead();

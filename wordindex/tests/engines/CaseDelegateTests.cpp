@@ -53,6 +53,15 @@ TEST_P(CaseDelegate, OpensBuildsAndWalksThroughTheInterface)
     ASSERT_EQ(2u, ids.GetCount());
     EXPECT_EQ((SLookDocIdRow{3, 10}), *ids.GetAt(0));
     EXPECT_EQ((SLookDocIdRow{9, 10}), *ids.GetAt(1));
+    // Many ids: every row, in order, across the writes that carry them.
+    Exec("INSERT INTO WIDocuments (LocalId, Type, Status, Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+         "SELECT i + 1 FROM n WHERE i < 20000) SELECT 3 * i, 11, 2, 'n' FROM n");
+    TLookupTable<SLookDocIdRow> many;
+    ASSERT_TRUE(engine.GetLocalIds(11, many));
+    ASSERT_EQ(20000u, many.GetCount());
+    for (uint32_t i = 0; i < 20000; ++i)
+        ASSERT_EQ((SLookDocIdRow{3 * (i + 1), 11}), *many.GetAt(i)) << i;
+    Exec("DELETE FROM WIDocuments WHERE Type = 11");
 
     std::unique_ptr<IDocumentsTableSet> set(engine.CreateDocumentsTableSet());
     ASSERT_TRUE(engine.OpenDocumentsToIndex(set.get(), true));
