@@ -20,8 +20,9 @@ CInsertRecordWriter::CInsertRecordWriter(CCorvantisDB* db, const std::string& ta
 
 void CInsertRecordWriter::AddNew()
 {
-    m_row.assign(m_columns.size(), _variant_t());
-    m_written.assign(m_columns.size(), false);
+    // The cells keep what they held, their texts' storage serving the next values.
+    m_row.resize(m_columns.size());
+    m_written.assign(m_columns.size(), 0);
     m_bAdding = true;
 }
 
@@ -38,7 +39,7 @@ void CInsertRecordWriter::Put(size_t index, const _variant_t& value)
     if (!m_bAdding || index >= m_row.size())
         throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
     m_row[index] = value;
-    m_written[index] = true;
+    m_written[index] = 1;
 }
 
 void CInsertRecordWriter::Update()
@@ -46,7 +47,7 @@ void CInsertRecordWriter::Update()
     if (!m_bAdding)
         throw ado::ComError(E_FAIL, "This record writer only takes new records");
     m_bAdding = false;
-    if (std::none_of(m_written.begin(), m_written.end(), [](bool w) { return w; }))
+    if (std::find(m_written.begin(), m_written.end(), 1) == m_written.end())
         throw ado::ComError(E_FAIL, "No column values were given for the row");
     m_nNewId = -1;
     if (m_nIdentity >= 0 && !m_written[m_nIdentity]) {
@@ -56,7 +57,7 @@ void CInsertRecordWriter::Update()
     if (m_written != m_batchColumns) {
         Flush();
         m_batchColumns = m_written;
-        const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), true));
+        const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1));
         m_nBatchRows = m_bBatched ? std::clamp<size_t>(kMaxBoundValues / width, 1, kMaxBatchRows) : 1;
     }
     for (size_t i = 0; i < m_row.size(); ++i)
@@ -66,7 +67,7 @@ void CInsertRecordWriter::Update()
         Flush();
 }
 
-std::string CInsertRecordWriter::Compose(const std::vector<bool>& columns, size_t rows) const
+std::string CInsertRecordWriter::Compose(const Marks& columns, size_t rows) const
 {
     std::string names, marks;
     for (size_t i = 0; i < m_quoted.size(); ++i) {
@@ -101,25 +102,34 @@ void CInsertRecordWriter::Flush()
     }
     // Parsing a many-row INSERT costs more a row than running it: a long batch goes as runs of
     // one shorter statement, parsed once, under one savepoint so that it is still written whole
-    // or not at all.
+    // or not at all. The rows past its last full run go one by one through the one-row form,
+    // which every batch shares: a statement of their own count would be parsed for them alone.
     const size_t width = values.size() / rows;
     const size_t chunk = std::min(rows, kStatementRows);
-    if (chunk != m_nStatementRows || m_statementColumns != m_batchColumns) {
+    if (m_statementColumns != m_batchColumns) {
+        m_statementColumns = m_batchColumns;
+        m_nStatementRows = 0;
+        m_rowStatement.clear();
+    }
+    if (chunk != m_nStatementRows) {
         m_statement = Compose(m_batchColumns, chunk);
         m_nStatementRows = chunk;
-        m_statementColumns = m_batchColumns;
     }
     if (chunk == rows) {
         Connection().ExecuteWithParams(m_statement, values);
         return;
     }
+    if (m_rowStatement.empty())
+        m_rowStatement = Compose(m_batchColumns, 1);
     CTransaction whole(m_pDB);
     std::vector<_variant_t> part;
-    for (size_t first = 0; first < rows; first += chunk) {
-        const size_t n = std::min(chunk, rows - first);
+    const size_t runs = rows / chunk * chunk;
+    for (size_t first = 0; first < rows;) {
+        const size_t n = first < runs ? chunk : 1;
         part.assign(std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>(first * width)),
                     std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>((first + n) * width)));
-        Connection().ExecuteWithParams(n == chunk ? m_statement : Compose(m_batchColumns, n), part);
+        Connection().ExecuteWithParams(n == chunk ? m_statement : m_rowStatement, part);
+        first += n;
     }
     if (!whole.Commit())
         throw ado::ComError(E_FAIL, "The rows written to " + m_table + " could not be kept");
@@ -135,11 +145,11 @@ ado::Connection& CInsertRecordWriter::Connection()
 void CInsertRecordWriter::InsertReadingIdentity()
 {
     Flush(); // rows keep their order
-    std::vector<_variant_t> values;
-    values.reserve(m_row.size());
-    for (size_t i = 0; i < m_row.size(); ++i)
+    // The values trade places with the row's cells, each keeping its text's storage for later rows.
+    m_values.resize(static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1)));
+    for (size_t i = 0, at = 0; i < m_row.size(); ++i)
         if (m_written[i])
-            values.push_back(std::move(m_row[i]));
+            std::swap(m_values[at++], m_row[i]);
     const ado::ColumnInfo* identity = nullptr;
     if (m_shape && static_cast<size_t>(m_nIdentity) < m_shape->GetColumns().size() &&
         !m_shape->GetColumns()[m_nIdentity].baseColumn.empty())
@@ -151,9 +161,11 @@ void CInsertRecordWriter::InsertReadingIdentity()
         m_identityColumns = m_written;
         m_bIdentityByEngine = identity != nullptr;
     }
-    const ado::ResultSet r = identity ? Connection().InsertRow(m_identityStatement, values, identity->baseTable,
-                                                               {identity->baseColumn})
-                                      : Connection().ExecuteWithParams(m_identityStatement, values);
+    if (identity && (m_identityColumn.size() != 1 || m_identityColumn[0] != identity->baseColumn))
+        m_identityColumn.assign(1, identity->baseColumn);
+    const ado::ResultSet r = identity ? Connection().InsertRow(m_identityStatement, m_values, identity->baseTable,
+                                                               m_identityColumn)
+                                      : Connection().ExecuteWithParams(m_identityStatement, m_values);
     if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
         m_nNewId = static_cast<int32_t>(r.rows[0][0].ToInt64());
 }
