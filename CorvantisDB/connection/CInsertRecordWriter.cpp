@@ -34,12 +34,29 @@ void CInsertRecordWriter::SetFieldValue(unsigned long, unsigned long, const _var
     Put(static_cast<size_t>(index), value);
 }
 
+void CInsertRecordWriter::TakeFieldValue(unsigned long, unsigned long, int index, _variant_t&& value)
+{
+    if (index < 0)
+        throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
+    Put(static_cast<size_t>(index), std::move(value));
+}
+
 void CInsertRecordWriter::Put(size_t index, const _variant_t& value)
+{
+    Given(index) = value;
+}
+
+void CInsertRecordWriter::Put(size_t index, _variant_t&& value)
+{
+    Given(index) = std::move(value);
+}
+
+_variant_t& CInsertRecordWriter::Given(size_t index)
 {
     if (!m_bAdding || index >= m_row.size())
         throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
-    m_row[index] = value;
     m_written[index] = 1;
+    return m_row[index];
 }
 
 void CInsertRecordWriter::Update()
@@ -102,34 +119,26 @@ void CInsertRecordWriter::Flush()
     }
     // Parsing a many-row INSERT costs more a row than running it: a long batch goes as runs of
     // one shorter statement, parsed once, under one savepoint so that it is still written whole
-    // or not at all. The rows past its last full run go one by one through the one-row form,
-    // which every batch shares: a statement of their own count would be parsed for them alone.
+    // or not at all. Its last rows go by a statement of their own count: one row at a time costs
+    // the engine more a row than parsing it into that statement.
     const size_t width = values.size() / rows;
     const size_t chunk = std::min(rows, kStatementRows);
-    if (m_statementColumns != m_batchColumns) {
-        m_statementColumns = m_batchColumns;
-        m_nStatementRows = 0;
-        m_rowStatement.clear();
-    }
-    if (chunk != m_nStatementRows) {
+    if (chunk != m_nStatementRows || m_statementColumns != m_batchColumns) {
         m_statement = Compose(m_batchColumns, chunk);
         m_nStatementRows = chunk;
+        m_statementColumns = m_batchColumns;
     }
     if (chunk == rows) {
         Connection().ExecuteWithParams(m_statement, values);
         return;
     }
-    if (m_rowStatement.empty())
-        m_rowStatement = Compose(m_batchColumns, 1);
     CTransaction whole(m_pDB);
     std::vector<_variant_t> part;
-    const size_t runs = rows / chunk * chunk;
-    for (size_t first = 0; first < rows;) {
-        const size_t n = first < runs ? chunk : 1;
+    for (size_t first = 0; first < rows; first += chunk) {
+        const size_t n = std::min(chunk, rows - first);
         part.assign(std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>(first * width)),
                     std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>((first + n) * width)));
-        Connection().ExecuteWithParams(n == chunk ? m_statement : m_rowStatement, part);
-        first += n;
+        Connection().ExecuteWithParams(n == chunk ? m_statement : Compose(m_batchColumns, n), part);
     }
     if (!whole.Commit())
         throw ado::ComError(E_FAIL, "The rows written to " + m_table + " could not be kept");

@@ -31,9 +31,11 @@ public:
 
     void AddNew() override;
     void SetFieldValue(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override;
+    void TakeFieldValue(unsigned long, unsigned long, int index, _variant_t&& value) override;
     void Update() override;
     // A value of the row being added, by the set's field index, as SetFieldValue takes it.
     void Put(size_t index, const _variant_t& value);
+    void Put(size_t index, _variant_t&& value);
     void Delete() override { throw ado::ComError(E_FAIL, "This record writer only takes new records"); }
     void CancelUpdate() override { m_bAdding = false; }
     long GetNewRecordId() override { return m_nNewId; }
@@ -47,6 +49,8 @@ private:
     using Marks = std::vector<char>;
 
     ado::Connection& Connection();
+    // The row's cell of a field given a value now.
+    _variant_t& Given(size_t index);
     void InsertReadingIdentity();
     // "INSERT INTO <table> (<the columns written>) VALUES " and one "(?, ...)" a row.
     std::string Compose(const Marks& columns, size_t rows) const;
@@ -70,7 +74,6 @@ private:
     std::string m_statement;
     size_t m_nStatementRows = 0;
     Marks m_statementColumns;
-    std::string m_rowStatement; // one row of m_statementColumns, for a batch's last rows
     std::string m_identityStatement;
     Marks m_identityColumns;
     bool m_bIdentityByEngine = false;
