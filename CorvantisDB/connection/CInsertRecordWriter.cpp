@@ -20,8 +20,9 @@ CInsertRecordWriter::CInsertRecordWriter(CCorvantisDB* db, const std::string& ta
 
 void CInsertRecordWriter::AddNew()
 {
-    m_row.assign(m_columns.size(), _variant_t());
-    m_written.assign(m_columns.size(), false);
+    // The cells keep what they held, their texts' storage serving the next values.
+    m_row.resize(m_columns.size());
+    m_written.assign(m_columns.size(), 0);
     m_bAdding = true;
 }
 
@@ -33,12 +34,29 @@ void CInsertRecordWriter::SetFieldValue(unsigned long, unsigned long, const _var
     Put(static_cast<size_t>(index), value);
 }
 
+void CInsertRecordWriter::TakeFieldValue(unsigned long, unsigned long, int index, _variant_t&& value)
+{
+    if (index < 0)
+        throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
+    Put(static_cast<size_t>(index), std::move(value));
+}
+
 void CInsertRecordWriter::Put(size_t index, const _variant_t& value)
+{
+    Given(index) = value;
+}
+
+void CInsertRecordWriter::Put(size_t index, _variant_t&& value)
+{
+    Given(index) = std::move(value);
+}
+
+_variant_t& CInsertRecordWriter::Given(size_t index)
 {
     if (!m_bAdding || index >= m_row.size())
         throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
-    m_row[index] = value;
-    m_written[index] = true;
+    m_written[index] = 1;
+    return m_row[index];
 }
 
 void CInsertRecordWriter::Update()
@@ -46,7 +64,7 @@ void CInsertRecordWriter::Update()
     if (!m_bAdding)
         throw ado::ComError(E_FAIL, "This record writer only takes new records");
     m_bAdding = false;
-    if (std::none_of(m_written.begin(), m_written.end(), [](bool w) { return w; }))
+    if (std::find(m_written.begin(), m_written.end(), 1) == m_written.end())
         throw ado::ComError(E_FAIL, "No column values were given for the row");
     m_nNewId = -1;
     if (m_nIdentity >= 0 && !m_written[m_nIdentity]) {
@@ -56,7 +74,7 @@ void CInsertRecordWriter::Update()
     if (m_written != m_batchColumns) {
         Flush();
         m_batchColumns = m_written;
-        const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), true));
+        const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1));
         m_nBatchRows = m_bBatched ? std::clamp<size_t>(kMaxBoundValues / width, 1, kMaxBatchRows) : 1;
     }
     for (size_t i = 0; i < m_row.size(); ++i)
@@ -66,7 +84,7 @@ void CInsertRecordWriter::Update()
         Flush();
 }
 
-std::string CInsertRecordWriter::Compose(const std::vector<bool>& columns, size_t rows) const
+std::string CInsertRecordWriter::Compose(const Marks& columns, size_t rows) const
 {
     std::string names, marks;
     for (size_t i = 0; i < m_quoted.size(); ++i) {
@@ -101,7 +119,8 @@ void CInsertRecordWriter::Flush()
     }
     // Parsing a many-row INSERT costs more a row than running it: a long batch goes as runs of
     // one shorter statement, parsed once, under one savepoint so that it is still written whole
-    // or not at all.
+    // or not at all. Its last rows go by a statement of their own count: one row at a time costs
+    // the engine more a row than parsing it into that statement.
     const size_t width = values.size() / rows;
     const size_t chunk = std::min(rows, kStatementRows);
     if (chunk != m_nStatementRows || m_statementColumns != m_batchColumns) {
@@ -135,11 +154,11 @@ ado::Connection& CInsertRecordWriter::Connection()
 void CInsertRecordWriter::InsertReadingIdentity()
 {
     Flush(); // rows keep their order
-    std::vector<_variant_t> values;
-    values.reserve(m_row.size());
-    for (size_t i = 0; i < m_row.size(); ++i)
+    // The values trade places with the row's cells, each keeping its text's storage for later rows.
+    m_values.resize(static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1)));
+    for (size_t i = 0, at = 0; i < m_row.size(); ++i)
         if (m_written[i])
-            values.push_back(std::move(m_row[i]));
+            std::swap(m_values[at++], m_row[i]);
     const ado::ColumnInfo* identity = nullptr;
     if (m_shape && static_cast<size_t>(m_nIdentity) < m_shape->GetColumns().size() &&
         !m_shape->GetColumns()[m_nIdentity].baseColumn.empty())
@@ -151,9 +170,11 @@ void CInsertRecordWriter::InsertReadingIdentity()
         m_identityColumns = m_written;
         m_bIdentityByEngine = identity != nullptr;
     }
-    const ado::ResultSet r = identity ? Connection().InsertRow(m_identityStatement, values, identity->baseTable,
-                                                               {identity->baseColumn})
-                                      : Connection().ExecuteWithParams(m_identityStatement, values);
+    if (identity && (m_identityColumn.size() != 1 || m_identityColumn[0] != identity->baseColumn))
+        m_identityColumn.assign(1, identity->baseColumn);
+    const ado::ResultSet r = identity ? Connection().InsertRow(m_identityStatement, m_values, identity->baseTable,
+                                                               m_identityColumn)
+                                      : Connection().ExecuteWithParams(m_identityStatement, m_values);
     if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
         m_nNewId = static_cast<int32_t>(r.rows[0][0].ToInt64());
 }

@@ -31,9 +31,11 @@ public:
 
     void AddNew() override;
     void SetFieldValue(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override;
+    void TakeFieldValue(unsigned long, unsigned long, int index, _variant_t&& value) override;
     void Update() override;
     // A value of the row being added, by the set's field index, as SetFieldValue takes it.
     void Put(size_t index, const _variant_t& value);
+    void Put(size_t index, _variant_t&& value);
     void Delete() override { throw ado::ComError(E_FAIL, "This record writer only takes new records"); }
     void CancelUpdate() override { m_bAdding = false; }
     long GetNewRecordId() override { return m_nNewId; }
@@ -43,10 +45,15 @@ public:
     void Flush();
 
 private:
+    // Which of the set's fields a row gave, by field index (bytes, compared by one memcmp).
+    using Marks = std::vector<char>;
+
     ado::Connection& Connection();
+    // The row's cell of a field given a value now.
+    _variant_t& Given(size_t index);
     void InsertReadingIdentity();
     // "INSERT INTO <table> (<the columns written>) VALUES " and one "(?, ...)" a row.
-    std::string Compose(const std::vector<bool>& columns, size_t rows) const;
+    std::string Compose(const Marks& columns, size_t rows) const;
 
     CCorvantisDB* m_pDB;
     _RecordsetPtr m_shape;
@@ -55,20 +62,24 @@ private:
     int m_nIdentity;
     bool m_bBatched;
     bool m_bAdding = false;
+    // The row being added; a field not given this row keeps an older value, never written.
     std::vector<_variant_t> m_row;
-    std::vector<bool> m_written;
+    Marks m_written;
     // The batch being gathered: its columns, its values row after row.
-    std::vector<bool> m_batchColumns;
+    Marks m_batchColumns;
     size_t m_nBatchRows = 1;
     std::vector<_variant_t> m_pending;
     size_t m_nPendingRows = 0;
     // The last statements composed, for the next row or batch of the same shape.
     std::string m_statement;
     size_t m_nStatementRows = 0;
-    std::vector<bool> m_statementColumns;
+    Marks m_statementColumns;
     std::string m_identityStatement;
-    std::vector<bool> m_identityColumns;
+    Marks m_identityColumns;
     bool m_bIdentityByEngine = false;
+    // A row read back by its identity: its values and the identity's column, kept for the next.
+    std::vector<_variant_t> m_values;
+    std::vector<std::string> m_identityColumn;
     int32_t m_nNewId = -1;
     bool m_bBulk; // batched, until the engine answers it has no bulk path
 };

@@ -101,8 +101,8 @@ CPasswordManagementBlowfishUser::CPasswordManagementBlowfishUser(int loginKind) 
     const QVFC::LString key = QVFC::ReadInstallSecret(
         ras ? "RasCredentialKey" : "SqlCredentialKey",
         QVFC::LString(reinterpret_cast<const char*>(builtIn.data()), static_cast<int>(builtIn.size())), 56);
-    m_pCipher = std::make_unique<QVFC::LBlowfish>(reinterpret_cast<const uint8_t*>(key.data()),
-                                                  static_cast<int>(key.size()));
+    m_pCipher =
+        std::make_unique<QVFC::LBlowfish>(QVFC::LBlowfish::ForFixedKey(key.data(), static_cast<int>(key.size())));
 }
 
 std::string CPasswordManagementBlowfishUser::NormalizeServer(const std::string& server)

@@ -3,6 +3,10 @@
 #include "foundation/crypto/BlowfishCore.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace QVFC {
 
@@ -33,6 +37,24 @@ void LBlowfish::SetKey(const void* key, int length)
     if (!key || length < 1)
         return;
     BlowfishSchedule(m_tables->p, m_tables->s, static_cast<const unsigned char*>(key), static_cast<size_t>(length));
+}
+
+LBlowfish LBlowfish::ForFixedKey(const void* key, int length)
+{
+    // The program has a handful of such keys; a few more are made afresh past the limit.
+    constexpr size_t kKept = 8;
+    static std::mutex lock;
+    static std::vector<std::pair<std::string, LBlowfish>> made;
+    const std::string bytes =
+        key && length > 0 ? std::string(static_cast<const char*>(key), static_cast<size_t>(length)) : std::string();
+    const std::lock_guard<std::mutex> hold(lock);
+    for (const auto& [known, cipher] : made)
+        if (known == bytes)
+            return cipher;
+    if (made.size() == kKept)
+        return LBlowfish(key, length);
+    made.emplace_back(bytes, LBlowfish(key, length));
+    return made.back().second;
 }
 
 namespace {

@@ -16,6 +16,10 @@ public:
 
     // Runs the key schedule from the initial tables (key of 1 or more bytes; nothing else).
     void SetKey(const void* key, int length);
+    // A cipher for a key the program uses again and again (a built-in key or an installation's
+    // override, never a user's): the schedule, 521 block encipherings, is made once a process
+    // and copied. Keys that vary by user take the constructor.
+    static LBlowfish ForFixedKey(const void* key, int length);
     // En- or deciphers the whole 8-byte blocks in place; a shorter tail is left as it is.
     void Encrypt(void* buffer, unsigned length) const;
     void Decrypt(void* buffer, unsigned length) const;

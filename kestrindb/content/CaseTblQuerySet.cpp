@@ -76,7 +76,8 @@ void CCaseQuerySet::InitStatusCipher()
     if (m_bCipherMade)
         return;
     const QVFC::LString key = StatusKey();
-    m_pStatusCipher = std::make_unique<QVFC::LBlowfish>(key.data(), static_cast<int>(key.size()));
+    m_pStatusCipher =
+        std::make_unique<QVFC::LBlowfish>(QVFC::LBlowfish::ForFixedKey(key.data(), static_cast<int>(key.size())));
     m_bCipherMade = true;
 }
 

@@ -185,12 +185,19 @@ bool Connection::MayChangeKeys(const std::string& sql)
     constexpr size_t kMaxRemembered = 256, kMaxRememberedText = 8192;
     if (sql.size() > kMaxRememberedText)
         return SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"});
-    if (auto it = m_keyWords.find(sql); it != m_keyWords.end())
-        return it->second;
-    if (m_keyWords.size() >= kMaxRemembered)
-        m_keyWords.clear();
-    const bool may = SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"});
-    m_keyWords.emplace(sql, may);
+    if (!m_lastKeyText.empty() && sql == m_lastKeyText)
+        return m_lastKeyAnswer;
+    bool may;
+    if (auto it = m_keyWords.find(sql); it != m_keyWords.end()) {
+        may = it->second;
+    } else {
+        if (m_keyWords.size() >= kMaxRemembered)
+            m_keyWords.clear();
+        may = SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"});
+        m_keyWords.emplace(sql, may);
+    }
+    m_lastKeyText = sql;
+    m_lastKeyAnswer = may;
     return may;
 }
 

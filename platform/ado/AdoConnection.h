@@ -113,6 +113,9 @@ private:
     std::unordered_map<std::string, std::vector<ColumnInfo>> m_columns;
     std::unordered_map<std::string, std::string> m_inserts;
     std::unordered_map<std::string, bool> m_keyWords;
+    // The text asked last and its answer: a statement run row after row is not hashed each time.
+    std::string m_lastKeyText;
+    bool m_lastKeyAnswer = false;
 };
 
 } // namespace ado

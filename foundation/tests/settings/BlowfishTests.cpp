@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace QVFC;
 
@@ -76,6 +77,26 @@ TEST(LBlowfish, PublishedVectorsWithLittleEndianHalves)
 
     const unsigned char digits[] = "123456789";
     EXPECT_EQ(LBlowfish::Crc16(digits, 9), 0x6E90);
+}
+
+// A fixed key's schedule is made once and handed out again: each key, asked twice and in
+// turn with keys that share its first bytes, ciphers as a cipher made from it afresh.
+TEST(LBlowfish, FixedKeysCipherAsTheirOwnSchedule)
+{
+    std::vector<std::string> keys;
+    for (const auto& v : kVectors)
+        keys.push_back(Bytes(v.key));
+    keys.push_back(keys[4].substr(0, 5));
+    keys.push_back(keys[4].substr(0, 6));
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& key : keys) {
+            const LBlowfish fresh(key.data(), static_cast<int>(key.size()));
+            const LBlowfish kept = LBlowfish::ForFixedKey(key.data(), static_cast<int>(key.size()));
+            std::string a = "sixteen bytes!!!", b = a;
+            fresh.Encrypt(a.data(), 16);
+            kept.Encrypt(b.data(), 16);
+            EXPECT_EQ(a, b) << round << " " << key.size();
+        }
 }
 
 TEST(CBlowfishClient, PublishedVectorsWithBigEndianWords)

@@ -696,8 +696,7 @@ public:
     void Close() override
     {
         FinishOpenReads(this, m_path);
-        m_cache.clear();
-        m_lru.clear();
+        Forget();
         RestoreJournalMode();
         m_db.reset();
         m_heldAlone = false;
@@ -1163,8 +1162,7 @@ public:
         if (rc != SQLITE_OK)
             Raise(source.get(), rc);
         FinishReads();
-        m_cache.clear();
-        m_lru.clear();
+        Forget();
         Copy(source.get(), m_db.get());
         return true;
     }
@@ -1178,8 +1176,7 @@ public:
             Raise(raw, rc, true, "Cannot open the backup file '" + file + "': ");
         if (m_db && (database.empty() || database == m_path)) {
             FinishReads();
-            m_cache.clear();
-            m_lru.clear();
+            Forget();
             Copy(source.get(), m_db.get());
             return;
         }
@@ -1435,22 +1432,35 @@ private:
 
     Kept* Cached(const std::string& sql)
     {
+        // A statement run row after row is the one used last, first in the order of use.
+        if (m_last && m_last->first == sql)
+            return &m_last->second;
         auto it = m_cache.find(sql);
         if (it == m_cache.end())
             return nullptr;
         m_lru.splice(m_lru.begin(), m_lru, it->second.lru);
+        m_last = &*it;
         return &it->second;
+    }
+
+    void Forget()
+    {
+        m_last = nullptr;
+        m_cache.clear();
+        m_lru.clear();
     }
 
     void Keep(const std::string& sql, StmtHandle stmt, ColumnPlan plan)
     {
         if (m_cache.size() >= 64) {
+            if (m_last && m_last->first == m_lru.back())
+                m_last = nullptr;
             m_cache.erase(m_lru.back());
             m_lru.pop_back();
         }
         m_lru.push_front(sql);
         const bool catalog = ReadsCatalog(sqlite3_sql(stmt.get()));
-        m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog});
+        m_last = &*m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog}).first;
     }
 
     // Commits stop waiting for the disk. A connection shared with others keeps its journal and
@@ -1496,6 +1506,7 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     std::list<std::string> m_lru;
     std::unordered_map<std::string, Kept> m_cache;
+    std::pair<const std::string, Kept>* m_last = nullptr; // the kept statement used last
     Kept* m_running = nullptr; // the kept statement being run
 };
 

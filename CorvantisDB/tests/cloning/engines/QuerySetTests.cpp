@@ -385,6 +385,24 @@ TEST_P(QuerySets, InsertOnlyWritesStoreWhatTheRecordSetStores)
     }
     EXPECT_EQ(1, Scalar("SELECT count(*) FROM Users WHERE Id = " + std::to_string(ids[1][0]) + " AND Login IS NULL"));
 
+    // A field one row gives and the next leaves out is the column's default in the second.
+    struct SparseSet : UserSet {
+        using UserSet::UserSet;
+        bool SetDataToRecordset() override
+        {
+            return SetFieldString(name, kUsers, uName) && (login.IsEmpty() || SetFieldString(login, kUsers, uLogin));
+        }
+    } sparse(&m_db);
+    ASSERT_TRUE(sparse.UseInsertOnlyWrites());
+    ASSERT_TRUE(sparse.OpenForInsert());
+    for (const char* login : {"gil", "", "hal"}) {
+        sparse.name = (std::string("by ") + login).c_str();
+        sparse.login = login;
+        ASSERT_TRUE(sparse.AddNew()) << login;
+    }
+    EXPECT_EQ(1, Scalar("SELECT count(*) FROM Users WHERE Name = 'by ' AND Login IS NULL"));
+    EXPECT_EQ(2, Scalar("SELECT count(*) FROM Users WHERE Name IN ('by gil', 'by hal') AND Login = substr(Name, 4)"));
+
     // It only adds rows; a set over two tables keeps its writer.
     UserSet set(&m_db);
     ASSERT_TRUE(set.UseInsertOnlyWrites());
