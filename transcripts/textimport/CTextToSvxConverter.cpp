@@ -288,6 +288,8 @@ bool CTextToSvxConverter::Run(bool legacy)
         return false;
     }
     m_aborted = false;
+    if (m_keptLines)
+        *m_keptLines = SWrittenLines();
     bool ok = false;
     XFile input;
     std::unique_ptr<CBaseTXPreParser> pre;
@@ -362,6 +364,11 @@ bool CTextToSvxConverter::Run(bool legacy)
         pre.reset();
     }
     DropLines();
+    if (m_keptLines) {
+        m_keptLines->whole = ok;
+        if (!ok)
+            m_keptLines->pages.clear();
+    }
     if (!ok && m_dialogs && !m_aborted)
         m_dialogs->ShowPendingError();
     return ok;
@@ -393,7 +400,14 @@ bool CTextToSvxConverter::AddLine(const std::string& text, const std::string& ti
     m_firstLine = m_lastLine = nullptr; // the page owns the chain now
     m_header.clear();
     m_footer.clear();
-    return m_writer.WritePage(page, -1);
+    if (!m_writer.WritePage(page, -1))
+        return false;
+    if (m_keptLines) {
+        std::vector<std::string>& texts = m_keptLines->pages.emplace_back();
+        for (const QVFC::CNumberedLine* line = page.GetFirstLine(); line; line = line->GetNext())
+            texts.push_back(line->GetText());
+    }
+    return true;
 }
 
 bool CTextToSvxConverter::Finish()

@@ -165,6 +165,61 @@ TEST(TextConverter, TextBecomesATranscriptFile)
     }
 }
 
+// A reader of the new transcript may take the lines its conversion kept instead of decoding its
+// pages: they must be the file's own, page by page, and none unless the conversion succeeded.
+TEST(TextConverter, KeptLinesAreTheWrittenFilesLines)
+{
+    Home home;
+    TestFolder folder;
+    std::string codePage = NumberedPage(1, true);
+    codePage.replace(codePage.find("page 1 line 3"), 13, "caf\xE9 \x93said\x94 \x80 5");
+    const struct {
+        const char* name;
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {"form feeds", NumberedPage(1, true) + NumberedPage(2, true) + NumberedPage(3, true), true},
+        {"time stamps", NumberedPage(1, true, "10:31") + NumberedPage(2, false, "10:32"), true},
+        {"code page", codePage + NumberedPage(2, true), true},
+        {"empty", "", true},
+        {"cut off", NumberedPage(1, true) + std::string(12000, ' ') + std::string(20000, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        TestFolder::Write(folder / "in.txt", c.text);
+        CTextToSvxConverter conv;
+        conv.SetInputPath(folder / "in.txt");
+        conv.SetOutputPath(folder / "in.body");
+        SetPlainOptions(conv);
+        SWrittenLines kept;
+        kept.pages.assign(1, {"left from before"});
+        conv.KeepWrittenLines(&kept);
+        EXPECT_EQ(conv.Convert(), c.whole) << c.name;
+        EXPECT_EQ(kept.whole, c.whole) << c.name;
+        if (!c.whole) {
+            EXPECT_TRUE(kept.pages.empty()) << c.name;
+            continue;
+        }
+        CTXAuxData aux;
+        CRawTXFile writer(home.manager);
+        ASSERT_TRUE(writer.FinalizeTranscript((folder / "in.body").c_str(), (folder / "in.ptx").c_str(), 1, aux, true,
+                                              nullptr, false))
+            << c.name;
+        std::vector<std::vector<std::string>> fileLines;
+        CTXFile file;
+        ASSERT_TRUE(file.Open((folder / "in.ptx").c_str(), nullptr)) << c.name;
+        for (int i = 0; i < file.GetPageCount(); ++i) {
+            CTranscriptPage* page = file.GetPage(i);
+            ASSERT_NE(page, nullptr) << c.name;
+            std::vector<std::string>& lines = fileLines.emplace_back();
+            for (CNumberedLine* line = page->GetFirstLine(); line; line = line->GetNext())
+                lines.emplace_back(line->GetText());
+            file.ReleasePage(page);
+        }
+        EXPECT_EQ(kept.pages, fileLines) << c.name;
+        EXPECT_EQ(kept.pages.size(), static_cast<size_t>(conv.GetPagesFound())) << c.name;
+    }
+}
+
 TEST(TextConverter, TextsThatAreNoneAreWarnedOf)
 {
     Home home;
