@@ -230,11 +230,20 @@ TEST(TextConverter, TextsThatAreNoneAreWarnedOf)
         random += static_cast<char>(x >> 23);
     }
     const std::string page = NumberedPage(1, true);
+    // 70,000 bytes, over one read of the check, the last ones control bytes and DELs.
+    auto controlsAtTheEnd = [](size_t controls) {
+        std::string s(70000 - controls, 'a');
+        for (size_t i = 0; i < controls; ++i)
+            s += i % 2 ? '\x7f' : '\x01';
+        return s;
+    };
     const struct {
         const char* name;
         std::string bytes;
         const char* warning; // the end of the message; null: none
     } cases[] = {
+        {"one control byte in twenty", controlsAtTheEnd(3500), nullptr},
+        {"more than one in twenty", controlsAtTheEnd(3501), "does not look like text: it holds binary data."},
         {"empty", "", "is empty."},
         {"form feeds", "\f\f\f\f", "holds no text, only blanks, line breaks or page breaks."},
         {"blanks and breaks", " \r\n\f\t\n  \x1a", "holds no text, only blanks, line breaks or page breaks."},
