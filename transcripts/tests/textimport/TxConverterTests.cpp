@@ -58,6 +58,15 @@ void SetPlainOptions(CTextToSvxConverter& c, int firstPage = 1)
     c.SetOptions(false, 25, firstPage, 0, 1, 0, 1, 0x7fffffff, 0);
 }
 
+// The text written to folder/in.txt, to be converted into folder/in.body with the plain options.
+void PlainConversionOf(CTextToSvxConverter& c, const TestFolder& folder, const std::string& text)
+{
+    TestFolder::Write(folder / "in.txt", text);
+    c.SetInputPath(folder / "in.txt");
+    c.SetOutputPath(folder / "in.body");
+    SetPlainOptions(c);
+}
+
 // "printed number:line text [note]|..." of every page of a transcript file.
 std::vector<std::string> PagesOf(const std::string& path)
 {
@@ -148,11 +157,8 @@ TEST(TextConverter, TextBecomesATranscriptFile)
         {"empty", "", {}},
     };
     for (const auto& c : cases) {
-        TestFolder::Write(folder / "in.txt", c.text);
         CTextToSvxConverter conv;
-        conv.SetInputPath(folder / "in.txt");
-        conv.SetOutputPath(folder / "in.body");
-        SetPlainOptions(conv);
+        PlainConversionOf(conv, folder, c.text);
         ASSERT_TRUE(conv.Convert()) << c.name;
         EXPECT_EQ(conv.GetPagesFound(), static_cast<int>(c.pages.size())) << c.name;
         CTXAuxData aux;
@@ -185,11 +191,8 @@ TEST(TextConverter, KeptLinesAreTheWrittenFilesLines)
         {"cut off", NumberedPage(1, true) + std::string(12000, ' ') + std::string(20000, 'x'), false},
     };
     for (const auto& c : cases) {
-        TestFolder::Write(folder / "in.txt", c.text);
         CTextToSvxConverter conv;
-        conv.SetInputPath(folder / "in.txt");
-        conv.SetOutputPath(folder / "in.body");
-        SetPlainOptions(conv);
+        PlainConversionOf(conv, folder, c.text);
         SWrittenLines kept;
         kept.pages.assign(1, {"left from before"});
         conv.KeepWrittenLines(&kept);
