@@ -19,6 +19,7 @@
 #include <vector>
 
 class CDeferredSyncs;
+struct SWrittenLines;
 class CKestrinDB;
 class CKestrinTextToSvxConverter;
 class CTXAuxData;
@@ -195,6 +196,9 @@ public:
     // the transcripts' files on the disk itself before its last commit (see
     // CTranscriptImportJournal): null (the default) syncs each import's journal and file.
     void SetDeferredSyncs(CDeferredSyncs* deferred) { m_pDeferredSyncs = deferred; }
+    // The pages each text import writes, kept there for a reader of the new transcript straight
+    // after it; whole only when the case's file is the one this import wrote. Null keeps none.
+    void KeepWrittenLines(SWrittenLines* into) { m_pWrittenLines = into; }
 
     // The database's link file: its path with the extension ".dud"; empty without a path.
     static std::string LinkFilePath(const std::string& databasePath);
@@ -219,6 +223,7 @@ protected:
     int m_nBundleItem = 0;
     IPublishedExhibitImport* m_pExhibitImport = nullptr;
     CDeferredSyncs* m_pDeferredSyncs = nullptr;
+    SWrittenLines* m_pWrittenLines = nullptr;
 
 private:
     static void ImportStep(const char* step);

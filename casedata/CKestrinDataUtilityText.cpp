@@ -107,6 +107,7 @@ bool CKestrinDataUtility::ConvertToBody(CKestrinTextToSvxConverter& converter, c
     converter.SetInputPath(source);
     converter.SetOutputPath(temp);
     converter.SetStructureTarget(true, &aux);
+    converter.KeepWrittenLines(m_pWrittenLines);
     CXLogPPInfo("About to convert...");
     if (converter.Convert())
         return true;
@@ -197,6 +198,8 @@ bool CKestrinDataUtility::FinishAsciiTranscript(CTranscriptImportJournal& journa
     if (retried && CTranscriptImportJournal::FindTranscript(*database, guid, &existing) == EFound::eFound) {
         // The killed import's record was committed, and its file put into place since.
         CXLogPPInfoF("The transcript %s of an interrupted import is in the case already.", guid.c_str());
+        if (m_pWrittenLines) // the file in the case is the killed import's, not the pages just written
+            *m_pWrittenLines = SWrittenLines();
         transcriptId = existing;
         step(10);
         step(10);

@@ -1,5 +1,7 @@
 #include "foundation/zip/CCompressionEngine.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 // Hash chains of three-byte prefixes over absolute positions (+1; 0 is none). They outlive one
@@ -79,6 +81,31 @@ int CCompressionEngine::ReadInput(unsigned char* into, int wanted)
     return total;
 }
 
+namespace {
+// How many of the first kLongest bytes of a and b agree, eight at a time: the first differing
+// byte of a word is its lowest set byte of the XOR on a little-endian machine. Both texts hold
+// kLongest bytes from where they start (the look-ahead is the longest match past every position).
+template <int kLongest> int MatchLength(const unsigned char* a, const unsigned char* b)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(kLongest % 8 == 0);
+        for (int l = 0; l < kLongest; l += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + l, 8);
+            std::memcpy(&y, b + l, 8);
+            if (const uint64_t diff = x ^ y)
+                return l + std::countr_zero(diff) / 8;
+        }
+        return kLongest;
+    } else {
+        int l = 0;
+        while (l < kLongest && a[l] == b[l])
+            ++l;
+        return l;
+    }
+}
+} // namespace
+
 void CCompressionEngine::InsertNode(bool search)
 {
     Work& w = *m_work;
@@ -96,9 +123,7 @@ void CCompressionEngine::InsertNode(bool search)
             break;
         const int bi = pos - static_cast<int>(dist);
         if (t[bi + w.matchlen] == t[pos + w.matchlen]) {
-            int l = 0;
-            while (l < MAXMATCH && t[bi + l] == t[pos + l])
-                ++l;
+            const int l = MatchLength<MAXMATCH>(t + bi, t + pos);
             if (l > w.matchlen) {
                 w.matchlen = l;
                 w.matchpos = bi;

@@ -5,6 +5,7 @@
 #include "platform/win/AsciiText.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
+#include "transcripts/textimport/SWrittenLines.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -67,14 +68,16 @@ CAnnotationSynchronizer::~CAnnotationSynchronizer()
     Close();
 }
 
-bool CAnnotationSynchronizer::Init(const char* oldTextPath, const char* newTranscriptPath)
+bool CAnnotationSynchronizer::Init(const char* oldTextPath, const char* newTranscriptPath,
+                                   std::shared_ptr<const SWrittenLines> newLines)
 {
     if (m_bSynchronized)
         return false;
-    return Load(oldTextPath, newTranscriptPath) && Synchronize();
+    return Load(oldTextPath, newTranscriptPath, std::move(newLines)) && Synchronize();
 }
 
-bool CAnnotationSynchronizer::Load(const char* oldTextPath, const char* newTranscriptPath)
+bool CAnnotationSynchronizer::Load(const char* oldTextPath, const char* newTranscriptPath,
+                                   std::shared_ptr<const SWrittenLines> newLines)
 {
     Close();
     m_bOpen = true;
@@ -86,8 +89,12 @@ bool CAnnotationSynchronizer::Load(const char* oldTextPath, const char* newTrans
             file->Seek(0, XFile::begin) >= 0)
             m_pOldFile = std::move(file);
     }
-    if (m_pNewTranscript && m_pOldFile)
+    if (m_pNewTranscript && m_pOldFile) {
+        if (newLines && newLines->whole &&
+            newLines->pages.size() == static_cast<size_t>(std::max(m_pNewTranscript->GetPageCount(), 0)))
+            m_pWrittenLines = std::move(newLines);
         return true;
+    }
     Close();
     return false;
 }
@@ -102,6 +109,7 @@ void CAnnotationSynchronizer::Close()
     if (m_pOldFile)
         m_pOldFile->Close();
     m_pOldFile.reset();
+    m_pWrittenLines.reset();
     m_bOpen = false;
 }
 
@@ -197,19 +205,31 @@ bool CAnnotationSynchronizer::ReadNewLines()
 {
     if (!m_pNewTranscript)
         return false;
+    auto append = [this](std::string_view text, unsigned pageIndex, unsigned& counter) {
+        CSQVLine* item = m_pNewStore->lines.Make(ToWindows1252(text), pageIndex, counter, m_newLineIndex.size(),
+                                                 &m_pNewStore->words);
+        m_pNewLines->Append(item);
+        m_newLineIndex.push_back(item);
+        counter = (counter + 1) & 0xFFu;
+    };
+    if (m_pWrittenLines) {
+        unsigned pageIndex = 0;
+        for (const std::vector<std::string>& page : m_pWrittenLines->pages) {
+            unsigned counter = 1;
+            for (const std::string& text : page)
+                append(text, pageIndex, counter);
+            ++pageIndex;
+        }
+        return true;
+    }
     const int pages = m_pNewTranscript->GetPageCount();
     for (int pageIndex = 0; pageIndex < pages; ++pageIndex) {
         CTXFile::CTranscriptPage* page = m_pNewTranscript->GetPage(pageIndex);
         if (!page)
             continue;
         unsigned counter = 1;
-        for (CTXFile::CNumberedLine* line = page->GetFirstLine(); line; line = line->GetNext()) {
-            CSQVLine* item = m_pNewStore->lines.Make(ToWindows1252(line->GetText()), static_cast<unsigned>(pageIndex),
-                                                     counter, m_newLineIndex.size(), &m_pNewStore->words);
-            m_pNewLines->Append(item);
-            m_newLineIndex.push_back(item);
-            counter = (counter + 1) & 0xFFu;
-        }
+        for (CTXFile::CNumberedLine* line = page->GetFirstLine(); line; line = line->GetNext())
+            append(line->GetText(), static_cast<unsigned>(pageIndex), counter);
         m_pNewTranscript->ReleasePage(page);
     }
     return true;

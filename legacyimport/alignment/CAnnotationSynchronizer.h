@@ -18,6 +18,7 @@
 #include <vector>
 
 class XFile;
+struct SWrittenLines;
 
 class CAnnotationSynchronizer {
 public:
@@ -30,10 +31,14 @@ public:
     virtual ~CAnnotationSynchronizer();
 
     // False at once when already synchronized; else Load and, when that succeeds, Synchronize.
-    bool Init(const char* oldTextPath, const char* newTranscriptPath);
+    bool Init(const char* oldTextPath, const char* newTranscriptPath,
+              std::shared_ptr<const SWrittenLines> newLines = nullptr);
     // Opens the converted transcript through this synchronizer's session manager and the old
-    // text for reading; false (everything closed) unless both opened.
-    bool Load(const char* oldTextPath, const char* newTranscriptPath);
+    // text for reading; false (everything closed) unless both opened. The transcript's lines are
+    // taken from newLines, when whole and of as many pages, instead of its pages: its import's
+    // own record of what it wrote (the same texts, without decoding them again).
+    bool Load(const char* oldTextPath, const char* newTranscriptPath,
+              std::shared_ptr<const SWrittenLines> newLines = nullptr);
     void Close();
     // ReadLines, then MatchLines.
     bool Synchronize();
@@ -92,6 +97,7 @@ private:
     CSWord* FindByMatch(SWordAt word, Step toMatch, Step back);
 
     bool m_bOpen = false;
+    std::shared_ptr<const SWrittenLines> m_pWrittenLines; // while open
     bool m_bSynchronized = false;
     std::unique_ptr<XFile> m_pOldFile;
     CTXFile* m_pNewTranscript = nullptr;

@@ -19,16 +19,18 @@ struct SDelimiters {
 };
 inline constexpr SDelimiters kDelimiters;
 
-// ComputeTextKey's sum, a character at a time: for a caller that keys a text and its parts in
-// one pass.
+// The base of the text key's powers (see ComputeTextKey).
+inline constexpr uint32_t kKeyPower = 6293815u;
+
+// ComputeTextKey's sum, a character at a time.
 struct SKeySum {
     uint32_t sum = 0;
     uint32_t k = 0;
-    uint32_t power = 1; // 6293815^k, wrapping
+    uint32_t power = 1; // kKeyPower^k, wrapping
     void Add(char ch)
     {
         ++k;
-        power *= 6293815u;
+        power *= kKeyPower;
         sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch))) * k * power;
     }
 };

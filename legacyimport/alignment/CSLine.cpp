@@ -22,28 +22,41 @@ CSLine::~CSLine()
 
 void CSLine::SplitWords()
 {
-    // The line's key and its words' keys in one pass: the line's key counts the characters of all
-    // its words, each word's only its own (up to kMaxWordText of them).
-    textkey::SKeySum lineKey;
+    // The line's key and its words' keys in one pass. A word of n characters after o others adds
+    // sum c_j (o + j) P^(o + j) = P^o (o A + B) to the line's key, with A = sum c_j P^j and
+    // B = sum c_j j P^j over its own characters (j from 1): B is the word's key (up to kMaxWordText
+    // characters), so each character costs one power and two products, not two keys' worth.
+    uint32_t lineSum = 0;
+    uint32_t before = 0;      // characters of the words before
+    uint32_t powerBefore = 1; // P^before, wrapping
+    const char* text = m_strText.data();
     const size_t length = m_strText.size();
     size_t i = 0;
     while (i < length) {
-        while (i < length && IsTextKeyDelimiter(m_strText[i]))
+        while (i < length && IsTextKeyDelimiter(text[i]))
             ++i;
         if (i >= length)
             break;
         const size_t start = i;
-        textkey::SKeySum wordKey;
-        for (; i < length && !IsTextKeyDelimiter(m_strText[i]); ++i) {
-            lineKey.Add(m_strText[i]);
-            if (i - start < kMaxWordText)
-                wordKey.Add(m_strText[i]);
+        uint32_t a = 0, b = 0, power = 1, j = 0, wordKey = 0;
+        for (; i < length && !IsTextKeyDelimiter(text[i]); ++i) {
+            power *= textkey::kKeyPower;
+            const uint32_t term = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[i]))) * power;
+            a += term;
+            b += term * ++j;
+            if (j == kMaxWordText)
+                wordKey = b;
         }
+        if (j < kMaxWordText)
+            wordKey = b;
+        lineSum += powerBefore * (before * a + b);
+        before += j;
+        powerBefore *= power;
         const size_t last = i - 1;
-        m_words.Append(m_wordStore.Make(wordKey.sum, m_nPageIndex, m_nLineNumber, static_cast<unsigned>(start & 0xFF),
+        m_words.Append(m_wordStore.Make(wordKey, m_nPageIndex, m_nLineNumber, static_cast<unsigned>(start & 0xFF),
                                         static_cast<unsigned>(last & 0xFF)));
     }
-    m_nKey = lineKey.sum;
+    m_nKey = lineSum;
 }
 
 int CSLine::Match(CDataItem* other)

@@ -41,6 +41,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kSource = "CQVProjectConverter";
+// The transcripts' lines kept from their imports for the annotation step (about 100 KB a
+// transcript of 1,000 lines); past it the step decodes the transcripts' pages again.
+constexpr size_t kKeptLinesBudget = size_t(64) << 20;
 const char* const kImporting = "Importing Quorvane Project: ";
 const char* const kOpening = "Opening Kestrin Database";
 const char* const kInitializing = "Initializing";
@@ -634,6 +637,8 @@ bool CQVProjectConverter::Initialize()
         m_pTranscriptParser = std::make_unique<CTranscriptQVFileParser>(db, com, plain);
         if (m_pIntent)
             m_pTranscriptParser->SetDeferredSyncs(&m_deferredSyncs);
+        // The annotation step aligns each transcript's lines as its import wrote them.
+        m_pTranscriptParser->KeepCaseTranscriptLines(kKeptLinesBudget);
         Step(2, kInitializing);
         m_pAnnotationParser = std::make_unique<CAnnotationQVFileParser>(db, com, plain, m_pProcInfoMgr);
         m_pCaseIniParser = std::make_unique<CQVTCaseIniQVFileParser>(db, com, plain, m_pProcInfoMgr);

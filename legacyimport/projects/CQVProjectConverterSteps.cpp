@@ -305,7 +305,7 @@ bool CQVProjectConverter::ImportAnnotationFiles(const std::map<QVFC::LIdent, uin
         const int result = m_pAnnotationParser->ParseFile(
             file, m_pIssueMap ? *m_pIssueMap : noIssues, record.m_strFileName + ".txt", record.m_nLinesPerPage,
             record.m_nFirstPage, record.m_strTextFilePath, record.m_strCaseTranscriptPath, record.m_nCaseTranscriptId,
-            *m_pImportingUser, userMap);
+            *m_pImportingUser, userMap, record.m_pCaseTranscriptLines);
         if (result != 0) {
             const std::string text =
                 Printf("The annotations for transcript file %s could not be read and were not imported.",

@@ -42,13 +42,14 @@ CAnnotationQVFileParser::~CAnnotationQVFileParser() = default;
 int CAnnotationQVFileParser::ParseFile(const std::string& path, const std::map<uint32_t, uint32_t>& issueMap,
                                        const std::string& fileName, int linesPerPage, int firstPage,
                                        const std::string& oldTextPath, const std::string& caseTranscriptPath,
-                                       uint32_t caseTranscriptId, const CKestrinUser& user, const UserMap* userMap)
+                                       uint32_t caseTranscriptId, const CKestrinUser& user, const UserMap* userMap,
+                                       std::shared_ptr<const SWrittenLines> caseTranscriptLines)
 {
     if (!Open(path))
         return eFileOpenError;
     m_pUserMap = userMap;
     m_pSynchronizer = std::make_unique<CAnnotationSynchronizer>();
-    m_pSynchronizer->Init(oldTextPath.c_str(), caseTranscriptPath.c_str());
+    m_pSynchronizer->Init(oldTextPath.c_str(), caseTranscriptPath.c_str(), std::move(caseTranscriptLines));
     m_nRecords = CountRecords('a');
     m_pIssueMap = &issueMap;
     m_nDefaultOwner = static_cast<uint32_t>(user.GetUserId());

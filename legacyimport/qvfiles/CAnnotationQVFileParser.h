@@ -21,6 +21,7 @@ class CAnnotationSynchronizer;
 class CBasicAnnotationQuerySet;
 class CKestrinUser;
 class CTransaction;
+struct SWrittenLines;
 namespace ProcInfoMgmt {
 class IProcessInformationMgr;
 }
@@ -39,11 +40,12 @@ public:
 
     // 4 when the file cannot be opened, 1 when the case will not take annotations, else the
     // parse's code. issueMap: old issue number -> case issue id; fileName names the transcript
-    // in messages; userMap (may be null): repository user -> case user.
+    // in messages; userMap (may be null): repository user -> case user; caseTranscriptLines (may
+    // be null): the case transcript's lines as its import wrote them (see CAnnotationSynchronizer).
     int ParseFile(const std::string& path, const std::map<uint32_t, uint32_t>& issueMap, const std::string& fileName,
                   int linesPerPage, int firstPage, const std::string& oldTextPath,
                   const std::string& caseTranscriptPath, uint32_t caseTranscriptId, const CKestrinUser& user,
-                  const UserMap* userMap);
+                  const UserMap* userMap, std::shared_ptr<const SWrittenLines> caseTranscriptLines = nullptr);
     int ParseLine(const std::string& line) override;
     // Writes the record just ended; 6 when the case will not take annotations, else 0.
     int HandleEndAnnotationSectionTag();

@@ -4,6 +4,7 @@
 #include "casedata/DataUtilityInterfaces.h"
 #include "legacyimport/qvfiles/CIProgressCXHandler.h"
 
+#include <cstddef>
 #include <string>
 
 class CDeferredSyncs;
@@ -27,6 +28,9 @@ public:
     // The conversion's creation puts the transcripts' files on the disk once before its last
     // commit (CKestrinDataUtility::SetDeferredSyncs); null syncs each import's.
     void SetDeferredSyncs(CDeferredSyncs* deferred) { m_pDeferredSyncs = deferred; }
+    // Records take their new transcript's lines (m_pCaseTranscriptLines) until the lines kept
+    // reach budget bytes of text in all; later ones are read from their files. 0 keeps none.
+    void KeepCaseTranscriptLines(size_t budget) { m_nLinesBudget = budget; }
 
     void SetValues(int, int, int, int) override {}
     // Keeps the text and steps by the amount with it.
@@ -41,5 +45,6 @@ private:
 
     CKestrinDB* m_pDatabase;
     CDeferredSyncs* m_pDeferredSyncs = nullptr;
+    size_t m_nLinesBudget = 0;
     std::string m_strLastText = "Importing Transcript: ";
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct SWrittenLines;
+
 struct QVFileTranscriptData {
     // Cleared when the text import could not pre-parse, convert or write the transcript; later
     // steps pass over the record.
@@ -30,6 +32,9 @@ struct QVFileTranscriptData {
     uint32_t m_nCaseTranscriptId = 0;
     // The name the text import gave back (its GUID); the annotation step adds ".txt" in messages.
     std::string m_strFileName;
+    // The converted transcript's lines as its import wrote them, when the converter keeps them
+    // (null otherwise): the annotation step aligns them without decoding the file again.
+    std::shared_ptr<const SWrittenLines> m_pCaseTranscriptLines;
 };
 
 using QVFileTranscriptList = std::vector<std::unique_ptr<QVFileTranscriptData>>;

@@ -52,6 +52,9 @@ public:
     int Current() const { return m_cur; }
     int Previous() const { return m_prev; }
     int Next() const { return m_next; }
+    // The character after the next one while the buffer holds it, else -1: a look that far
+    // ahead without moving (and without a refill).
+    int AfterNext() const { return m_pos + 2 <= m_last ? ByteAt(m_pos + 2) : -1; }
     int Advanced() const { return m_advanced; }
     int TabWidth() const { return m_tabWidth; }
     bool AtEnd() const { return m_atEnd; }

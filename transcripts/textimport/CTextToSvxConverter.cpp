@@ -112,6 +112,21 @@ bool CTextToSvxConverter::SkipVideoStartPoints(XFile& input)
     return input.Seek(static_cast<int64_t>(end), XFile::begin) == static_cast<int64_t>(end);
 }
 
+namespace {
+// What CheckInput counts a unit as: 0 a blank or a line or page break, 1 binary, 2 text.
+struct SByteClasses {
+    uint8_t of[256] = {};
+    constexpr SByteClasses()
+    {
+        for (int c = 0; c < 256; ++c)
+            of[c] = c < 0x20 || c == 0x7F ? 1 : 2;
+        for (unsigned char c : {' ', '\t', '\r', '\n', '\f', '\x1A'})
+            of[c] = 0;
+    }
+};
+constexpr SByteClasses kByteClass;
+} // namespace
+
 std::vector<std::string> CTextToSvxConverter::CheckInput(XFile& input, const std::string& path)
 {
     std::vector<std::string> warnings;
@@ -122,8 +137,10 @@ std::vector<std::string> CTextToSvxConverter::CheckInput(XFile& input, const std
     int utf16 = 0; // 1 little-endian, 2 big-endian
     unsigned char chunk[65536];
     int held = -1; // a UTF-16 unit's first byte
+    uint64_t byClass[3] = {0, 0, 0}; // the byte road past the mark's place, by kByteClass
     for (int got; (got = input.Read(chunk, sizeof chunk)) > 0;) {
-        for (int i = 0; i < got; ++i, ++bytes) {
+        int i = 0;
+        for (; i < got && (utf16 || bytes < 2); ++i, ++bytes) {
             const unsigned char b = chunk[i];
             if (bytes == 1 && utf16 == 0 && ((chunk[0] == 0xFF && b == 0xFE) || (chunk[0] == 0xFE && b == 0xFF))) {
                 // Only when the mark's first byte is in this chunk, which it is for the first read.
@@ -150,7 +167,16 @@ std::vector<std::string> CTextToSvxConverter::CheckInput(XFile& input, const std
             else
                 ++text;
         }
+        // Single bytes once no byte-order mark can come: one look-up a byte, the same counts.
+        units += static_cast<uint64_t>(got - i);
+        for (; i < got; ++i, ++bytes) {
+            const unsigned char b = chunk[i];
+            ++byClass[kByteClass.of[b]];
+            zeros[bytes % 2] += b == 0;
+        }
     }
+    binary += byClass[1];
+    text += byClass[2];
     input.Seek(0, XFile::begin);
     auto say = [&](const char* what) {
         warnings.push_back("The transcript text file \"" + path + "\" " + what);
@@ -288,6 +314,8 @@ bool CTextToSvxConverter::Run(bool legacy)
         return false;
     }
     m_aborted = false;
+    if (m_keptLines)
+        *m_keptLines = SWrittenLines();
     bool ok = false;
     XFile input;
     std::unique_ptr<CBaseTXPreParser> pre;
@@ -362,6 +390,11 @@ bool CTextToSvxConverter::Run(bool legacy)
         pre.reset();
     }
     DropLines();
+    if (m_keptLines) {
+        m_keptLines->whole = ok;
+        if (!ok)
+            m_keptLines->pages.clear();
+    }
     if (!ok && m_dialogs && !m_aborted)
         m_dialogs->ShowPendingError();
     return ok;
@@ -393,7 +426,14 @@ bool CTextToSvxConverter::AddLine(const std::string& text, const std::string& ti
     m_firstLine = m_lastLine = nullptr; // the page owns the chain now
     m_header.clear();
     m_footer.clear();
-    return m_writer.WritePage(page, -1);
+    if (!m_writer.WritePage(page, -1))
+        return false;
+    if (m_keptLines) {
+        std::vector<std::string>& texts = m_keptLines->pages.emplace_back();
+        for (const QVFC::CNumberedLine* line = page.GetFirstLine(); line; line = line->GetNext())
+            texts.push_back(line->GetText());
+    }
+    return true;
 }
 
 bool CTextToSvxConverter::Finish()

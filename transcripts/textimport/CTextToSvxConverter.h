@@ -6,6 +6,7 @@
 #include "foundation/settings/CZelSettings.h"
 #include "transcripts/textimport/CBaseTXPreParser.h"
 #include "transcripts/file/CTXWriteFile.h"
+#include "transcripts/textimport/SWrittenLines.h"
 
 #include <cstdint>
 #include <map>
@@ -38,6 +39,8 @@ public:
         m_interactive = interactive;
     }
     void SetTranscriptName(const std::string& name) { m_transcriptName = name; }
+    // Each Convert first empties what it is given and fills it with the pages it writes.
+    void KeepWrittenLines(SWrittenLines* into) { m_keptLines = into; }
 
     // False when the options were never set, on any failure (a cut-off text included) and when
     // the person cancelled. What CheckInput says of the input is logged as warnings and kept
@@ -116,4 +119,5 @@ protected:
     std::string m_transcriptName;
     std::vector<std::string> m_warnings;
     CBaseTXPreParser* m_preParser = nullptr; // while converting
+    SWrittenLines* m_keptLines = nullptr;
 };

@@ -425,6 +425,13 @@ int CTranscriptTokenizer::RuleAbbreviation(STextToken& token)
         m_input->Rewind();
         return 0;
     };
+    // A first group is one or two letters and a period: nearly every word shows it is none
+    // before a step (where the character two ahead is unknown, the steps below decide).
+    if (IsLetter(Cur()) && Nxt() != '.') {
+        const int third = m_input->AfterNext();
+        if (!IsLetter(Nxt()) || (third >= 0 && third != '.'))
+            return fail();
+    }
     int groups = 0;
     while (IsLetter(Cur())) {
         int letters = 0;

@@ -4,6 +4,7 @@
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/file/CTranscriptPoint.h"
 #include "transcripts/textimport/IExhibitCollection.h"
+#include "transcripts/textimport/SWrittenLines.h"
 #include "casedata/tests/engines/ImportCase.h"
 
 #include <functional>
@@ -297,8 +298,14 @@ TEST_P(TextImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
             CItemEvents events;
             CExhibits exhibits;
             utility->ClearErrors();
+            SWrittenLines kept;
+            utility->KeepWrittenLines(&kept);
             const SResult r = import(*utility, errors, &exhibits);
+            utility->KeepWrittenLines(nullptr);
             ASSERT_TRUE(r.ok) << Errors();
+            // The pages just written stand for the case's file only when it is the one they made.
+            EXPECT_EQ(kept.whole, !committed);
+            EXPECT_EQ(kept.pages.size(), committed ? 0u : 2u);
             EXPECT_EQ(Errors(), "");
             EXPECT_TRUE(errors.reports.empty());
             EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), ++transcripts);

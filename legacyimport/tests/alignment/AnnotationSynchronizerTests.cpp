@@ -4,6 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/tests/support/TxBuilder.h"
+#include "transcripts/textimport/SWrittenLines.h"
 
 #include <gtest/gtest.h>
 
@@ -308,4 +309,40 @@ TEST(AnnotationSynchronizer, GapsBetweenMatchedRunsAreAlignedOnTheirOwn)
         partners.push_back(found);
     }
     EXPECT_EQ(partners, (std::vector<int>{0, -1, 2, 3, -1, 5, 6}));
+}
+
+// The converted transcript's lines as its import kept them stand in for its pages: the file
+// here holds other lines, so a range shows which were aligned. Lines not whole, or of another
+// number of pages than the file's, are not taken.
+TEST(AnnotationSynchronizer, LinesKeptByTheImportStandInForTheFilesPages)
+{
+    const std::vector<std::string> old = {"alpha beta", "gamma delta", "epsilon"};
+    const Pages filePages = {{"one two"}, {"three"}};
+    auto kept = [](Pages pages, bool whole) {
+        auto lines = std::make_shared<SWrittenLines>();
+        lines->pages = std::move(pages);
+        lines->whole = whole;
+        return lines;
+    };
+    std::string fromFile;
+    {
+        Sync sync(Joined(old), filePages);
+        ASSERT_TRUE(sync.Init());
+        fromFile = Range(*sync, 1, 0, 1, 5);
+    }
+    const struct {
+        const char* name;
+        std::shared_ptr<SWrittenLines> lines;
+        std::string expected;
+    } cases[] = {
+        {"taken", kept({{"alpha beta"}, {"gamma delta", "epsilon"}}, true), P(1, 1, 0) + "-" + P(1, 1, 5)},
+        {"not whole", kept({{"alpha beta"}, {"gamma delta", "epsilon"}}, false), fromFile},
+        {"other page count", kept({{"alpha beta"}, {"gamma delta"}, {"epsilon"}}, true), fromFile},
+    };
+    ASSERT_NE(cases[0].expected, fromFile);
+    for (const auto& c : cases) {
+        Sync sync(Joined(old), filePages);
+        ASSERT_TRUE(sync->Init(sync.OldPath().c_str(), sync.NewPath().c_str(), c.lines)) << c.name;
+        EXPECT_EQ(Range(*sync, 1, 0, 1, 5), c.expected) << c.name;
+    }
 }

@@ -215,6 +215,7 @@ TEST(SLine, WordsFollowTheDelimiters)
         {"Yes, sir.", {{0, 2}, {5, 7}}},
         {"  Q.\tWhere?", {{2, 2}, {5, 9}}},
         {std::string(300, 'w'), {{0, 299 & 0xFF}}},
+        {"caf\xE9 \x80\xFF-x, ok", {{0, 3}, {5, 8}, {11, 12}}}, // bytes above 127 count as negative
     };
     for (const auto& c : cases) {
         CSQVLine line(c.text, 2, 7);
@@ -237,6 +238,12 @@ TEST(SLine, WordsFollowTheDelimiters)
     EXPECT_EQ(word->GetEndColumn(), 43u);
     EXPECT_EQ(word->GetKey(), ComputeTextKey(std::string(128, 'w'))) << "the word's text is its first 128 characters";
     EXPECT_EQ(longLine.GetKey(), ComputeTextKey(std::string(300, 'w'))) << "the line's key is over all of it";
+    // Words after a long one: the line's key still counts every character before them.
+    const std::string longFirst = std::string(200, 'w') + " ab.cd";
+    CSQVLine mixed(longFirst, 0, 1);
+    EXPECT_EQ(static_cast<CSWord*>(mixed.GetWords().GetHead()->m_pItem)->GetKey(), ComputeTextKey(std::string(128, 'w')));
+    EXPECT_EQ(static_cast<CSWord*>(mixed.GetWords().GetTail()->m_pItem)->GetKey(), ComputeTextKey("cd"));
+    EXPECT_EQ(mixed.GetKey(), ComputeTextKey(longFirst));
 }
 
 TEST(SLine, WordAtColumn)

@@ -104,6 +104,32 @@ TEST(TxCodec, AReusedEngineCodesEachInputAsAFreshOne)
     }
 }
 
+// The coder's choices are part of every transcript file's bytes: another match of the same
+// length decodes as well but changes the file. Checksums of the coded bytes of inputs with short
+// and longest matches, runs and refills of the dictionary.
+TEST(TxCodec, CodedBytesStayAsTheyWere)
+{
+    const struct {
+        std::string input;
+        size_t size;
+        uLong crc;
+    } cases[] = {
+        {Text(3000), 182, 0xd31825cfu},
+        {Text(20000), 424, 0x97976363u},
+        {std::string(1000, 'z'), 13, 0xa2a6440bu},
+        {std::string(300, '\0'), 11, 0xb57334dfu},
+        {Random(9000, 4) + Text(9000), 9473, 0xcd404ddbu},
+        {"abcabcabcabd", 13, 0x74cf4ed0u},
+        {Text(8193) + std::string(700, ' ') + Text(500), 327, 0x5439219fu},
+    };
+    for (const auto& c : cases) {
+        const std::string coded = txtest::Lh5(c.input);
+        EXPECT_EQ(coded.size(), c.size) << c.input.size();
+        EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(coded.data()), static_cast<uInt>(coded.size())), c.crc)
+            << c.input.size();
+    }
+}
+
 TEST(TxCodec, ChunksAndMatchesAcrossThem)
 {
     for (size_t size : {8192u, 8193u}) {

@@ -58,6 +58,15 @@ void SetPlainOptions(CTextToSvxConverter& c, int firstPage = 1)
     c.SetOptions(false, 25, firstPage, 0, 1, 0, 1, 0x7fffffff, 0);
 }
 
+// The text written to folder/in.txt, to be converted into folder/in.body with the plain options.
+void PlainConversionOf(CTextToSvxConverter& c, const TestFolder& folder, const std::string& text)
+{
+    TestFolder::Write(folder / "in.txt", text);
+    c.SetInputPath(folder / "in.txt");
+    c.SetOutputPath(folder / "in.body");
+    SetPlainOptions(c);
+}
+
 // "printed number:line text [note]|..." of every page of a transcript file.
 std::vector<std::string> PagesOf(const std::string& path)
 {
@@ -148,11 +157,8 @@ TEST(TextConverter, TextBecomesATranscriptFile)
         {"empty", "", {}},
     };
     for (const auto& c : cases) {
-        TestFolder::Write(folder / "in.txt", c.text);
         CTextToSvxConverter conv;
-        conv.SetInputPath(folder / "in.txt");
-        conv.SetOutputPath(folder / "in.body");
-        SetPlainOptions(conv);
+        PlainConversionOf(conv, folder, c.text);
         ASSERT_TRUE(conv.Convert()) << c.name;
         EXPECT_EQ(conv.GetPagesFound(), static_cast<int>(c.pages.size())) << c.name;
         CTXAuxData aux;
@@ -162,6 +168,58 @@ TEST(TextConverter, TextBecomesATranscriptFile)
                                               nullptr, false))
             << c.name;
         EXPECT_EQ(PagesOf(folder / "in.ptx"), c.pages) << c.name;
+    }
+}
+
+// A reader of the new transcript may take the lines its conversion kept instead of decoding its
+// pages: they must be the file's own, page by page, and none unless the conversion succeeded.
+TEST(TextConverter, KeptLinesAreTheWrittenFilesLines)
+{
+    Home home;
+    TestFolder folder;
+    std::string codePage = NumberedPage(1, true);
+    codePage.replace(codePage.find("page 1 line 3"), 13, "caf\xE9 \x93said\x94 \x80 5");
+    const struct {
+        const char* name;
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {"form feeds", NumberedPage(1, true) + NumberedPage(2, true) + NumberedPage(3, true), true},
+        {"time stamps", NumberedPage(1, true, "10:31") + NumberedPage(2, false, "10:32"), true},
+        {"code page", codePage + NumberedPage(2, true), true},
+        {"empty", "", true},
+        {"cut off", NumberedPage(1, true) + std::string(12000, ' ') + std::string(20000, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        CTextToSvxConverter conv;
+        PlainConversionOf(conv, folder, c.text);
+        SWrittenLines kept;
+        kept.pages.assign(1, {"left from before"});
+        conv.KeepWrittenLines(&kept);
+        EXPECT_EQ(conv.Convert(), c.whole) << c.name;
+        EXPECT_EQ(kept.whole, c.whole) << c.name;
+        if (!c.whole) {
+            EXPECT_TRUE(kept.pages.empty()) << c.name;
+            continue;
+        }
+        CTXAuxData aux;
+        CRawTXFile writer(home.manager);
+        ASSERT_TRUE(writer.FinalizeTranscript((folder / "in.body").c_str(), (folder / "in.ptx").c_str(), 1, aux, true,
+                                              nullptr, false))
+            << c.name;
+        std::vector<std::vector<std::string>> fileLines;
+        CTXFile file;
+        ASSERT_TRUE(file.Open((folder / "in.ptx").c_str(), nullptr)) << c.name;
+        for (int i = 0; i < file.GetPageCount(); ++i) {
+            CTranscriptPage* page = file.GetPage(i);
+            ASSERT_NE(page, nullptr) << c.name;
+            std::vector<std::string>& lines = fileLines.emplace_back();
+            for (CNumberedLine* line = page->GetFirstLine(); line; line = line->GetNext())
+                lines.emplace_back(line->GetText());
+            file.ReleasePage(page);
+        }
+        EXPECT_EQ(kept.pages, fileLines) << c.name;
+        EXPECT_EQ(kept.pages.size(), static_cast<size_t>(conv.GetPagesFound())) << c.name;
     }
 }
 
@@ -175,11 +233,20 @@ TEST(TextConverter, TextsThatAreNoneAreWarnedOf)
         random += static_cast<char>(x >> 23);
     }
     const std::string page = NumberedPage(1, true);
+    // 70,000 bytes, over one read of the check, the last ones control bytes and DELs.
+    auto controlsAtTheEnd = [](size_t controls) {
+        std::string s(70000 - controls, 'a');
+        for (size_t i = 0; i < controls; ++i)
+            s += i % 2 ? '\x7f' : '\x01';
+        return s;
+    };
     const struct {
         const char* name;
         std::string bytes;
         const char* warning; // the end of the message; null: none
     } cases[] = {
+        {"one control byte in twenty", controlsAtTheEnd(3500), nullptr},
+        {"more than one in twenty", controlsAtTheEnd(3501), "does not look like text: it holds binary data."},
         {"empty", "", "is empty."},
         {"form feeds", "\f\f\f\f", "holds no text, only blanks, line breaks or page breaks."},
         {"blanks and breaks", " \r\n\f\t\n  \x1a", "holds no text, only blanks, line breaks or page breaks."},

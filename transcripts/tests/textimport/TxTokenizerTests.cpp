@@ -75,6 +75,10 @@ TEST(TranscriptTokenizer, RulesAndFlags)
         {"Mr.", "11:Mr|13:./8|END"},
         {"U.S.", "9:U.S.|END"},
         {"Ph.D.", "9:Ph.D.|END"},
+        // groups of one or two letters and a period, at least two
+        {"a.b. ab.c. abc.d. a-b. ab-c. a.",
+         "9:a.b.|14: |9:ab.c.|14: |11:abc|13:./8|11:d|13:./8|14: |11:a-b|13:./8|14: |11:ab-c|13:./8|14: |11:a|13:./8|END"},
+        {"U.S.A Ab.", "11:U|13:./8|11:S|13:./8|11:A|14: |11:Ab|13:./8|END"},
         {"RE-CROSS", "11:RE-CROSS|END"},
         {"lawyers'", "11:lawyers'|END"},
         {"don't", "11:don't|END"},
