@@ -141,13 +141,27 @@ TEST_P(NavigationCategories, ANewCaseTakesTheFixedRowsTheOneByOneRoadWrites)
                              r.GetParentId().str());
         return out;
     };
+    // The ids in the order of their generated keys: the order the rows were written in.
+    auto written = [&] {
+        std::map<CString, CNavigationCategoryDetailData> loaded;
+        EXPECT_TRUE(Set(&m_db, Set::AllFields(), nullptr, Set::ByOrder()).LoadAll(loaded));
+        std::map<long, std::string> byKey;
+        for (const auto& [id, r] : loaded)
+            byKey[static_cast<long>(r.GetFauxKestrinDBType())] = id.str();
+        std::vector<std::string> out;
+        for (const auto& [key, id] : byKey)
+            out.push_back(id);
+        return out;
+    };
     const std::vector<Row> oneByOne = rows();
+    const std::vector<std::string> oneByOneOrder = written();
     ASSERT_EQ(12u, oneByOne.size());
 
     Exec("DELETE FROM NavigationCategory");
     ASSERT_TRUE(CNavigationCategoryManager(&m_db).AddFixedCategoriesToNewCase());
     EXPECT_EQ(12, Count("NavigationCategory"));
     EXPECT_EQ(oneByOne, rows());
+    EXPECT_EQ(oneByOneOrder, written());
 
     Exec("DELETE FROM NavigationCategory WHERE NC_Name <> 'Documents'");
     Exec("UPDATE NavigationCategory SET NC_Name = 'Docs', NC_Flags = 1, NC_GeneralOrder = 40");
