@@ -336,7 +336,7 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   }
 
   if (ok && !QVNavigationCategory::CNavigationCategoryManager(this)
-                 .AddFixedCategoriesToDatabase()) {
+                 .AddFixedCategoriesToNewCase()) {
     LogCreationError("Failed to add the initial rows of " +
                          GetTableName(KS::NAVIGATIONCATEGORY),
                      kSignature);

@@ -13,6 +13,7 @@
 #include "repositorydb/model/MachineIdentity.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace KS = KestrinSchema;
 
@@ -104,6 +105,49 @@ bool CNavigationCategoryManager::AddFixedCategoriesToDatabase()
         return false;
     }
     return ok;
+}
+
+bool CNavigationCategoryManager::AddFixedCategoriesToNewCase()
+{
+    if (!m_pDB) {
+        CXLOG_REPORT(CXLOG_ERROR, "DB not valid");
+        return false;
+    }
+    IKestrinDB& db = *m_pDB;
+    const std::string table = db.GetTableName(KS::NAVIGATIONCATEGORY);
+    auto field = [&](int f) { return db.GetFieldName(KS::NAVIGATIONCATEGORY, f); };
+    // The id is no key the table enforces: only a table holding no row at all takes the twelve
+    // at once (at most one row read); any other goes one by one.
+    _variant_t held;
+    if (!db.ExecuteScalar("SELECT CASE WHEN EXISTS (SELECT 1 FROM " + table + ") THEN 1 ELSE 0 END", {}, held) ||
+        held.IsNullOrEmpty() || held.ToInt64() != 0)
+        return AddFixedCategoriesToDatabase();
+    // The rows AddFixed writes into a table without their ids: the insert, and an update giving
+    // the same name and flags again, which changes nothing.
+    std::string sql = "INSERT INTO " + table + " (" + field(1) + ", " + field(2) + ", " + field(6) + ", " + field(7) +
+                      ") VALUES ";
+    std::vector<_variant_t> values;
+    values.reserve(4 * std::size(kFixedWriteOrder));
+    for (int position : kFixedWriteOrder) {
+        const FixedIDs::SFixed& f = FixedIDs::At(position);
+        sql += values.empty() ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+        values.emplace_back(CString(f.id).str());
+        values.emplace_back(CString(f.name).str());
+        values.emplace_back(static_cast<int32_t>(f.order));
+        values.emplace_back(static_cast<int32_t>(static_cast<int>(f.flags)));
+    }
+    try {
+        CTransaction transaction(m_pDB);
+        std::string error;
+        if (db.ExecuteNoRecords(sql, values, &error)) {
+            CCorvantisDBCreator::ReachedStep("NavigationCategory row");
+            if (transaction.Commit())
+                return true;
+        }
+    } catch (const ado::ComError&) {
+        // Taken below, one category at a time, with each one's own error.
+    }
+    return AddFixedCategoriesToDatabase();
 }
 
 bool CNavigationCategoryManager::AddNavigationCategory(CNavigationCategoryDetailData& record,

@@ -28,6 +28,9 @@ public:
     bool AddFixed(const CString& id, const CString& name, int order, int flags);
     // All twelve, each whether or not another failed; true when all succeeded.
     bool AddFixedCategoriesToDatabase();
+    // The same rows into a case just made: one statement for all twelve into a table without
+    // rows, the one-by-one road above for any other table or when that statement is refused.
+    bool AddFixedCategoriesToNewCase();
 
     // Assignment 0 none, 1 the custom properties of the data type to clone, 2 all of them.
     bool AddNavigationCategory(CNavigationCategoryDetailData& record, unsigned customPropAssignment,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -123,6 +124,55 @@ TEST_P(NavigationCategories, FixedCategoriesAreWrittenOnceAndRewrittenInPlace)
     EXPECT_FALSE(CNavigationCategoryManager(nullptr).AddFixedCategoriesToDatabase());
     EXPECT_EQ(1, Lines("DB not valid"));
     EXPECT_EQ(0L, Set::GetCustomCategoryCount(&m_db));
+}
+
+// A new case takes the twelve by one statement: the rows the one-by-one road writes. Where one
+// of them is there already (the table does not refuse a second row of an id) the one-by-one road
+// writes them, the one there given its name and flags again and keeping its order.
+TEST_P(NavigationCategories, ANewCaseTakesTheFixedRowsTheOneByOneRoadWrites)
+{
+    using Row = std::tuple<std::string, std::string, uint32_t, int, std::string>;
+    auto rows = [&] {
+        std::map<CString, CNavigationCategoryDetailData> loaded;
+        EXPECT_TRUE(Set(&m_db, Set::AllFields(), nullptr, Set::ByOrder()).LoadAll(loaded));
+        std::vector<Row> out;
+        for (const auto& [id, r] : loaded)
+            out.emplace_back(id.str(), r.GetName().str(), r.GetFlags(), static_cast<int>(r.GetOrder()),
+                             r.GetParentId().str());
+        return out;
+    };
+    // The ids in the order of their generated keys: the order the rows were written in.
+    auto written = [&] {
+        std::map<CString, CNavigationCategoryDetailData> loaded;
+        EXPECT_TRUE(Set(&m_db, Set::AllFields(), nullptr, Set::ByOrder()).LoadAll(loaded));
+        std::map<long, std::string> byKey;
+        for (const auto& [id, r] : loaded)
+            byKey[static_cast<long>(r.GetFauxKestrinDBType())] = id.str();
+        std::vector<std::string> out;
+        for (const auto& [key, id] : byKey)
+            out.push_back(id);
+        return out;
+    };
+    const std::vector<Row> oneByOne = rows();
+    const std::vector<std::string> oneByOneOrder = written();
+    ASSERT_EQ(12u, oneByOne.size());
+
+    Exec("DELETE FROM NavigationCategory");
+    ASSERT_TRUE(CNavigationCategoryManager(&m_db).AddFixedCategoriesToNewCase());
+    EXPECT_EQ(12, Count("NavigationCategory"));
+    EXPECT_EQ(oneByOne, rows());
+    EXPECT_EQ(oneByOneOrder, written());
+
+    Exec("DELETE FROM NavigationCategory WHERE NC_Name <> 'Documents'");
+    Exec("UPDATE NavigationCategory SET NC_Name = 'Docs', NC_Flags = 1, NC_GeneralOrder = 40");
+    ASSERT_TRUE(CNavigationCategoryManager(&m_db).AddFixedCategoriesToNewCase());
+    std::vector<Row> kept = oneByOne;
+    for (Row& r : kept)
+        if (std::get<1>(r) == "Documents")
+            std::get<3>(r) = 40;
+    EXPECT_EQ(12, Count("NavigationCategory"));
+    EXPECT_EQ(kept, rows());
+    EXPECT_FALSE(CNavigationCategoryManager(nullptr).AddFixedCategoriesToNewCase());
 }
 
 // A restriction by id finds the row whether the id comes braced or bare, in either case; the
