@@ -829,9 +829,51 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // in the cache. Longer lists' rows are gathered first: where a list starts in a document
     // before the last one of the list before, as each of several words' lists does (a prefix's),
     // they are put in the file's order before their ranges (see below).
+    // A phrase's one-hit lists come by the thousand, a document's together: a stretch of them is
+    // gathered from their words' tables (each asked for once, not once a hit) and ranged in one
+    // call, its lock taken once, so that a document's hits share its page rows as one run.
+    // Returns the list past the stretch (from itself when hits[from] is no such list).
+    struct SHeldTable {
+        uint32_t wordId;
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+    };
+    std::vector<SHeldTable> heldTables;
+    auto oneHitStretch = [&](size_t from) {
+        constexpr size_t kStretch = 16384; // lists between cancel tests
+        size_t at = from;
+        const size_t end = std::min(hits.size(), from + kStretch);
+        for (; at < end; ++at) {
+            CMainHitRangeRow* main = hits[at]->MainRange();
+            if (!main || main->Last() != main->First())
+                break;
+            if (within(hits[at]) == 0)
+                continue;
+            auto held = std::find_if(heldTables.begin(), heldTables.end(),
+                                     [&](const SHeldTable& t) { return t.wordId == main->WordId(); });
+            if (held == heldTables.end())
+                held = heldTables.insert(heldTables.end(), {main->WordId(), GetWordIndexFile(main->WordId())});
+            TLookupTable<SWordIndexRow>* table = held->table.get();
+            // As HeldRows: the list's one row when its table has it.
+            const uint64_t rows = table && main->First() < table->GetCount() ? 1 : 0;
+            const uint8_t* data = rows ? table->GetData() + uint64_t(main->First()) * SWordIndexRow::kSize : nullptr;
+            const size_t k = out.size();
+            out.resize(k + 1);
+            main->FillHitResults(data, rows, 0, 1, out.data() + k, this);
+        }
+        room(out.size());
+        return at;
+    };
     constexpr uint64_t kGatheredListRows = 8;
     if (!fresh || hits.size() < 2 || total < kGatheredListRows * hits.size()) {
-        for (const WordHitsPtr& list : hits) {
+        for (size_t i = 0; i < hits.size();) {
+            const size_t written = out.size();
+            if (const size_t past = oneHitStretch(i); past > i) {
+                i = past;
+                if (!take(written, out.size()))
+                    return ESCR_CANCELLED;
+                continue;
+            }
+            const WordHitsPtr& list = hits[i++];
             if (direct(list)) {
                 if (cancelled()) {
                     write(out.size()); // the rows so far
@@ -839,7 +881,6 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 }
                 continue;
             }
-            const size_t written = out.size();
             gather(list);
             if (!take(written, out.size()))
                 return ESCR_CANCELLED;
