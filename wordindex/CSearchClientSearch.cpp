@@ -838,6 +838,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         std::shared_ptr<TLookupTable<SWordIndexRow>> table;
     };
     std::vector<SHeldTable> heldTables;
+    CMainHitRangeRow::SDocMemo docMemo;
     auto oneHitStretch = [&](size_t from) {
         constexpr size_t kStretch = 16384; // lists between cancel tests
         size_t at = from;
@@ -858,7 +859,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             const uint8_t* data = rows ? table->GetData() + uint64_t(main->First()) * SWordIndexRow::kSize : nullptr;
             const size_t k = out.size();
             out.resize(k + 1);
-            main->FillHitResults(data, rows, 0, 1, out.data() + k, this);
+            main->FillHitResults(data, rows, 0, 1, out.data() + k, this, &docMemo);
         }
         room(out.size());
         return at;
