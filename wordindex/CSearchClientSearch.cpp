@@ -825,10 +825,6 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         onlyEncoded = true;
         return true;
     };
-    // Lists of a few hits each (a phrase's are of one) are taken one by one while their rows are
-    // in the cache. Longer lists' rows are gathered first: where a list starts in a document
-    // before the last one of the list before, as each of several words' lists does (a prefix's),
-    // they are put in the file's order before their ranges (see below).
     // A phrase's one-hit lists come by the thousand, a document's together: a stretch of them is
     // gathered from their words' tables (each asked for once, not once a hit) and ranged in one
     // call, its lock taken once, so that a document's hits share its page rows as one run.
@@ -864,6 +860,10 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         room(out.size());
         return at;
     };
+    // Lists of a few hits each are taken one by one (a phrase's one-hit lists in stretches) while
+    // their rows are in the cache. Longer lists' rows are gathered first: where a list starts in a
+    // document before the last one of the list before, as each of several words' lists does (a
+    // prefix's), they are put in the file's order before their ranges (see below).
     constexpr uint64_t kGatheredListRows = 8;
     if (!fresh || hits.size() < 2 || total < kGatheredListRows * hits.size()) {
         for (size_t i = 0; i < hits.size();) {
