@@ -839,12 +839,18 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         constexpr size_t kStretch = 16384; // lists between cancel tests
         size_t at = from;
         const size_t end = std::min(hits.size(), from + kStretch);
+        // Room for the whole stretch at once, cut back to the rows taken after.
+        size_t k = out.size();
+        out.resize(k + (end - from));
         for (; at < end; ++at) {
             CMainHitRangeRow* main = hits[at]->MainRange();
             if (!main || main->Last() != main->First())
                 break;
-            if (within(hits[at]) == 0)
+            // As within: one hit, taken while the limit allows.
+            if (k >= m_nMaxResultRows) {
+                ++dropped;
                 continue;
+            }
             auto held = std::find_if(heldTables.begin(), heldTables.end(),
                                      [&](const SHeldTable& t) { return t.wordId == main->WordId(); });
             if (held == heldTables.end())
@@ -853,10 +859,9 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             // As HeldRows: the list's one row when its table has it.
             const uint64_t rows = table && main->First() < table->GetCount() ? 1 : 0;
             const uint8_t* data = rows ? table->GetData() + uint64_t(main->First()) * SWordIndexRow::kSize : nullptr;
-            const size_t k = out.size();
-            out.resize(k + 1);
-            main->FillHitResults(data, rows, 0, 1, out.data() + k, this, &docMemo);
+            main->FillHitResults(data, rows, 0, 1, out.data() + k++, this, &docMemo);
         }
+        out.resize(k);
         room(out.size());
         return at;
     };
