@@ -415,7 +415,7 @@ void CSearchClient::RangesOfRows(IWordHits::SHitResult* rows, size_t count, SLas
     };
     for (size_t k = 0; k < count;) {
         SResultSetRow& row = rows[k].row;
-        // A list of one hit (as a phrase's are) costs less row by row than set up as a run.
+        // A document's lone row costs less row by row than set up as a run.
         if (linesAlone && k + 1 < count && row.page == 0 && row.docType != kRangeType &&
             rows[k + 1].row.localId == row.localId) {
             KeepRows(row.localId);

@@ -825,13 +825,61 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         onlyEncoded = true;
         return true;
     };
-    // Lists of a few hits each (a phrase's are of one) are taken one by one while their rows are
-    // in the cache. Longer lists' rows are gathered first: where a list starts in a document
-    // before the last one of the list before, as each of several words' lists does (a prefix's),
-    // they are put in the file's order before their ranges (see below).
+    // A phrase's one-hit lists come by the thousand, a document's together: a stretch of them is
+    // gathered from their words' tables (each asked for once, not once a hit) and ranged in one
+    // call, its lock taken once, so that a document's hits share its page rows as one run.
+    // Returns the list past the stretch (from itself when hits[from] is no such list).
+    struct SHeldTable {
+        uint32_t wordId;
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+    };
+    std::vector<SHeldTable> heldTables;
+    CMainHitRangeRow::SDocMemo docMemo;
+    auto oneHitStretch = [&](size_t from) {
+        constexpr size_t kStretch = 16384; // lists between cancel tests
+        size_t at = from;
+        const size_t end = std::min(hits.size(), from + kStretch);
+        // Room for the whole stretch at once, cut back to the rows taken after.
+        size_t k = out.size();
+        out.resize(k + (end - from));
+        for (; at < end; ++at) {
+            CMainHitRangeRow* main = hits[at]->MainRange();
+            if (!main || main->Last() != main->First())
+                break;
+            // As within: one hit, taken while the limit allows.
+            if (k >= m_nMaxResultRows) {
+                ++dropped;
+                continue;
+            }
+            auto held = std::find_if(heldTables.begin(), heldTables.end(),
+                                     [&](const SHeldTable& t) { return t.wordId == main->WordId(); });
+            if (held == heldTables.end())
+                held = heldTables.insert(heldTables.end(), {main->WordId(), GetWordIndexFile(main->WordId())});
+            TLookupTable<SWordIndexRow>* table = held->table.get();
+            // As HeldRows: the list's one row when its table has it.
+            const uint64_t rows = table && main->First() < table->GetCount() ? 1 : 0;
+            const uint8_t* data = rows ? table->GetData() + uint64_t(main->First()) * SWordIndexRow::kSize : nullptr;
+            main->FillHitResults(data, rows, 0, 1, out.data() + k++, this, &docMemo);
+        }
+        out.resize(k);
+        room(out.size());
+        return at;
+    };
+    // Lists of a few hits each are taken one by one (a phrase's one-hit lists in stretches) while
+    // their rows are in the cache. Longer lists' rows are gathered first: where a list starts in a
+    // document before the last one of the list before, as each of several words' lists does (a
+    // prefix's), they are put in the file's order before their ranges (see below).
     constexpr uint64_t kGatheredListRows = 8;
     if (!fresh || hits.size() < 2 || total < kGatheredListRows * hits.size()) {
-        for (const WordHitsPtr& list : hits) {
+        for (size_t i = 0; i < hits.size();) {
+            const size_t written = out.size();
+            if (const size_t past = oneHitStretch(i); past > i) {
+                i = past;
+                if (!take(written, out.size()))
+                    return ESCR_CANCELLED;
+                continue;
+            }
+            const WordHitsPtr& list = hits[i++];
             if (direct(list)) {
                 if (cancelled()) {
                     write(out.size()); // the rows so far
@@ -839,7 +887,6 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 }
                 continue;
             }
-            const size_t written = out.size();
             gather(list);
             if (!take(written, out.size()))
                 return ESCR_CANCELLED;

@@ -341,11 +341,13 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, HitResults& out, IWordIndex
 }
 
 void CMainHitRangeRow::FillHitResults(const uint8_t* data, uint64_t held, uint32_t from, uint32_t count, SHitResult* to,
-                                      IWordIndexFiles* files)
+                                      IWordIndexFiles* files, SDocMemo* memo)
 {
-    bool haveDoc = false;
-    uint32_t lastDoc = 0;
-    std::optional<SLookDocIdRow> doc;
+    SDocMemo own;
+    SDocMemo& m = memo ? *memo : own;
+    bool& haveDoc = m.have;
+    uint32_t& lastDoc = m.docId;
+    std::optional<SLookDocIdRow>& doc = m.doc;
     for (uint32_t index = from; index < from + count; ++index) {
         SHitResult& result = to[index - from];
         SResultSetRow& row = result.row;

@@ -278,9 +278,16 @@ public:
     // table keeps them mapped.
     const uint8_t* HeldRows(IWordIndexFiles* files, std::shared_ptr<TLookupTable<SWordIndexRow>>& table,
                             uint64_t& held);
+    // The document row looked up last, which a caller filling many lists' rows keeps between
+    // calls (a phrase's one-hit lists of a document come together).
+    struct SDocMemo {
+        bool have = false;
+        uint32_t docId = 0;
+        std::optional<SLookDocIdRow> doc;
+    };
     // GetHitResults's rows of hits from..from+count-1 into to, read from HeldRows's bytes.
     void FillHitResults(const uint8_t* data, uint64_t held, uint32_t from, uint32_t count, SHitResult* to,
-                        IWordIndexFiles* files);
+                        IWordIndexFiles* files, SDocMemo* memo = nullptr);
     CMainHitRangeRow* MainRange() override { return this; }
     bool AddHit(uint32_t index, WordHitsList& out) override;
     bool IsSameWord(IWordHits& other) override;

@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 #include "wordindex/tests/support/BuildTestSupport.h"
 #include "wordindex/tests/support/SearchTestSupport.h"
+#include "wordindex/tests/support/WordIndexTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,52 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
             std::printf("        {\"%s\", %u, 0x%016llxull, 0x%016llxull, %u},\n", t.query, count,
                         static_cast<unsigned long long>(kept.value), static_cast<unsigned long long>(file.value),
                         progress.asked);
+    }
+
+    // Under a row limit a phrase's file holds the rows of its first kept hits, each as the
+    // unlimited file has it, and the rest are reported as left out (limits inside a document's
+    // run of hits and before the last hit).
+    for (const char* query : {"\"ka kb\"", "\"k! ka\""}) {
+        ASSERT_EQ(ESCR_OK, client->InitSearch());
+        WordHitsList hits;
+        ASSERT_EQ(ESCR_OK, client->SearchInt(query, hits, nullptr, 0xFF, 0)) << query;
+        std::vector<std::pair<uint32_t, uint32_t>> first; // word and local id of each hit, in order
+        for (const WordHitsPtr& list : hits) {
+            IWordHits::HitResults rows;
+            list->GetHitResults(list->GetCount(), rows, client.get());
+            for (const IWordHits::SHitResult& r : rows)
+                first.emplace_back(r.row.wordId, r.localId);
+        }
+        hits.clear();
+        client->GetFileCache().EndSearch();
+        CSearchResultSet all;
+        all.SetName(c.dir / "all");
+        ASSERT_EQ(ESCR_OK, client->Search(query, &all, nullptr, 0xFF, nullptr, 0)) << query;
+        const std::string allBytes = witest::ReadIndexFile(all.GetName());
+        std::multiset<std::string> allRows;
+        for (size_t at = 0; at + SResultSetRow::kSize <= allBytes.size(); at += SResultSetRow::kSize)
+            allRows.insert(allBytes.substr(at, SResultSetRow::kSize));
+        for (const uint32_t limit : {uint32_t(first.size() / 2 + 1), uint32_t(first.size() - 1)}) {
+            witest::CLogScope log;
+            client->SetMaxResultRows(limit);
+            CSearchResultSet limited;
+            limited.SetName(c.dir / "limited");
+            ASSERT_EQ(ESCR_OK, client->Search(query, &limited, nullptr, 0xFF, nullptr, 0)) << query;
+            client->SetMaxResultRows(100000);
+            ASSERT_EQ(limit, limited.GetCount()) << query;
+            EXPECT_EQ(1, log.Count(std::to_string(first.size() - limit) + " hits beyond the limit of " +
+                                       std::to_string(limit) + " result rows were left out",
+                                   CXLOG_WARN))
+                << query;
+            const std::string bytes = witest::ReadIndexFile(limited.GetName());
+            std::multiset<std::pair<uint32_t, uint32_t>> written, expected(first.begin(), first.begin() + limit);
+            for (size_t at = 0; at + SResultSetRow::kSize <= bytes.size(); at += SResultSetRow::kSize) {
+                EXPECT_TRUE(allRows.count(bytes.substr(at, SResultSetRow::kSize))) << query << " row " << at;
+                const SResultSetRow row = limited.GetAt(static_cast<uint32_t>(at / SResultSetRow::kSize)).Get();
+                written.emplace(row.wordId, row.localId);
+            }
+            EXPECT_EQ(expected, written) << query << " limit " << limit;
+        }
     }
 }
 
