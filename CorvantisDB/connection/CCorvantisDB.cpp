@@ -468,6 +468,14 @@ bool CCorvantisDB::CommitWithoutWaiting(bool alone)
     return !error;
 }
 
+bool CCorvantisDB::KeepUndoInMemory()
+{
+    const auto error = ChangeDiskWait(m_pConnection, m_nTransactionLevel, &ado::IEngine::KeepUndoInMemory);
+    if (error)
+        ReportFailure("(savepoints' undo kept in memory)", *error);
+    return !error;
+}
+
 bool CCorvantisDB::WaitForDisk()
 {
     const auto error = ChangeDiskWait(m_pConnection, m_nTransactionLevel, &ado::IEngine::WaitForDisk);

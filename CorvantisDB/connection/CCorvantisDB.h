@@ -115,6 +115,9 @@ public:
     // when the engine could not. Alone: no other connection opens the database before
     // WaitForDisk, so the engine may keep it to this one meanwhile.
     bool CommitWithoutWaiting(bool alone = false);
+    // Held alone, for a writer whose savepoints undo much (IEngine::KeepUndoInMemory), until
+    // WaitForDisk. Outside a transaction; false (logged) when the engine could not.
+    bool KeepUndoInMemory();
     bool WaitForDisk();
 
 protected:

@@ -176,6 +176,10 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         m_pDatabase->CreateSqlServerDatabase(catalog, m_strServer.c_str(), m_strLinkFile.c_str(), isLocal, true,
                                              repository, haveCasesFolder ? casesFolder.c_str() : nullptr, !isLocal,
                                              !isLocal);
+        // The issue links go in under one savepoint whose undo passes what SQLite keeps in
+        // memory by default (a temporary file made and removed each conversion).
+        if (!isLocal && m_pDatabase->IsOpen())
+            m_pDatabase->KeepUndoInMemory();
         m_strCatalog = catalog.str();
         source->SetCatalog(m_strCatalog);
     } catch (const CCXException& e) {

@@ -303,6 +303,9 @@ public:
     // WaitForDisk: the engine may keep the database to this connection meanwhile (SQLite: its
     // lock and journal from commit to commit, not taken and made again for each).
     virtual void CommitAloneWithoutWaiting() { CommitWithoutWaiting(); }
+    // For a connection held alone (CommitAloneWithoutWaiting) whose savepoints undo much: the
+    // engine may keep their undo in memory until WaitForDisk rather than in files of its own.
+    virtual void KeepUndoInMemory() {}
     virtual void WaitForDisk() {}
     // The name of the open database (SQLite: its file path).
     virtual std::string DatabaseName() = 0;

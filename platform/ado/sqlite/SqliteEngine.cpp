@@ -700,6 +700,7 @@ public:
         RestoreJournalMode();
         m_db.reset();
         m_heldAlone = false;
+        m_undoInMemory = false;
         m_use.Release();
     }
 
@@ -1037,20 +1038,29 @@ public:
     // commits (the journal's header cleared at each, so that only a transaction cut short leaves
     // it hot): no journal file made and removed, and no lock taken, per transaction. SQLite
     // removes the kept journal when the lock goes (WaitForDisk) or the connection closes.
-    // Its statement and savepoint journals stay in memory too: past 64 KiB SQLite spills one to a
-    // new temporary file, made and removed again. They only ever undo a statement or savepoint
-    // of the live transaction; a crash is undone from the rollback journal alone. The change
-    // comes before any temporary table of the connection (setting temp_store drops them).
     void CommitAloneWithoutWaiting() override
     {
         StopWaiting(false);
         if (!m_heldAlone) {
             Execute("PRAGMA locking_mode = EXCLUSIVE", {});
-            const ResultSet store = Execute("PRAGMA temp_store", {});
-            m_tempStore = store.rows.empty() || store.rows[0].size() == 0 ? 0 : static_cast<int>(store.rows[0][0].ToInt64());
-            Execute("PRAGMA temp_store = MEMORY", {});
             m_heldAlone = true;
         }
+    }
+
+    // Statement and savepoint journals stay in memory: past 64 KiB SQLite spills one to a new
+    // temporary file, made and removed again. Only for a writer whose savepoints undo that much:
+    // in memory SQLite keeps the undo in 1 KiB pieces, which many small savepoints pay for in
+    // allocations. They only ever undo a statement or savepoint of the live transaction; a crash
+    // is undone from the rollback journal alone. The change comes before any temporary table of
+    // the connection (setting temp_store drops them).
+    void KeepUndoInMemory() override
+    {
+        if (!m_heldAlone || m_undoInMemory)
+            return;
+        const ResultSet store = Execute("PRAGMA temp_store", {});
+        m_tempStore = store.rows.empty() || store.rows[0].size() == 0 ? 0 : static_cast<int>(store.rows[0][0].ToInt64());
+        Execute("PRAGMA temp_store = MEMORY", {});
+        m_undoInMemory = true;
     }
 
     // Commits in rollback-journal mode leave every page in the database file, so one sync of the
@@ -1071,7 +1081,9 @@ public:
             // folder's sync below puts its removal on the disk too.
             Execute("PRAGMA locking_mode = NORMAL", {});
             Execute("SELECT count(*) FROM sqlite_master", {});
-            Execute("PRAGMA temp_store = " + std::to_string(m_tempStore), {});
+            if (m_undoInMemory)
+                Execute("PRAGMA temp_store = " + std::to_string(m_tempStore), {});
+            m_undoInMemory = false;
             m_heldAlone = false;
         }
         if (m_path == ":memory:")
@@ -1501,6 +1513,7 @@ private:
     int m_waitingLevel = -1; // the synchronous level to return to, while commits do not wait
     bool m_truncatedJournal = false; // journal_mode DELETE to return to
     bool m_heldAlone = false; // exclusive locking mode, until WaitForDisk
+    bool m_undoInMemory = false; // temp_store MEMORY while held alone (KeepUndoInMemory)
     int m_tempStore = 0; // the temp_store to return to after it
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;

@@ -169,9 +169,9 @@ TEST_P(AdoEngine, ACommitHeldAloneLeavesItsRowsAndTheKeptJournalGoesAtTheEnd)
     }
 }
 
-// While the connection holds its database alone, a savepoint's undo stays in memory: past
-// 64 KiB SQLite otherwise spills it to a temporary file made for the transaction. Once commits
-// wait again, the spill is back.
+// Asked for it while the connection holds its database alone, a savepoint's undo stays in
+// memory: past 64 KiB SQLite otherwise spills it to a temporary file made for the transaction.
+// Not asked, or not held alone, or once commits wait again, the spill is as it was.
 TEST_P(AdoEngine, ASavepointHeldAloneMakesNoTemporaryFile)
 {
     if (IsPg())
@@ -196,10 +196,16 @@ TEST_P(AdoEngine, ASavepointHeldAloneMakesNoTemporaryFile)
         m_conn->CommitTrans();
         return open;
     };
+    m_conn->Engine().KeepUndoInMemory();
+    EXPECT_TRUE(spills()) << "asked, not held alone";
     m_conn->Engine().CommitAloneWithoutWaiting();
+    m_conn->Engine().KeepUndoInMemory();
     EXPECT_FALSE(spills());
     m_conn->Engine().WaitForDisk();
     EXPECT_TRUE(spills()) << "the temporary store as it was";
+    m_conn->Engine().CommitAloneWithoutWaiting();
+    EXPECT_TRUE(spills()) << "held alone, not asked";
+    m_conn->Engine().WaitForDisk();
     EXPECT_EQ(Count(" WHERE active"), 404);
 }
 
