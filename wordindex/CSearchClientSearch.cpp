@@ -855,10 +855,8 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                                      [&](const SHeldTable& t) { return t.wordId == main->WordId(); });
             if (held == heldTables.end())
                 held = heldTables.insert(heldTables.end(), {main->WordId(), GetWordIndexFile(main->WordId())});
-            TLookupTable<SWordIndexRow>* table = held->table.get();
-            // As HeldRows: the list's one row when its table has it.
-            const uint64_t rows = table && main->First() < table->GetCount() ? 1 : 0;
-            const uint8_t* data = rows ? table->GetData() + uint64_t(main->First()) * SWordIndexRow::kSize : nullptr;
+            uint64_t rows = 0;
+            const uint8_t* data = main->HeldRowsOf(held->table.get(), rows);
             main->FillHitResults(data, rows, 0, 1, out.data() + k++, this, &docMemo);
         }
         out.resize(k);

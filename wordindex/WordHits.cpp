@@ -325,6 +325,11 @@ const uint8_t* CMainHitRangeRow::HeldRows(IWordIndexFiles* files, std::shared_pt
                                           uint64_t& held)
 {
     table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    return HeldRowsOf(table.get(), held);
+}
+
+const uint8_t* CMainHitRangeRow::HeldRowsOf(TLookupTable<SWordIndexRow>* table, uint64_t& held) const
+{
     held = table ? SRangeRows(*table, m_nFirst, m_nLast).end - m_nFirst : 0;
     return held > 0 ? table->GetData() + uint64_t(m_nFirst) * SWordIndexRow::kSize : nullptr;
 }

@@ -278,6 +278,8 @@ public:
     // table keeps them mapped.
     const uint8_t* HeldRows(IWordIndexFiles* files, std::shared_ptr<TLookupTable<SWordIndexRow>>& table,
                             uint64_t& held);
+    // The same from the word's table a caller already holds.
+    const uint8_t* HeldRowsOf(TLookupTable<SWordIndexRow>* table, uint64_t& held) const;
     // The document row looked up last, which a caller filling many lists' rows keeps between
     // calls (a phrase's one-hit lists of a document come together).
     struct SDocMemo {
