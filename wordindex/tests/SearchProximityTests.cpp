@@ -248,18 +248,6 @@ std::vector<std::string> ProximityCorpus(std::vector<bool>& transcript)
     return texts;
 }
 
-// The chain rule's own cases, added to a corpus: further pairs of the right-hand node that follow
-// a match on, a right-hand word again after a match, matches at a text's ends, one word missing.
-void AddChainTexts(std::vector<std::string>& corpus, std::vector<bool>& transcript)
-{
-    for (const char* text : {"ka kb lc kb lc kb lc", "ka kb lc lc", "ka kb kb lc", "lc kb ka kb lc ka kb lc",
-                             "ka ka kb lc md ne", "kb lc ka kb lc md kb lc md ka", "ka kb md lc", "md ka kb lc md",
-                             "ka kb lc md kb lc md ne", "ka kb lc the ka of kb lc"}) {
-        corpus.push_back(std::string(text) + "\n");
-        transcript.push_back(false);
-    }
-}
-
 // The texts as key facts, or transcripts where marked, in a case built; null when it fails.
 std::unique_ptr<CSearchClient> ProximityCase(witest::CBuildCase& c, const std::vector<std::string>& corpus,
                                              const std::vector<bool>& transcript)
@@ -275,6 +263,29 @@ std::unique_ptr<CSearchClient> ProximityCase(witest::CBuildCase& c, const std::v
     if (!client || c.Build(*client, true) != ESCR_OK)
         return nullptr;
     return client;
+}
+
+// The random texts and the chain rule's own cases (further pairs of the right-hand node that
+// follow a match on, a right-hand word again after a match, matches at a text's ends, one word
+// missing) in a case built; null when it fails.
+std::unique_ptr<CSearchClient> ChainProximityCase(witest::CBuildCase& c)
+{
+    std::vector<bool> transcript;
+    std::vector<std::string> corpus = ProximityCorpus(transcript);
+    for (const char* text : {"ka kb lc kb lc kb lc", "ka kb lc lc", "ka kb kb lc", "lc kb ka kb lc ka kb lc",
+                             "ka ka kb lc md ne", "kb lc ka kb lc md kb lc md ka", "ka kb md lc", "md ka kb lc md",
+                             "ka kb lc md kb lc md ne", "ka kb lc the ka of kb lc"}) {
+        corpus.push_back(std::string(text) + "\n");
+        transcript.push_back(false);
+    }
+    return ProximityCase(c, corpus, transcript);
+}
+
+// The search's documents narrowed: every third one left out.
+void LeaveOutEveryThirdDocument(witest::CBuildCase& c)
+{
+    for (size_t i = 1; i < c.tables.docs.size(); i += 3)
+        c.tables.docs[i].status = 1;
 }
 
 } // namespace
@@ -426,11 +437,8 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
 // node) and by the lists the search keeps, over every document and over a part of them.
 TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
 {
-    std::vector<bool> transcript;
-    std::vector<std::string> corpus = ProximityCorpus(transcript);
-    AddChainTexts(corpus, transcript);
     witest::CBuildCase c;
-    std::unique_ptr<CSearchClient> client = ProximityCase(c, corpus, transcript);
+    std::unique_ptr<CSearchClient> client = ChainProximityCase(c);
     ASSERT_TRUE(client);
 
     const struct {
@@ -451,9 +459,8 @@ TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
         {"\"ka kb\" /2 lc", false}, {"ka /3 of", false},
     };
     for (const bool narrowed : {false, true}) {
-        if (narrowed) // the search's documents: every third one left out (the last kept)
-            for (size_t i = 1; i < c.tables.docs.size(); i += 3)
-                c.tables.docs[i].status = 1;
+        if (narrowed)
+            LeaveOutEveryThirdDocument(c);
         for (const auto& t : cases) {
             SCOPED_TRACE(std::string(t.query) + (narrowed ? " (a part of the documents)" : ""));
             const uint64_t before = client->GetOnePassNearCounts();
@@ -487,11 +494,8 @@ TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
 // kept out of the nodes' order changes the file.
 TEST(SearchProximityRoad, SearchesInOnePassWriteTheNodesFiles)
 {
-    std::vector<bool> transcript;
-    std::vector<std::string> corpus = ProximityCorpus(transcript);
-    AddChainTexts(corpus, transcript);
     witest::CBuildCase c;
-    std::unique_ptr<CSearchClient> client = ProximityCase(c, corpus, transcript);
+    std::unique_ptr<CSearchClient> client = ChainProximityCase(c);
     ASSERT_TRUE(client);
 
     const struct {
@@ -524,9 +528,8 @@ TEST(SearchProximityRoad, SearchesInOnePassWriteTheNodesFiles)
         return std::make_pair(witest::ReadIndexFile(results.GetName()), onePass);
     };
     for (const bool narrowed : {false, true}) {
-        if (narrowed) // the search's documents: every third one left out
-            for (size_t i = 1; i < c.tables.docs.size(); i += 3)
-                c.tables.docs[i].status = 1;
+        if (narrowed)
+            LeaveOutEveryThirdDocument(c);
         for (const auto& t : cases) {
             SCOPED_TRACE(std::string(t.query) + (narrowed ? " (a part of the documents)" : ""));
             const std::string nodes = fileOf(t.query, true, nullptr, 0).first;
