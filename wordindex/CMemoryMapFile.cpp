@@ -396,7 +396,8 @@ std::shared_ptr<const WinFd> CHeldFolder::For(const std::string& file)
         return nullptr; // asked again next time: the name may be a folder then
     if (m_folders.size() == kMost)
         m_folders.pop_back();
-    m_folders.insert(m_folders.begin(), SFolder{file.substr(0, length), std::make_shared<const WinFd>(std::move(handle))});
+    m_folders.insert(m_folders.begin(),
+                     SFolder{file.substr(0, length), std::make_shared<const WinFd>(std::move(handle))});
     return m_folders.front().handle;
 }
 

@@ -325,7 +325,8 @@ TEST(MemoryMapFile, AFileToBeDeletedIsMadeAtAFreeNameAndAnyOtherNameOpensAsBefor
             CMemoryMapFile file;
             ASSERT_EQ(c.refused == nullptr, held ? file.OpenAppendIn(folders, name) : file.OpenAppend(name, true));
             if (c.refused) {
-                EXPECT_EQ(1, log.Count("Refused to write " + (dir / c.refused) + ": it is a symbolic link", CXLOG_ERROR));
+                EXPECT_EQ(1,
+                          log.Count("Refused to write " + (dir / c.refused) + ": it is a symbolic link", CXLOG_ERROR));
                 continue;
             }
             EXPECT_EQ(c.start, file.AppendStart());
@@ -412,7 +413,8 @@ TEST(MemoryMapFile, AHeldFolderTakesItsFilesWhereverItGoesAndAFolderRemovedIsOpe
         CMemoryMapFile file;
         write(file, "four");
         file.Close();
-        const std::vector<std::pair<WinFileOp, std::string>> expected{{WinFileOp::Open, name}, {WinFileOp::Delete, name}};
+        const std::vector<std::pair<WinFileOp, std::string>> expected{{WinFileOp::Open, name},
+                                                                      {WinFileOp::Delete, name}};
         EXPECT_EQ(expected, steps.steps);
     }
 }
