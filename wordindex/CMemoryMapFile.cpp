@@ -412,7 +412,10 @@ bool CMemoryMapFile::CreateNewFile(const std::string& name, CHeldFolder* folders
     // An exclusive create fails on any name that is there, a link too, so only the folder needs
     // a look first; a link there is left to the open that refuses it with its line. A folder held
     // open was looked at when it was opened, and a link put in its place since leads nowhere.
-    if (std::shared_ptr<const WinFd> folder = folders ? folders->For(name) : nullptr) {
+    for (int attempt = 0; folders && attempt < 2; ++attempt) {
+        std::shared_ptr<const WinFd> folder = folders->For(name);
+        if (!folder)
+            break;
         std::string leaf = name.substr(name.find_last_of('/') + 1);
         m_file = WinOpenFileAt(folder->Get(), leaf, name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
         if (m_file.Valid()) {
@@ -420,11 +423,11 @@ bool CMemoryMapFile::CreateNewFile(const std::string& name, CHeldFolder* folders
             m_leaf = std::move(leaf);
             return true;
         }
-        // Removed since it was opened (a removed folder takes no new names): the name is opened
-        // as if never held, and the next file holds the folder found there then.
-        if (::GetLastError() == ERROR_PATH_NOT_FOUND || ::GetLastError() == ERROR_FILE_NOT_FOUND)
-            folders->Forget(name);
-        return false;
+        // A folder removed since it was opened takes no new names: the folder found at the name
+        // now is held instead (or, when none can be, the name is opened as if never held).
+        if (::GetLastError() != ERROR_PATH_NOT_FOUND && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            return false;
+        folders->Forget(name);
     }
     if (WordIndexFiles::FolderIsLink(name))
         return false;
