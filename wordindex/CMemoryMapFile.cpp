@@ -6,6 +6,7 @@
 #include "platform/win/WinFileLock.h"
 #include "wordindex/WordIndexFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -99,10 +100,14 @@ void CMemoryMapFile::Close()
     if (m_file.Valid()) {
         m_file.Close();
         if (m_bDeleteOnClose) {
-            WinDeleteFile(m_strName);
+            if (m_folder)
+                WinDeleteFileAt(m_folder->Get(), m_leaf, m_strName);
+            else
+                WinDeleteFile(m_strName);
             m_bDeleteOnClose = false;
         }
     }
+    m_folder.reset();
 }
 
 bool CMemoryMapFile::CreateFileA(WinFd& handle, const std::string& name, DWORD desiredAccess, DWORD shareMode,
@@ -360,10 +365,70 @@ bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
     return true;
 }
 
-bool CMemoryMapFile::CreateNewFile(const std::string& name)
+namespace {
+// The length of the folder part of a file's name (before its last '/'); 0 when it has none.
+size_t FolderLength(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? 0 : slash;
+}
+
+bool IsFolderOf(const std::string& folder, const std::string& file, size_t length)
+{
+    return folder.size() == length && file.compare(0, length, folder) == 0;
+}
+} // namespace
+
+std::shared_ptr<const WinFd> CHeldFolder::For(const std::string& file)
+{
+    const size_t length = FolderLength(file);
+    if (length == 0)
+        return nullptr;
+    for (size_t i = 0; i < m_folders.size(); ++i) {
+        if (!IsFolderOf(m_folders[i].name, file, length))
+            continue;
+        if (i != 0)
+            std::rotate(m_folders.begin(), m_folders.begin() + i, m_folders.begin() + i + 1);
+        return m_folders.front().handle;
+    }
+    WinFd handle(WordIndexFiles::OpenFolderHandle(file.substr(0, length)));
+    if (!handle)
+        return nullptr; // asked again next time: the name may be a folder then
+    if (m_folders.size() == kMost)
+        m_folders.pop_back();
+    m_folders.insert(m_folders.begin(),
+                     SFolder{file.substr(0, length), std::make_shared<const WinFd>(std::move(handle))});
+    return m_folders.front().handle;
+}
+
+void CHeldFolder::Forget(const std::string& file)
+{
+    const size_t length = FolderLength(file);
+    std::erase_if(m_folders, [&](const SFolder& folder) { return IsFolderOf(folder.name, file, length); });
+}
+
+bool CMemoryMapFile::CreateNewFile(const std::string& name, CHeldFolder* folders)
 {
     // An exclusive create fails on any name that is there, a link too, so only the folder needs
-    // a look first; a link there is left to the open that refuses it with its line.
+    // a look first; a link there is left to the open that refuses it with its line. A folder held
+    // open was looked at when it was opened, and a link put in its place since leads nowhere.
+    for (int attempt = 0; folders && attempt < 2; ++attempt) {
+        std::shared_ptr<const WinFd> folder = folders->For(name);
+        if (!folder)
+            break;
+        std::string leaf = name.substr(name.find_last_of('/') + 1);
+        m_file = WinOpenFileAt(folder->Get(), leaf, name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+        if (m_file.Valid()) {
+            m_folder = std::move(folder);
+            m_leaf = std::move(leaf);
+            return true;
+        }
+        // A folder removed since it was opened takes no new names: the folder found at the name
+        // now is held instead (or, when none can be, the name is opened as if never held).
+        if (::GetLastError() != ERROR_PATH_NOT_FOUND && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            return false;
+        folders->Forget(name);
+    }
     if (WordIndexFiles::FolderIsLink(name))
         return false;
     m_file = WinOpenFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
@@ -372,12 +437,22 @@ bool CMemoryMapFile::CreateNewFile(const std::string& name)
 
 bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
 {
+    return OpenAppendFile(name, deleteOnClose, nullptr);
+}
+
+bool CMemoryMapFile::OpenAppendIn(CHeldFolder& folders, const std::string& name)
+{
+    return OpenAppendFile(name, true, &folders);
+}
+
+bool CMemoryMapFile::OpenAppendFile(const std::string& name, bool deleteOnClose, CHeldFolder* folders)
+{
     if (deleteOnClose && RewriteOwnFile(name))
         return true;
     Close();
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[" +
                                (deleteOnClose ? "true" : "false") + "]");
-    const bool created = deleteOnClose && CreateNewFile(name);
+    const bool created = deleteOnClose && CreateNewFile(name, folders);
     if (!created && !CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
         return false;
     m_strName = name;

@@ -21,6 +21,32 @@
 #include <string>
 #include <vector>
 
+// Folders that files are made in by their own names (openat), each opened once without
+// following a link at its name: a link or another folder put at that name later takes none of
+// the files, and no look at the name is needed a file. Kept by whoever makes file after file
+// there (a search client its result and conflation files); a folder removed since is opened
+// anew at its next file.
+class CHeldFolder {
+public:
+    // The handle on the folder that holds the file (the text before its last '/'), opened at the
+    // first ask for that folder; null when it cannot be (a link, nothing or no folder there):
+    // the file is then opened by its whole name, with that road's refusals.
+    std::shared_ptr<const WinFd> For(const std::string& file);
+    // Lets the file's folder go (found removed); the next ask opens its name again.
+    void Forget(const std::string& file);
+    // Lets every folder go.
+    void Clear() { m_folders.clear(); }
+
+private:
+    // The folders asked for last, the latest first.
+    static constexpr size_t kMost = 4;
+    struct SFolder {
+        std::string name;
+        std::shared_ptr<const WinFd> handle;
+    };
+    std::vector<SFolder> m_folders;
+};
+
 class CMemoryMapFile {
 public:
     CMemoryMapFile() = default;
@@ -66,6 +92,9 @@ public:
     // its unmapping cost about a third of a one-page file's whole life). A name where nothing is
     // yet is made by an exclusive create, with no look at the name or the new file's size first.
     virtual bool OpenAppend(const std::string& name, bool deleteOnClose);
+    // OpenAppend of a delete-on-close file, made (when its name is free) in the folder the
+    // holder keeps open, and deleted there at Close.
+    bool OpenAppendIn(CHeldFolder& folders, const std::string& name);
     // Past this a copy costs more than the mapping it saves (fresh memory a search, against
     // pages the file already has).
     static constexpr size_t kReadCopyLimit = size_t(256) << 10;
@@ -111,7 +140,8 @@ private:
     // Cuts a file being written again to the bytes written since OpenAppend.
     bool CutRewrittenFile();
     // OpenAppend's road for a name where no file is yet: true when the file is made, empty.
-    bool CreateNewFile(const std::string& name);
+    bool CreateNewFile(const std::string& name, CHeldFolder* folders);
+    bool OpenAppendFile(const std::string& name, bool deleteOnClose, CHeldFolder* folders);
 
     // What the file was when a read-only mapping opened it; Resume compares the name's file.
     struct SFileStamp {
@@ -138,6 +168,9 @@ private:
     // (or mapped by an earlier, shorter view).
     bool m_bReadCopy = false;
     WinFd m_file;
+    // The folder the file was made in by its last name part (m_leaf), which Close deletes there.
+    std::shared_ptr<const WinFd> m_folder;
+    std::string m_leaf;
     WinFileView m_view;
     std::unique_ptr<uint8_t[]> m_heap;
     std::string m_strName;

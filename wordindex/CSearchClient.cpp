@@ -238,6 +238,7 @@ void CWordIndexFileCache::Clear()
     m_files.clear();
     m_setAside.clear();
     m_nUses = 0;
+    m_resultFolder.Clear();
 }
 
 void CWordIndexFileCache::SetLimit(uint32_t limit)

@@ -130,6 +130,8 @@ public:
     // The files open for the running search.
     size_t Size() const { return m_files.size(); }
     size_t SetAside() const { return m_setAside.size(); }
+    // The folder the search's result files are made in, held open from search to search.
+    CHeldFolder& ResultFolder() { return m_resultFolder; }
 
 private:
     void Evict();
@@ -154,6 +156,7 @@ private:
     uint32_t m_nLastNumber = 0;
     uint64_t m_nUses = 0;
     uint32_t m_nLimit;
+    CHeldFolder m_resultFolder;
 };
 
 class CSearchClient : public CSearchCX, public IVTImgCacheFileIdFinder, public IWordIndexFiles {

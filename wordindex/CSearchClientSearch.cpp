@@ -719,7 +719,7 @@ void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& end
 ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultSet* results)
 {
     m_pScoredResults = nullptr;
-    if (!results->OpenAppend(results->GetName(), true))
+    if (!results->OpenAppendIn(m_fileCache.ResultFolder(), results->GetName()))
         return ESCR_NO_RESULT_SET;
     CRangeViewsHold views(m_rangeViews);
     CStopwatch watch;
@@ -995,7 +995,7 @@ ESCResult CSearchClient::WriteScore(CSearchResultSet* results)
 ESCResult CSearchClient::WriteConflate(CConflationResultSet* results)
 {
     TLookupTable<SConflateRow>& groups = results->GetConflationTable();
-    if (!groups.OpenAppend(groups.GetName(), true))
+    if (!groups.OpenAppendIn(m_fileCache.ResultFolder(), groups.GetName()))
         return ESCR_NO_RESULT_SET;
     struct SGroup {
         uint32_t first = 0;
@@ -1160,7 +1160,7 @@ ESCResult CSearchClient::SearchFromWheel(TLookupTable<SWordWheelRowEx>* wheel, u
 ESCResult CSearchClient::WriteWheelResultSet(TLookupTable<SWordWheelRowEx>* wheel, uint32_t first, uint32_t count,
                                              uint32_t type, CSearchResultSet* results)
 {
-    if (!results->OpenAppend(results->GetName(), true))
+    if (!results->OpenAppendIn(m_fileCache.ResultFolder(), results->GetName()))
         return ESCR_NO_RESULT_SET;
     TRowPtr<SWordWheelRowEx> current = wheel ? wheel->GetAt(first) : TRowPtr<SWordWheelRowEx>();
     if (!current)

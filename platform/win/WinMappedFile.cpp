@@ -49,10 +49,16 @@ void SetWinFileFaultHook(WinFileFaultHook hook)
 
 WinFd WinOpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition)
 {
+    return WinOpenFileAt(AT_FDCWD, path, path, access, share, disposition);
+}
+
+WinFd WinOpenFileAt(int folder, const std::string& name, const std::string& path, DWORD access, DWORD share,
+                    DWORD disposition)
+{
     if (Injected(WinFileOp::Open, path))
         return WinFd();
     const bool write = (access & GENERIC_WRITE) != 0;
-    int flags = (write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    int flags = (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | (folder == AT_FDCWD ? 0 : O_NOFOLLOW);
     bool truncate = false;
     switch (disposition) {
     case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
@@ -68,7 +74,7 @@ WinFd WinOpenFile(const std::string& path, DWORD access, DWORD share, DWORD disp
     }
     WinFd fd;
     do
-        fd.Reset(::open(path.c_str(), flags, 0666));
+        fd.Reset(::openat(folder, name.c_str(), flags, 0666));
     while (!fd.Valid() && errno == EINTR);
     if (!fd.Valid()) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
@@ -190,11 +196,13 @@ bool WinFileView::Unmap()
     return rc == 0 || Fail(err);
 }
 
-bool WinDeleteFile(const std::string& path)
+bool WinDeleteFile(const std::string& path) { return WinDeleteFileAt(AT_FDCWD, path, path); }
+
+bool WinDeleteFileAt(int folder, const std::string& name, const std::string& path)
 {
     if (Injected(WinFileOp::Delete, path))
         return false;
-    if (::unlink(path.c_str()) == 0)
+    if (::unlinkat(folder, name.c_str(), 0) == 0)
         return true;
     // A folder is refused as DeleteFile refuses it; unlink tells it without a look first.
     if (errno == EISDIR) {

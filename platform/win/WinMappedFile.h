@@ -46,6 +46,11 @@ void SetWinFileFaultHook(WinFileFaultHook hook);
 // Opens or creates the file (CreateFileA's access, share mode and creation disposition). The
 // descriptor carries the share mode's lock; an invalid one on failure.
 WinFd WinOpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition);
+// WinOpenFile of a name in a folder held open (openat): never through a link at the name, and
+// into that folder even when another has taken its place since. path is the file's whole name,
+// which the fault hook is asked with.
+WinFd WinOpenFileAt(int folder, const std::string& name, const std::string& path, DWORD access, DWORD share,
+                    DWORD disposition);
 
 bool WinGetFileSize(int fd, uint64_t& size);
 // Cuts the file or lets it grow with bytes that read as zeros.
@@ -83,6 +88,8 @@ private:
 };
 
 bool WinDeleteFile(const std::string& path);
+// WinDeleteFile of a name in a folder held open (unlinkat); path as for WinOpenFileAt.
+bool WinDeleteFileAt(int folder, const std::string& name, const std::string& path);
 // Makes one folder level; ERROR_ALREADY_EXISTS when something of that name is there.
 bool WinCreateFolder(const std::string& path);
 // Removes an empty folder.

@@ -296,10 +296,8 @@ TEST(MemoryMapFile, AnOwnFileAppendedAgainHoldsOnlyTheNewBytes)
 TEST(MemoryMapFile, AFileToBeDeletedIsMadeAtAFreeNameAndAnyOtherNameOpensAsBefore)
 {
     TestFolder dir;
-    CLogScope log;
     fs::create_directories(dir / "outside");
     witest::WriteIndexFile(dir / "outside/file", "theirs");
-    witest::WriteIndexFile(dir / "there", "ab");
     fs::create_symlink(dir / "outside/file", dir / "link");
     fs::create_symlink(dir / "outside/none", dir / "dangling");
     fs::create_directory_symlink(dir / "outside", dir / "linked");
@@ -314,26 +312,111 @@ TEST(MemoryMapFile, AFileToBeDeletedIsMadeAtAFreeNameAndAnyOtherNameOpensAsBefor
         {"link", "link", 0, ""},
         {"dangling", "dangling", 0, ""},
         {"linked/new", "linked", 0, ""},
+        {"free", nullptr, 0, "c"}, // after the linked folder, in the folder held before
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string name = dir / c.name;
-        CMemoryMapFile file;
-        ASSERT_EQ(c.refused == nullptr, file.OpenAppend(name, true));
-        if (c.refused) {
-            EXPECT_EQ(1, log.Count("Refused to write " + (dir / c.refused) + ": it is a symbolic link", CXLOG_ERROR));
-            continue;
+    // By the whole name, and in folders held open from file to file: the same answers.
+    for (const bool held : {false, true}) {
+        CHeldFolder folders;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (held ? " held" : ""));
+            CLogScope log;
+            witest::WriteIndexFile(dir / "there", "ab");
+            const std::string name = dir / c.name;
+            CMemoryMapFile file;
+            ASSERT_EQ(c.refused == nullptr, held ? file.OpenAppendIn(folders, name) : file.OpenAppend(name, true));
+            if (c.refused) {
+                EXPECT_EQ(1,
+                          log.Count("Refused to write " + (dir / c.refused) + ": it is a symbolic link", CXLOG_ERROR));
+                continue;
+            }
+            EXPECT_EQ(c.start, file.AppendStart());
+            EXPECT_EQ(1u, file.Write("c", 1));
+            EXPECT_EQ(c.bytes, witest::ReadIndexFile(name)) << "a reader by the name sees what was written";
+            ASSERT_TRUE(file.ReopenReadWrite());
+            EXPECT_EQ(c.bytes, Bytes(file));
+            EXPECT_EQ(c.bytes, witest::ReadIndexFile(name));
+            file.Close();
+            EXPECT_FALSE(fs::exists(name));
         }
-        EXPECT_EQ(c.start, file.AppendStart());
-        EXPECT_EQ(1u, file.Write("c", 1));
-        ASSERT_TRUE(file.ReopenReadWrite());
-        EXPECT_EQ(c.bytes, Bytes(file));
-        EXPECT_EQ(c.bytes, witest::ReadIndexFile(name));
-        file.Close();
-        EXPECT_FALSE(fs::exists(name));
     }
     EXPECT_EQ("theirs", witest::ReadIndexFile(dir / "outside/file"));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir / "outside"), fs::directory_iterator()));
+}
+
+TEST(MemoryMapFile, AHeldFolderTakesItsFilesWhereverItGoesAndAFolderRemovedIsOpenedAnew)
+{
+    TestFolder dir;
+    CLogScope log;
+    fs::create_directories(dir / "results");
+    fs::create_directories(dir / "outside");
+    const std::string name = dir / "results/r";
+    CHeldFolder folders;
+    auto write = [&](CMemoryMapFile& file, const char* bytes) {
+        ASSERT_TRUE(file.OpenAppendIn(folders, name));
+        ASSERT_EQ(std::strlen(bytes), file.Write(bytes, static_cast<uint32_t>(std::strlen(bytes))));
+        ASSERT_TRUE(file.ReopenReadWrite());
+        EXPECT_EQ(bytes, Bytes(file));
+    };
+    {
+        CMemoryMapFile file;
+        write(file, "one");
+        EXPECT_EQ("one", witest::ReadIndexFile(name));
+    }
+    EXPECT_FALSE(fs::exists(name));
+
+    // Removed: as missing as for an open by the name; made again, the new folder takes the file.
+    fs::remove(dir / "results");
+    {
+        CMemoryMapFile file;
+        EXPECT_FALSE(file.OpenAppendIn(folders, name));
+        EXPECT_FALSE(file.OpenAppend(name, true));
+    }
+    fs::create_directories(dir / "results");
+    {
+        CMemoryMapFile file;
+        write(file, "two");
+        EXPECT_EQ("two", witest::ReadIndexFile(name));
+    }
+    EXPECT_FALSE(fs::exists(name));
+
+    // Moved away and a link put at its name: the file is made in the held folder, where it went,
+    // and deleted there; nothing goes through the link. A holder asking anew refuses the link.
+    fs::rename(dir / "results", dir / "moved");
+    fs::create_directory_symlink(dir / "outside", dir / "results");
+    {
+        CMemoryMapFile file;
+        write(file, "three");
+        EXPECT_EQ("three", witest::ReadIndexFile(dir / "moved/r"));
+        EXPECT_TRUE(fs::is_empty(dir / "outside"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "moved/r"));
+    EXPECT_EQ(0, log.Count("Refused to write", CXLOG_ERROR));
+    {
+        CHeldFolder anew;
+        CMemoryMapFile file;
+        EXPECT_FALSE(file.OpenAppendIn(anew, name));
+        EXPECT_EQ(1, log.Count("Refused to write " + (dir / "results") + ": it is a symbolic link", CXLOG_ERROR));
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "outside"));
+
+    // The fault hook is asked with the whole name, for the make and the delete.
+    fs::remove(dir / "results");
+    fs::rename(dir / "moved", dir / "results");
+    {
+        CFileFaults faults([&](WinFileOp op, const std::string& path) { return op == WinFileOp::Open && path == name; },
+                           ERROR_ACCESS_DENIED);
+        CMemoryMapFile file;
+        EXPECT_FALSE(file.OpenAppendIn(folders, name));
+    }
+    {
+        CFileFaults steps;
+        CMemoryMapFile file;
+        write(file, "four");
+        file.Close();
+        const std::vector<std::pair<WinFileOp, std::string>> expected{{WinFileOp::Open, name},
+                                                                      {WinFileOp::Delete, name}};
+        EXPECT_EQ(expected, steps.steps);
+    }
 }
 
 TEST(MemoryMapFile, AttachedMemoryIsLeftToItsOwner)

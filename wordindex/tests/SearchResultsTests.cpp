@@ -121,6 +121,45 @@ TEST_F(SearchResults, LimitNoHitsAndRowsAlreadyThere)
     EXPECT_EQ(5u, rows[5].localId);
 }
 
+// A result folder is held from search to search: made again, it takes the next file; moved away
+// with a link put at its name, it still takes the files and the link's target none, until the
+// client closes its search and the link is refused as any link is.
+TEST_F(SearchResults, TheResultFolderIsHeldFromSearchToSearch)
+{
+    namespace fs = std::filesystem;
+    CLogScope log;
+    fs::create_directories(dir / "out");
+    fs::create_directories(dir / "elsewhere");
+    const std::string name = dir / "out/results";
+    auto search = [&](const std::string& madeIn) {
+        CSearchResultSet results;
+        results.SetName(name);
+        ASSERT_EQ(ESCR_OK, client->Search("a", &results, nullptr, 0xFF, nullptr, 0));
+        EXPECT_EQ(5u, results.GetCount());
+        EXPECT_EQ(5u * CSearchResultSet::kRowSize, fs::file_size(madeIn)) << madeIn;
+        results.Close();
+        EXPECT_FALSE(fs::exists(madeIn));
+    };
+    search(name);
+    fs::remove(dir / "out");
+    fs::create_directories(dir / "out");
+    search(name);
+
+    fs::rename(dir / "out", dir / "moved");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "out");
+    search(dir / "moved/results");
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+    EXPECT_EQ(0, log.Count("Refused to write", CXLOG_ERROR));
+
+    client->CloseSearch();
+    ASSERT_EQ(ESCR_OK, client->Open(main, false, nullptr));
+    CSearchResultSet refused;
+    refused.SetName(name);
+    EXPECT_EQ(ESCR_NO_RESULT_SET, client->Search("a", &refused, nullptr, 0xFF, nullptr, 0));
+    EXPECT_EQ(1, log.Count("Refused to write " + (dir / "out") + ": it is a symbolic link", CXLOG_ERROR));
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+}
+
 // A progress sink that cancels at its n-th cancel test (never when n is 0), and counts them.
 class CCancelAtTest : public IModalProgressBar {
 public:
