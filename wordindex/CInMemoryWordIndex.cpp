@@ -72,6 +72,12 @@ ISupplementalWordIndex* CInMemoryWordIndex::Clone()
     return copy;
 }
 
+bool CInMemoryWordIndex::Empty()
+{
+    CLockGuard guard(m_lock);
+    return m_documents.empty();
+}
+
 CInMemoryWordIndex::Entry CInMemoryWordIndex::Find(uint32_t docId) const
 {
     auto it = m_documents.find(docId);

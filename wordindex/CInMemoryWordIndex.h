@@ -25,6 +25,8 @@ public:
     virtual bool FindWildcard(const SWildcardPattern& pattern, LocatableWords& out, const NoiseWordMap* noiseWords) = 0;
     // A snapshot; the caller owns it.
     virtual ISupplementalWordIndex* Clone() = 0;
+    // Whether it holds no document (of a snapshot: as long as the snapshot stands).
+    virtual bool Empty() = 0;
     virtual std::shared_ptr<IDocPageIndex> GetDocPageIndex(uint32_t docId) = 0;
     virtual std::shared_ptr<IDocVTPageIndex> GetDocVTPageIndex(uint32_t docId) = 0;
     virtual std::shared_ptr<IDocSpeechIndex> GetDocSpeechIndex(uint32_t docId) = 0;
@@ -58,6 +60,7 @@ public:
     bool FindWord(const std::string& word, LocatableWords& out) override;
     bool FindWildcard(const SWildcardPattern& pattern, LocatableWords& out, const NoiseWordMap* noiseWords) override;
     ISupplementalWordIndex* Clone() override;
+    bool Empty() override;
     std::shared_ptr<IDocPageIndex> GetDocPageIndex(uint32_t docId) override;
     std::shared_ptr<IDocVTPageIndex> GetDocVTPageIndex(uint32_t docId) override;
     std::shared_ptr<IDocSpeechIndex> GetDocSpeechIndex(uint32_t docId) override;

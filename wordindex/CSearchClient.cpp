@@ -767,6 +767,19 @@ std::optional<SLookDocIdRow> CSearchClient::GetDocRow(uint32_t docId)
     return std::nullopt;
 }
 
+std::optional<SLookDocIdRow> CSearchClient::WriterDocRow(uint32_t docId)
+{
+    // The lookup stays loaded while the writer runs; other threads keep GetDocRow's road.
+    SRangeViews& v = m_rangeViews;
+    if (!v.haveDocs) {
+        v.haveDocs = true;
+        v.docBytes = MainDocRowBytes(m_docIdLookup.get(), 0, UINT32_MAX, v.docRows);
+    }
+    if (docId < v.docRows)
+        return TRowCodec<SLookDocIdRow>::Decode(v.docBytes + size_t(docId) * TRowCodec<SLookDocIdRow>::kSize);
+    return std::nullopt;
+}
+
 // --- main views ---
 
 namespace {
