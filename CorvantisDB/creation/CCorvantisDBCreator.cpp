@@ -281,6 +281,9 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
         name = GetUniqueLogicalName(catalog, &master).str();
         CString dataFolder, logFolder;
         GetNextVolumeFolders(&master, server, user, password, dataFolder, logFolder);
+        if (m_catalogNote && !m_catalogNote(name))
+            ThrowCXExceptionFn(3, "Failed to create database.", __FILE__, __LINE__,
+                               "The new database %s cannot be noted before it is made.", name.c_str());
     }
     catalog = CString(name);
 

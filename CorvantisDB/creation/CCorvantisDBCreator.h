@@ -123,6 +123,12 @@ public:
     // the mark, or no table at all, is a creation that did not finish.
     static constexpr const char* kCreationMarkTable = "TAVREL_CREATION_PENDING";
     void SetCreationMark(bool on) { m_bCreationMark = on; }
+    // A creation under an intent: CreateSqlDb hands the name it is about to make a database of
+    // a server under (not a local one, whose name the path gives) to the note before it makes
+    // it, so that a name another process took after the caller noted its plan cannot leave a
+    // database the intent does not name. False from the note makes nothing and raises.
+    using CatalogNote = std::function<bool(const std::string& catalog)>;
+    void SetCatalogNote(CatalogNote note) { m_catalogNote = std::move(note); }
     // Foreign keys of the new database's tables: an engine that cannot add a key without
     // rebuilding its table declares them in the tables' CREATE TABLE; others ignore them here
     // (the caller adds them afterwards, which then finds the declared ones in place).
@@ -191,6 +197,7 @@ private:
     // The keys that each table's CREATE TABLE declared when last rendered, by table.
     std::map<std::string, size_t> m_declaredKeys;
     TablesCompletion m_tablesCompletion;
+    CatalogNote m_catalogNote;
     const ado::DatabaseImage* m_pTablesImage = nullptr;
     bool m_bMadeFromImage = false;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);

@@ -264,6 +264,11 @@ void CLocalCaseToRepositoryCopy::CreateRepCase()
     CString catalog(stem);
     // A name the server held before the creation is never this copy's to remove.
     auto ours = [&] { return catalog.str() == planned || (catalog.str() != stem && catalog.str() != shortened); };
+    // A name taken since it was planned makes the database under another, noted before it is made.
+    if (m_pIntent)
+        m_pNewDB->SetCatalogNote([&](const std::string& name) {
+            return name == planned || m_pIntent->NoteCatalog(m_strRepositoryInstance, name);
+        });
     try {
         m_pNewDB->CreateSqlServerDatabase(catalog, m_strRepositoryInstance.c_str(), m_strSecureCasePath.c_str(),
                                           false, true, true, nullptr);
@@ -273,8 +278,6 @@ void CLocalCaseToRepositoryCopy::CreateRepCase()
         throw;
     }
     m_bMadeDatabase = true;
-    if (catalog.str() != planned)
-        NoteIntent(CCreationIntent::kCatalog, catalog.str());
     m_strDatabaseName = catalog.str();
     if (!m_pNewDB->Open(login.name.c_str(), login.password.c_str(), m_strDatabaseName.c_str(),
                         m_strRepositoryInstance.c_str(), false, m_strSecureCasePath.c_str(),

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CKestrinDB;
@@ -119,6 +120,10 @@ public:
     // it and it with 1, 2, ... that names no database. Raises a CCXException when the server
     // cannot be asked.
     static std::string PlannedSqlServerCatalog(const std::string& catalog, const char* server);
+    // The next CreateSqlServerDatabase of a case on a server hands the name it is about to
+    // make the database under to note first (the caller's intent: the name it planned may be
+    // taken in between); false from the note makes nothing and raises.
+    void SetCatalogNote(std::function<bool(const std::string& catalog)> note) { m_catalogNote = std::move(note); }
     // The initial rows; false (the failing table logged) when any could not be written.
     bool AddInitialRecords(bool spare, bool secure);
     // The case folder beside the database and its sub-folders, with the DTDs of its OCR and
@@ -312,6 +317,7 @@ private:
     template <class Fn>
     bool WithCaseRow(const char* signature, Fn&& fn);
 
+    std::function<bool(const std::string&)> m_catalogNote;
     std::string m_strCaseGuid;
     std::string m_strDatabaseName;
     int32_t m_nCaseId = 0;

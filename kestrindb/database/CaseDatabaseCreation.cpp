@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace KS = KestrinSchema;
 namespace fs = std::filesystem;
@@ -429,6 +430,9 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                                          bool spare, bool secure,
                                          const char *caseFolder, bool keepOpen,
                                          bool unsynced) {
+  // Asked for this creation only.
+  std::function<bool(const std::string &)> note =
+      std::exchange(m_catalogNote, nullptr);
   CSqlServerPasswordReader reader;
   const std::string login = reader.GetLoginName(server ? server : "");
   const std::string password = reader.GetPassword(server ? server : "");
@@ -446,6 +450,7 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
     // The case's connection holds it alone from its tables on (see below).
     creator.SetSessionHeldAlone(keepOpen && unsynced && !local);
     creator.SetTablesImage(image.get());
+    creator.SetCatalogNote(std::move(note));
     creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
                         CString(password), CString(dataPath ? dataPath : ""),
                         local, &GetKestrinSchema(), caseFolder);

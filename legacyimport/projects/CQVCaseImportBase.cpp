@@ -170,6 +170,10 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         }
         m_ownIntent = std::move(own);
         m_pIntent = intent;
+        // A name taken on the server since it was planned makes the database under another,
+        // which is noted before it is made.
+        m_pDatabase->SetCatalogNote(
+            [&](const std::string& name) { return name == planned || intent->NoteCatalog(m_strServer, name); });
         // A case on a server stays open for the steps below (a local one is attached by its open).
         // Whole under its intent, a case on a server reaches the disk at the end in one go
         // (PutCaseOnDisk).

@@ -529,6 +529,11 @@ bool CQVProjectConverter::OpenZelDb(const std::string& linkPath, bool create, bo
                 const std::string planned = CKestrinDB::PlannedSqlServerCatalog(catalogName, server.c_str());
                 if (!m_pIntent->NoteCatalog(server, planned))
                     return false;
+                // A name taken since it was planned makes the database under another, noted
+                // before it is made.
+                m_pKestrinDB->SetCatalogNote([this, planned, server](const std::string& name) {
+                    return name == planned || m_pIntent->NoteCatalog(server, name);
+                });
             }
             if (!NoteFolder(project.GetDataDir()))
                 return false;
@@ -538,13 +543,6 @@ bool CQVProjectConverter::OpenZelDb(const std::string& linkPath, bool create, bo
         m_pKestrinDB->CreateSqlServerDatabase(catalog, server.c_str(), linkPath.c_str(), local, true, repository,
                                               hasCasesFolder ? casesFolder.c_str() : nullptr);
         m_strCatalog = catalog.str();
-        if (m_pIntent && !local && m_strCatalog != catalogName) {
-            bool noted = false;
-            for (const auto& [key, value] : m_pIntent->Noted())
-                noted = noted || (key == CCreationIntent::kCatalog && value == m_strCatalog);
-            if (!noted && !m_pIntent->NoteCatalog(server, m_strCatalog))
-                return false;
-        }
         source->SetCatalog(m_strCatalog);
         Reached("conversion link file");
         if (m_pIntent && !m_pIntent->NoteFile(linkPath))

@@ -308,12 +308,14 @@ std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName, CCr
             planned = CKestrinDB::PlannedSqlServerCatalog(databaseName, host.c_str());
             if (!intent->NoteCatalog(host, planned))
                 ThrowCXExceptionFn(3, "The new case cannot be noted.", __FILE__, __LINE__, "%s", planned.c_str());
+            // A name taken since it was planned makes the database under another, noted before
+            // it is made.
+            db->SetCatalogNote(
+                [&](const std::string& name) { return name == planned || intent->NoteCatalog(host, name); });
         }
         db->CreateSqlServerDatabase(catalog, host.c_str(), source.c_str(), false, true, true, nullptr);
         // The engine may give a long name a shorter unique one.
         databaseName = catalog.str();
-        if (intent && databaseName != planned && !intent->NoteCatalog(host, databaseName))
-            ThrowCXExceptionFn(3, "The new case cannot be noted.", __FILE__, __LINE__, "%s", databaseName.c_str());
         CCorvantisDBCreator::ReachedStep("case database");
         return db;
     } catch (...) {

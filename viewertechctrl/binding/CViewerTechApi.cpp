@@ -1,13 +1,23 @@
 #include "viewertechctrl/binding/CViewerTechApi.h"
 
+#include "platform/docfilter/DocFilterTypes.h"
+
 #include <utility>
+
+namespace {
+// No engine (a window whose engine failed to load) answers as an engine that refuses every request.
+intptr_t Ask(IViewerTechEngine* engine, uint32_t message, void* record)
+{
+    return engine ? engine->Send(message, 0, reinterpret_cast<intptr_t>(record)) : VT_ERR_NOT_INITIALIZED;
+}
+} // namespace
 
 void SAnnotationWalk::Start()
 {
     query = VWANNOTATIONQUERY{};
     query.size = sizeof query;
     query.query = VW_QUERY_FIRST;
-    atEnd = engine->Send(VW_QUERY_ANNOTATION, 0, reinterpret_cast<intptr_t>(&query)) != 0;
+    atEnd = Ask(engine, VW_QUERY_ANNOTATION, &query) != 0;
     while (!atEnd && query.data < 0)
         Step();
 }
@@ -17,14 +27,14 @@ void SAnnotationWalk::Step()
     do {
         query.given = query.start;
         query.query = VW_QUERY_NEXT;
-        atEnd = engine->Send(VW_QUERY_ANNOTATION, 0, reinterpret_cast<intptr_t>(&query)) != 0;
+        atEnd = Ask(engine, VW_QUERY_ANNOTATION, &query) != 0;
     } while (!atEnd && query.data < 0);
 }
 
 int CViewerTechApi::ComparePositions(const VTPOS& a, const VTPOS& b) const
 {
     VWCOMPARE record{&a, &b};
-    return static_cast<int>(m_engine->Send(VW_COMPARE, 0, reinterpret_cast<intptr_t>(&record)));
+    return static_cast<int>(Ask(m_engine, VW_COMPARE, &record));
 }
 
 uint32_t CViewerTechApi::GetOffset(const VTPOS& position) const
@@ -33,7 +43,7 @@ uint32_t CViewerTechApi::GetOffset(const VTPOS& position) const
     record.size = sizeof record;
     record.direction = 2;
     record.position = position;
-    m_engine->Send(VW_CONVERT, 0, reinterpret_cast<intptr_t>(&record));
+    Ask(m_engine, VW_CONVERT, &record);
     return record.offset;
 }
 
@@ -54,7 +64,7 @@ int CViewerTechApi::SelectRange(const VTPOS& start, const VTPOS& end) const
     record.size = sizeof record;
     record.start = start;
     record.end = end;
-    return static_cast<int>(m_engine->Send(VW_SELECT, 0, reinterpret_cast<intptr_t>(&record)));
+    return static_cast<int>(Ask(m_engine, VW_SELECT, &record));
 }
 
 VTPOS CViewerTechApi::GetPositionOfKind(uint32_t kind) const
@@ -62,7 +72,7 @@ VTPOS CViewerTechApi::GetPositionOfKind(uint32_t kind) const
     VWPOSITIONOFKIND record{};
     record.size = sizeof record;
     record.kind = kind;
-    m_engine->Send(VW_POSITION_OF_KIND, 0, reinterpret_cast<intptr_t>(&record));
+    Ask(m_engine, VW_POSITION_OF_KIND, &record);
     return record.result;
 }
 

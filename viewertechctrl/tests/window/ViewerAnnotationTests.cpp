@@ -320,6 +320,20 @@ TEST_F(ViewerAnnotations, AMissingFilterLibraryIsToldAtCreate)
     EXPECT_EQ("Viewer Tech DLL load failed.  Verify the SCCVW.DLL is in the same directory as the executable.",
               m_ui.Calls()[0].text);
     EXPECT_FALSE(viewer.GetEngine());
+    // Asked anyway, the window without an engine answers as an engine that refuses every request:
+    // an offset it cannot convert is an error, the rest find nothing.
+    uint32_t start = 7, end = 7;
+    EXPECT_THROW(viewer.GetSelectionOffsets(start, end), CCXException);
+    viewer.GetSelectionOffsetsRaw(start, end);
+    EXPECT_EQ(start, end);
+    EXPECT_FALSE(viewer.HasSelection());
+    int32_t data = 0, user = 0;
+    EXPECT_FALSE(viewer.FindAnnotationByOffsets(0, 5, data, user));
+    EXPECT_FALSE(viewer.GetAnnotationOffsets(1, start, end));
+    std::vector<int32_t> found;
+    viewer.CollectAnnotations(0, 100, -1, found);
+    EXPECT_TRUE(found.empty());
+    viewer.GetAnnotationOfSelection(&user);
 }
 
 TEST_F(ViewerAnnotations, CommandRequestsAreMappedAndOffered)

@@ -224,3 +224,76 @@ TEST_P(CaseCreationOnServer, ACaseKeptOpenIsCheckedAndItsCommitsWaitForTheDisk) 
 }
 
 TAVREL_ENGINE_SUITE(CaseCreationOnServer);
+
+// A creation under an intent notes the name before its database is made: one
+// that another process took after the plan gets the next free name, noted first;
+// a note that fails makes nothing.
+TEST_P(CaseCreationOnServer, ANameTakenAfterItsPlanIsNotedBeforeTheDatabase) {
+  StoreLogin();
+  const std::string name = "Planned_" + std::to_string(getpid());
+  ASSERT_EQ(name, CKestrinDB::PlannedSqlServerCatalog(name, m_server.c_str()));
+  auto exists = [&](const std::string &catalog) {
+    auto master = Master();
+    bool found = false;
+    std::string error;
+    EXPECT_TRUE(master->GetDialect().Admin(*master)->DatabaseExists(
+        catalog, found, error))
+        << error;
+    return found;
+  };
+  // Another process takes the planned name first.
+  {
+    auto master = Master();
+    std::string error;
+    ASSERT_TRUE(
+        master->GetDialect().Admin(*master)->CreateDatabase(name, error))
+        << error;
+    m_catalogs.push_back(name);
+  }
+  struct SCase {
+    bool answer;
+    std::string expected; // the name handed to the note
+    bool made;
+  };
+  const SCase cases[] = {{true, name + "1", true}, {false, name + "2", false}};
+  for (const SCase &c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::vector<std::pair<std::string, bool>> noted; // name, there when noted
+    CKestrinDB maker;
+    maker.SetCatalogNote([&](const std::string &catalog) {
+      noted.emplace_back(catalog, exists(catalog));
+      return c.answer;
+    });
+    CString catalog(name);
+    const std::string dataPath = Temp() + "/" + c.expected + "/Case.mdf";
+    fs::create_directories(fs::path(dataPath).parent_path());
+    if (c.made) {
+      maker.CreateSqlServerDatabase(catalog, m_server.c_str(), dataPath.c_str(),
+                                    false, true, true, nullptr);
+      m_catalogs.push_back(catalog.str());
+      EXPECT_EQ(c.expected, catalog.str());
+    } else {
+      EXPECT_THROW(maker.CreateSqlServerDatabase(catalog, m_server.c_str(),
+                                                 dataPath.c_str(), false, true,
+                                                 true, nullptr),
+                   CCXException);
+    }
+    ASSERT_EQ(1u, noted.size());
+    EXPECT_EQ(c.expected, noted[0].first);
+    EXPECT_FALSE(noted[0].second);
+    EXPECT_EQ(c.made, exists(c.expected));
+  }
+  // The note serves one creation only.
+  CKestrinDB maker;
+  int calls = 0;
+  maker.SetCatalogNote([&](const std::string &) { return ++calls > 0; });
+  CString first(name + "_a"), second(name + "_b");
+  for (CString *catalog : {&first, &second}) {
+    const std::string dataPath = Temp() + "/" + catalog->str() + "/Case.mdf";
+    fs::create_directories(fs::path(dataPath).parent_path());
+    maker.CreateSqlServerDatabase(*catalog, m_server.c_str(), dataPath.c_str(),
+                                  false, true, true, nullptr);
+    m_catalogs.push_back(catalog->str());
+  }
+  EXPECT_EQ(1, calls);
+}
