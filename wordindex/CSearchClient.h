@@ -394,6 +394,8 @@ public:
     // How many counts of a phrase or of two words near each other took the one-pass road (for the tests that hold it to the
     // node-by-node road).
     uint64_t GetOnePassNearCounts() const { return m_nOnePassNearCounts; }
+    // How many searches that write their result file had their top node's hits kept in one pass.
+    uint64_t GetOnePassNearSearches() const { return m_nOnePassNearSearches; }
 
     // The words per raw hit file of a loaded "WordsPerFile.xml": the document element's first
     // "RAW" child as an unsigned number, 0 and 1 both giving 1; 16 without one or when it is no
@@ -559,7 +561,16 @@ private:
     // document: false, with nothing counted, where the query or a document needs the
     // node-by-node road.
     bool CountNearInOnePass(CSearchTree* node, uint64_t& count);
+    // The same node's hits, where a search writes them to its result file: each document's hits
+    // as rows, in the order the nodes would keep them.
+    bool KeepNearInOnePass(CSearchTree* node, std::vector<CMainKeptRows::SRow>& rows);
+    // Both, rows null for a count.
+    bool NearInOnePass(CSearchTree* node, uint64_t& count, std::vector<CMainKeptRows::SRow>* rows);
     uint64_t m_nOnePassNearCounts = 0;
+    uint64_t m_nOnePassNearSearches = 0;
+    // Set while a search that writes its result file evaluates its top node: a near node kept in
+    // one pass hands its hits on as one list of rows.
+    bool m_bNearKeptRows = false;
     // Set while a count with no hits cache to offer its hits to evaluates its top node: when that
     // node keeps near hits it counts them here, one each, in place of a one-hit list each (a list
     // that only its count is asked for).

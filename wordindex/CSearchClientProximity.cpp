@@ -1117,12 +1117,20 @@ struct SPhraseWord {
     }
 };
 
+// A kept hit of a phrase's word, where the pass hands on its hits and not only their count: the
+// word (its place in the phrase) and its row of the word's table.
+constexpr unsigned kTagWordShift = 48;
+uint64_t RowTag(size_t word, uint64_t row) { return uint64_t(word) << kTagWordShift | row; }
+
 // The running numbers of the rows begin..end of a word's table in a text with these positions,
-// ascending; false when some hit has no row, or two hits share one.
+// ascending; false when some hit has no row, or two hits share one. tags, when given, gets the
+// rows of the word (its place in the phrase) beside them.
 bool NumberRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::vector<uint32_t>& positions,
-                std::vector<uint32_t>& rows)
+                std::vector<uint32_t>& rows, size_t word, std::vector<uint64_t>* tags)
 {
     rows.clear();
+    if (tags)
+        tags->clear();
     size_t row = 0;
     for (uint64_t r = begin; r < end; ++r) {
         const uint32_t position = wirow::GetU32(data + r * SWordIndexRow::kSize + 4);
@@ -1132,6 +1140,8 @@ bool NumberRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::ve
         if (row == positions.size() || positions[row] != position)
             return false;
         rows.push_back(static_cast<uint32_t>(row));
+        if (tags)
+            tags->push_back(RowTag(word, r));
     }
     return true;
 }
@@ -1144,38 +1154,52 @@ bool NumberRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::ve
 // hits is extended). Only left-hand hits from the row before a right-hand one to the row after
 // it are looked at, as the node looks only inside those windows; false when one there has no
 // row of its own or shares one with a right-hand hit or another hit, which the node's own walk
-// tells apart by more than rows.
+// tells apart by more than rows. With tags (rightTags beside right, outTags beside out), each
+// hit kept keeps its row too, the left-hand word's being word.
 bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::vector<uint32_t>& positions,
-                      const std::vector<uint32_t>& right, bool chains, std::vector<uint32_t>& out)
+                      const std::vector<uint32_t>& right, bool chains, std::vector<uint32_t>& out, size_t word,
+                      const std::vector<uint64_t>* rightTags, std::vector<uint64_t>* outTags)
 {
     out.clear();
+    if (outTags)
+        outTags->clear();
     const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
     const size_t n = positions.size();
     uint64_t at = begin; // the first left-hand row not below the window at hand
     bool kept = false;
     uint32_t previous = 0;
-    for (const uint32_t x : right) {
+    for (size_t i = 0; i < right.size(); ++i) {
+        const uint32_t x = right[i];
         const uint32_t low = x > 0 ? positions[x - 1] : 0;
         const uint32_t high = x + 1 < n ? positions[x + 1] : UINT32_MAX;
         // The right-hand rows are mostly far apart in a common word's hits.
         at = TableRowFrom(data, at, end, low);
         bool start = false;
+        uint64_t startRow = 0;
         for (uint64_t r = at; r < end; ++r) {
             const uint32_t p = positionAt(r);
             if (p > high)
                 break;
             if (r > begin && positionAt(r - 1) >= p)
                 return false;
-            if (x > 0 && p == positions[x - 1])
+            if (x > 0 && p == positions[x - 1]) {
                 start = true;
-            else if (p == positions[x] || !(x + 1 < n && p == positions[x + 1]))
+                startRow = r;
+            } else if (p == positions[x] || !(x + 1 < n && p == positions[x + 1])) {
                 return false;
+            }
         }
-        if (start)
+        if (start) {
             out.push_back(x - 1);
+            if (outTags)
+                outTags->push_back(RowTag(word, startRow));
+        }
         const bool keep = start || (chains && kept && previous + 1 == x);
-        if (keep)
+        if (keep) {
             out.push_back(x);
+            if (outTags)
+                outTags->push_back((*rightTags)[i]);
+        }
         kept = keep;
         previous = x;
     }
@@ -1186,11 +1210,16 @@ bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const s
 // one when ordered): from the left-hand hits (the rows begin..end of the word's table, in the
 // order of their positions) those inside the windows of the right-hand hits (right, ascending),
 // each with the first right-hand hit near it, counted once each. False, as above, where a
-// left-hand hit in a window has no row of its own or shares one.
+// left-hand hit in a window has no row of its own or shares one. With tags (rightTags beside
+// right), outTags gets the rows of the hits kept in the order the node keeps them: each
+// left-hand hit (of the word word), then its near hit unless that was kept already.
 bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::vector<uint32_t>& positions,
-                   const std::vector<uint32_t>& right, uint32_t distance, bool ordered, uint64_t& count)
+                   const std::vector<uint32_t>& right, uint32_t distance, bool ordered, uint64_t& count,
+                   size_t word, const std::vector<uint64_t>* rightTags, std::vector<uint64_t>* outTags)
 {
     count = 0;
+    if (outTags)
+        outTags->clear();
     const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
     const uint64_t n = positions.size();
     uint64_t at = begin;
@@ -1227,8 +1256,13 @@ bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std:
             if (near == right.size() || right[near] > uint64_t(row) + distance)
                 continue;
             ++count;
-            if (!chosen || right[near] != lastChosen)
+            if (outTags)
+                outTags->push_back(RowTag(word, at));
+            if (!chosen || right[near] != lastChosen) {
                 ++count;
+                if (outTags)
+                    outTags->push_back((*rightTags)[near]);
+            }
             chosen = true;
             lastChosen = right[near];
         }
@@ -1239,6 +1273,25 @@ bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std:
 } // namespace
 
 bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
+{
+    if (!NearInOnePass(node, count, nullptr))
+        return false;
+    ++m_nOnePassNearCounts;
+    return true;
+}
+
+bool CSearchClient::KeepNearInOnePass(CSearchTree* node, std::vector<CMainKeptRows::SRow>& rows)
+{
+    uint64_t count = 0;
+    if (!NearInOnePass(node, count, &rows)) {
+        rows.clear();
+        return false;
+    }
+    ++m_nOnePassNearSearches;
+    return true;
+}
+
+bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vector<CMainKeptRows::SRow>* rows)
 {
     count = 0;
     // Only a phrase, or two words within some distance, of plain words that each stand for one
@@ -1265,6 +1318,7 @@ bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
     if (terms.size() < 2 || !terms.back()->IsTerm() || m_pSearchProgress || !m_pDocSet)
         return false;
     std::vector<SPhraseWord> words(terms.size());
+    std::vector<uint32_t> wordIds(terms.size());
     for (size_t j = 0; j < terms.size(); ++j) {
         const CSearchTree& term = *terms[j];
         if (term.m_bWildcard || term.m_words.size() != 1)
@@ -1279,6 +1333,7 @@ bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
         if (!row || row->first > row->last)
             return false;
         SPhraseWord& w = words[j];
+        wordIds[j] = word->WordId();
         w.runs = GetWordRuns(word->WordId(), row->first, row->last);
         if (!w.runs || uint64_t(row->last) >= w.runs->table->GetCount())
             return false;
@@ -1303,6 +1358,12 @@ bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
         if (words[j].runEnd - words[j].run < words[lead].runEnd - words[lead].run)
             lead = j;
     std::vector<uint32_t> kept, next;
+    // Beside kept and next where the hits are handed on: their rows.
+    std::vector<uint64_t> keptTags, nextTags;
+    std::vector<uint64_t>* const tags = rows ? &keptTags : nullptr;
+    std::vector<uint64_t>* const tagsOut = rows ? &nextTags : nullptr;
+    if (rows)
+        rows->clear();
     uint64_t total = 0;
     for (size_t k = words[lead].run; k < words[lead].runEnd; ++k) {
         const uint32_t docId = words[lead].runs->docIds[k];
@@ -1332,29 +1393,40 @@ bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
             // The last word is the right-hand side of the innermost node, which numbers all its
             // hits; each word before it is looked at only near what the node to its right kept.
             if (j + 1 == words.size()) {
-                if (!NumberRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept))
+                if (!NumberRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept, j, tags))
                     return false;
                 continue;
             }
             if (near) {
                 uint64_t pairs = 0;
                 if (!CountNearRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
-                                   node->m_nDistance, node->m_nKind == CSearchTree::ePrecedes, pairs))
+                                   node->m_nDistance, node->m_nKind == CSearchTree::ePrecedes, pairs, j, tags,
+                                   tagsOut))
                     return false;
                 total += pairs;
                 kept.clear();
+                keptTags.swap(nextTags);
                 break;
             }
             if (!KeepAdjacentRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
-                                  j + 2 < words.size(), next))
+                                  j + 2 < words.size(), next, j, tags, tagsOut))
                 return false;
             kept.swap(next);
+            keptTags.swap(nextTags);
             if (kept.empty())
                 break;
         }
         total += kept.size(); // empty when a step left nothing to pair with
+        // The node's hits of the document, in the order its walk keeps them.
+        if (rows && (near || !kept.empty()))
+            for (const uint64_t tag : keptTags) {
+                const size_t j = static_cast<size_t>(tag >> kTagWordShift);
+                const uint64_t row = tag & ((uint64_t(1) << kTagWordShift) - 1);
+                const uint8_t* data = words[j].runs->table->GetData();
+                rows->push_back({TRowCodec<SWordIndexRow>::Decode(data + row * SWordIndexRow::kSize), wordIds[j],
+                                 static_cast<uint32_t>(row)});
+            }
     }
     count = total;
-    ++m_nOnePassNearCounts;
     return true;
 }

@@ -437,16 +437,25 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
     // Only this node's own near hits may be counted without their lists: the nodes below hand
     // theirs on.
     uint64_t* const keptCount = std::exchange(m_pNearKeptCount, nullptr);
+    const bool keptRows = std::exchange(m_bNearKeptRows, false);
     if (SearchCancelled())
         return ESCR_CANCELLED;
     if (node->IsTerm())
         return GetTermHits(node, out);
-    if (keptCount && !m_pNodeDocuments &&
-        (node->m_nKind == CSearchTree::eAdjacent || node->m_nKind == CSearchTree::eWithin ||
-         node->m_nKind == CSearchTree::ePrecedes)) {
+    const bool nearNode = node->m_nKind == CSearchTree::eAdjacent || node->m_nKind == CSearchTree::eWithin ||
+                          node->m_nKind == CSearchTree::ePrecedes;
+    if (keptCount && !m_pNodeDocuments && nearNode) {
         uint64_t near = 0;
         if (CountNearInOnePass(node, near)) {
             *keptCount += near;
+            return ESCR_OK;
+        }
+    }
+    if (keptRows && !m_pNodeDocuments && nearNode) {
+        std::vector<CMainKeptRows::SRow> rows;
+        if (KeepNearInOnePass(node, rows)) {
+            if (!rows.empty())
+                out.push_back(std::make_shared<CMainKeptRows>(std::move(rows)));
             return ESCR_OK;
         }
     }
@@ -593,6 +602,12 @@ ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* resul
             if (progress)
                 progress->Step(4);
         } else {
+            // The top node's hits, kept in one pass, reach the writer as rows.
+            struct CKeptRowsHold {
+                bool& flag;
+                ~CKeptRowsHold() { flag = false; }
+            } keptRows{m_bNearKeptRows};
+            m_bNearKeptRows = true;
             result = SearchInt(text, hits, groupId, kinds, coveredKinds);
         }
         if (result == ESCR_OK)
@@ -863,6 +878,22 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         room(out.size());
         return at;
     };
+    // A node's kept rows (see CMainKeptRows) are taken as the one-hit lists they stand for: the
+    // row limit counted the same way, a document's rows ranged as one run, in stretches of as
+    // many rows between cancel tests. False when the search was cancelled.
+    auto keptStretches = [&](CMainKeptRows& kept, const WordHitsPtr& list) {
+        constexpr size_t kStretch = 16384;
+        const size_t taken = within(list);
+        for (size_t from = 0; from < taken; from += kStretch) {
+            const size_t written = out.size(), n = std::min(kStretch, taken - from);
+            out.resize(written + n);
+            kept.FillHitResults(from, n, out.data() + written, this, docMemo);
+            room(out.size());
+            if (!take(written, out.size()))
+                return false;
+        }
+        return true;
+    };
     // Lists of a few hits each are taken one by one (a phrase's one-hit lists in stretches) while
     // their rows are in the cache. Longer lists' rows are gathered first: where a list starts in a
     // document before the last one of the list before, as each of several words' lists does (a
@@ -878,6 +909,11 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 continue;
             }
             const WordHitsPtr& list = hits[i++];
+            if (CMainKeptRows* kept = list->KeptRows()) {
+                if (!keptStretches(*kept, list))
+                    return ESCR_CANCELLED;
+                continue;
+            }
             if (direct(list)) {
                 if (cancelled()) {
                     write(out.size()); // the rows so far

@@ -345,42 +345,51 @@ void CMainHitRangeRow::GetHitResults(uint32_t count, HitResults& out, IWordIndex
     FillHitResults(data, held, 0, count, out.data() + base, files);
 }
 
+namespace {
+
+// A main hit's result row, every field written; the document row looked up only when the hit's
+// document is not the one before.
+void FillMainHitResult(const SWordIndexRow& hit, uint32_t wordId, IWordHits::SHitResult& result,
+                       IWordIndexFiles* files, CMainHitRangeRow::SDocMemo& m)
+{
+    if (!m.have || hit.docId != m.docId) {
+        m.doc = files->GetDocRow(hit.docId);
+        m.docId = hit.docId;
+        m.have = true;
+    }
+    if (!m.doc) {
+        HITS_REPORT(CXLOG_ERROR, "Word index document id out of range, " + std::to_string(hit.docId));
+        result = IWordHits::SHitResult{};
+        return;
+    }
+    SResultSetRow& row = result.row;
+    result.localId = m.doc->localId;
+    row.localId = hit.docId;
+    row.docType = m.doc->docType;
+    row.page = hit.page;
+    row.start = hit.position;
+    row.place = hit.place;
+    row.wordId = wordId;
+    row.rangeStart = 0;
+    row.rangeEnd = 0;
+}
+
+} // namespace
+
 void CMainHitRangeRow::FillHitResults(const uint8_t* data, uint64_t held, uint32_t from, uint32_t count, SHitResult* to,
                                       IWordIndexFiles* files, SDocMemo* memo)
 {
     SDocMemo own;
     SDocMemo& m = memo ? *memo : own;
-    bool& haveDoc = m.have;
-    uint32_t& lastDoc = m.docId;
-    std::optional<SLookDocIdRow>& doc = m.doc;
     for (uint32_t index = from; index < from + count; ++index) {
         SHitResult& result = to[index - from];
-        SResultSetRow& row = result.row;
         if (!data || index >= held) {
             HITS_REPORT(CXLOG_ERROR, "Index out of range, " + std::to_string(index));
             result = SHitResult{};
             continue;
         }
-        const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + uint64_t(index) * SWordIndexRow::kSize);
-        if (!haveDoc || hit.docId != lastDoc) {
-            doc = files->GetDocRow(hit.docId);
-            lastDoc = hit.docId;
-            haveDoc = true;
-        }
-        if (!doc) {
-            HITS_REPORT(CXLOG_ERROR, "Word index document id out of range, " + std::to_string(hit.docId));
-            result = SHitResult{};
-            continue;
-        }
-        result.localId = doc->localId;
-        row.localId = hit.docId;
-        row.docType = doc->docType;
-        row.page = hit.page;
-        row.start = hit.position;
-        row.place = hit.place;
-        row.wordId = m_nWordId;
-        row.rangeStart = 0;
-        row.rangeEnd = 0;
+        FillMainHitResult(TRowCodec<SWordIndexRow>::Decode(data + uint64_t(index) * SWordIndexRow::kSize), m_nWordId,
+                          result, files, m);
     }
 }
 
@@ -478,6 +487,73 @@ bool CMainHitRangeRow::IsSameWord(IWordHits& other)
 {
     auto* main = dynamic_cast<CMainHitRangeRow*>(&other);
     return main && main->m_nWordId == m_nWordId;
+}
+
+// --- kept rows ---
+
+void CMainKeptRows::FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles*, const DocumentSet* b,
+                               int exclude)
+{
+    std::vector<SRow> kept;
+    for (const SRow& r : m_rows)
+        if (Accepted(r.hit.docId, a, b, exclude))
+            kept.push_back(r);
+    if (!kept.empty())
+        out.push_back(std::make_shared<CMainKeptRows>(std::move(kept)));
+}
+
+void CMainKeptRows::CollectDocuments(DocumentSet& set, IWordIndexFiles*)
+{
+    for (const SRow& r : m_rows)
+        set.insert(r.hit.docId);
+}
+
+void CMainKeptRows::GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles*)
+{
+    hit = index < m_rows.size() ? m_rows[index].hit : SWordIndexRow{};
+}
+
+void CMainKeptRows::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files)
+{
+    SHitResult result;
+    if (index < m_rows.size()) {
+        CMainHitRangeRow::SDocMemo memo;
+        FillMainHitResult(m_rows[index].hit, m_rows[index].wordId, result, files, memo);
+    } else {
+        HITS_REPORT(CXLOG_ERROR, "Index out of range, " + std::to_string(index));
+    }
+    row = result.row;
+    localId = result.localId;
+}
+
+void CMainKeptRows::GetHitResults(uint32_t count, HitResults& out, IWordIndexFiles* files)
+{
+    const size_t base = out.size();
+    const size_t n = std::min<size_t>(count, m_rows.size());
+    out.resize(base + n);
+    CMainHitRangeRow::SDocMemo memo;
+    FillHitResults(0, n, out.data() + base, files, memo);
+}
+
+void CMainKeptRows::FillHitResults(size_t from, size_t count, SHitResult* to, IWordIndexFiles* files,
+                                   CMainHitRangeRow::SDocMemo& memo) const
+{
+    for (size_t k = 0; k < count; ++k)
+        FillMainHitResult(m_rows[from + k].hit, m_rows[from + k].wordId, to[k], files, memo);
+}
+
+bool CMainKeptRows::AddHit(uint32_t index, WordHitsList& out)
+{
+    if (index >= m_rows.size())
+        return false;
+    return CMainHitRangeRow(m_rows[index].wordId, m_rows[index].row, m_rows[index].row).AddHit(0, out);
+}
+
+bool CMainKeptRows::IsSameWord(IWordHits& other)
+{
+    auto* main = dynamic_cast<CMainHitRangeRow*>(&other);
+    return main && !m_rows.empty() &&
+           std::all_of(m_rows.begin(), m_rows.end(), [&](const SRow& r) { return r.wordId == main->WordId(); });
 }
 
 bool CMainHitRangeRow::WriteXml(std::ostream& out, const WordHitsList& lists)

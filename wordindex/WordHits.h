@@ -173,6 +173,7 @@ public:
 
 class IWordHits;
 class CMainHitRangeRow;
+class CMainKeptRows;
 using WordHitsPtr = std::shared_ptr<IWordHits>;
 using WordHitsList = std::vector<WordHitsPtr>;
 
@@ -243,6 +244,8 @@ public:
     // The main index's run of rows this list is, for a writer that reads them straight; null
     // for any other list.
     virtual CMainHitRangeRow* MainRange() { return nullptr; }
+    // The kept rows this list is, for the same writer; null for any other list.
+    virtual CMainKeptRows* KeptRows() { return nullptr; }
     // True when a one-hit list of hit index was appended.
     virtual bool AddHit(uint32_t index, WordHitsList& out) = 0;
     virtual bool IsSameWord(IWordHits& other) = 0;
@@ -307,6 +310,41 @@ private:
     uint32_t m_nWordId;
     uint32_t m_nFirst;
     uint32_t m_nLast;
+};
+
+// Hits of the main index kept by a search, each a row of its word's table, in the order they
+// were kept: a node that keeps thousands of hits hands them on so, where a list of one hit each
+// costs an allocation and a shared count a hit.
+class CMainKeptRows : public IWordHits {
+public:
+    struct SRow {
+        SWordIndexRow hit;
+        uint32_t wordId = 0;
+        uint32_t row = 0; // of the word's table
+    };
+    explicit CMainKeptRows(std::vector<SRow> rows) : m_rows(std::move(rows)) {}
+    void FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files, const DocumentSet* b,
+                    int exclude) override;
+    void CollectDocuments(DocumentSet& set, IWordIndexFiles* files) override;
+    uint32_t GetCount() override { return static_cast<uint32_t>(std::min<size_t>(m_rows.size(), UINT32_MAX)); }
+    void GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files) override;
+    void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) override;
+    void GetHitResults(uint32_t count, HitResults& out, IWordIndexFiles* files) override;
+    // GetHitResults's rows of hits from..from+count-1 into to, the document row looked up once a
+    // run of hits in one document (memo kept between calls).
+    void FillHitResults(size_t from, size_t count, SHitResult* to, IWordIndexFiles* files,
+                        CMainHitRangeRow::SDocMemo& memo) const;
+    CMainKeptRows* KeptRows() override { return this; }
+    // The one-hit list of the row, as its word's range gives it.
+    bool AddHit(uint32_t index, WordHitsList& out) override;
+    bool IsSameWord(IWordHits& other) override;
+    bool WriteXml(std::ostream&, const WordHitsList&) override { return false; }
+    bool ReadXml(std::istream&, WordHitsList&) override { return false; }
+
+    const std::vector<SRow>& Rows() const { return m_rows; }
+
+private:
+    std::vector<SRow> m_rows;
 };
 
 // The hits of one word in one document of the supplemental index, all of them or one.

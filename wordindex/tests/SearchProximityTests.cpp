@@ -265,6 +265,29 @@ std::unique_ptr<CSearchClient> ProximityCase(witest::CBuildCase& c, const std::v
     return client;
 }
 
+// The random texts and the chain rule's own cases (further pairs of the right-hand node that
+// follow a match on, a right-hand word again after a match, matches at a text's ends, one word
+// missing) in a case built; null when it fails.
+std::unique_ptr<CSearchClient> ChainProximityCase(witest::CBuildCase& c)
+{
+    std::vector<bool> transcript;
+    std::vector<std::string> corpus = ProximityCorpus(transcript);
+    for (const char* text : {"ka kb lc kb lc kb lc", "ka kb lc lc", "ka kb kb lc", "lc kb ka kb lc ka kb lc",
+                             "ka ka kb lc md ne", "kb lc ka kb lc md kb lc md ka", "ka kb md lc", "md ka kb lc md",
+                             "ka kb lc md kb lc md ne", "ka kb lc the ka of kb lc"}) {
+        corpus.push_back(std::string(text) + "\n");
+        transcript.push_back(false);
+    }
+    return ProximityCase(c, corpus, transcript);
+}
+
+// The search's documents narrowed: every third one left out.
+void LeaveOutEveryThirdDocument(witest::CBuildCase& c)
+{
+    for (size_t i = 1; i < c.tables.docs.size(); i += 3)
+        c.tables.docs[i].status = 1;
+}
+
 } // namespace
 
 // The hits every proximity query keeps, in the order they are kept, and the result file they
@@ -414,18 +437,8 @@ TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
 // node) and by the lists the search keeps, over every document and over a part of them.
 TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
 {
-    std::vector<bool> transcript;
-    std::vector<std::string> corpus = ProximityCorpus(transcript);
-    // The chain rule's own cases: further pairs of the right-hand node that follow a match on,
-    // a right-hand word again after a match, matches at a text's ends, one word missing.
-    for (const char* text : {"ka kb lc kb lc kb lc", "ka kb lc lc", "ka kb kb lc", "lc kb ka kb lc ka kb lc",
-                             "ka ka kb lc md ne", "kb lc ka kb lc md kb lc md ka", "ka kb md lc", "md ka kb lc md",
-                             "ka kb lc md kb lc md ne", "ka kb lc the ka of kb lc"}) {
-        corpus.push_back(std::string(text) + "\n");
-        transcript.push_back(false);
-    }
     witest::CBuildCase c;
-    std::unique_ptr<CSearchClient> client = ProximityCase(c, corpus, transcript);
+    std::unique_ptr<CSearchClient> client = ChainProximityCase(c);
     ASSERT_TRUE(client);
 
     const struct {
@@ -446,9 +459,8 @@ TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
         {"\"ka kb\" /2 lc", false}, {"ka /3 of", false},
     };
     for (const bool narrowed : {false, true}) {
-        if (narrowed) // the search's documents: every third one left out (the last kept)
-            for (size_t i = 1; i < c.tables.docs.size(); i += 3)
-                c.tables.docs[i].status = 1;
+        if (narrowed)
+            LeaveOutEveryThirdDocument(c);
         for (const auto& t : cases) {
             SCOPED_TRACE(std::string(t.query) + (narrowed ? " (a part of the documents)" : ""));
             const uint64_t before = client->GetOnePassNearCounts();
@@ -470,6 +482,73 @@ TEST(SearchProximityRoad, CountsInOnePassKeepTheNodesHits)
             EXPECT_EQ(listed, count);
             if (t.onePass) {
                 EXPECT_NE(0u, count); // each phrase is in some text
+            }
+        }
+    }
+}
+
+// A search that writes its result file keeps its top phrase or near node's hits in one pass where
+// a count would, and hands them to the writer as rows: its file must be the node-by-node road's
+// (taken with a progress sink) byte for byte, into a new table and into one kept table, and under
+// a row limit, where the rows taken are the first kept hits, so a hit dropped, repeated or
+// kept out of the nodes' order changes the file.
+TEST(SearchProximityRoad, SearchesInOnePassWriteTheNodesFiles)
+{
+    witest::CBuildCase c;
+    std::unique_ptr<CSearchClient> client = ChainProximityCase(c);
+    ASSERT_TRUE(client);
+
+    const struct {
+        const char* query;
+        bool onePass; // false: the nodes' road, as for a count
+    } cases[] = {
+        {"\"ka kb\"", true},       {"\"kb ka\"", true},          {"\"ka kb lc\"", true},
+        {"\"lc ka kb\"", true},    {"\"ka kb lc md ne\"", true}, {"\"md ka kb lc\"", true},
+        {"ka /1 kb", true},        {"ka /2 lc", true},           {"md /5 ka", true},
+        {"ne /30 pf", true},       {"ka +1 kb", true},           {"kb +3 ka", true},
+        {"\"ka ka\"", false},      {"\"ka k! lc\"", false},      {"\"ka kb\" & md", false},
+        {"\"ka kb\" /2 lc", false}, {"md /0 ne", false},          {"\"ka of kb lc\"", false},
+    };
+    CSearchResultSet session; // one table every one-pass search writes again
+    session.SetName(c.dir / "session");
+    // The file of a search, by the nodes (with a sink) or not; the warning of hits left out
+    // beyond the limit, when one is given, is looked for with its count.
+    auto fileOf = [&](const char* query, bool byNodes, CSearchResultSet* into, uint64_t leftOut) {
+        witest::CLogScope log;
+        witest::CTestProgress progress;
+        CSearchResultSet fresh;
+        fresh.SetName(c.dir / "fresh");
+        CSearchResultSet& results = into ? *into : fresh;
+        const uint64_t before = client->GetOnePassNearSearches();
+        EXPECT_EQ(ESCR_OK, client->Search(query, &results, nullptr, 0xFF, byNodes ? &progress : nullptr, 0));
+        const bool onePass = client->GetOnePassNearSearches() != before;
+        EXPECT_FALSE(byNodes && onePass);
+        if (leftOut)
+            EXPECT_EQ(1, log.Count(" " + std::to_string(leftOut) + " hits beyond the limit of ", CXLOG_WARN));
+        return std::make_pair(witest::ReadIndexFile(results.GetName()), onePass);
+    };
+    for (const bool narrowed : {false, true}) {
+        if (narrowed)
+            LeaveOutEveryThirdDocument(c);
+        for (const auto& t : cases) {
+            SCOPED_TRACE(std::string(t.query) + (narrowed ? " (a part of the documents)" : ""));
+            const std::string nodes = fileOf(t.query, true, nullptr, 0).first;
+            const size_t rows = nodes.size() / SResultSetRow::kSize;
+            ASSERT_NE(0u, rows);
+            const auto [onePass, taken] = fileOf(t.query, false, nullptr, 0);
+            EXPECT_EQ(t.onePass, taken);
+            EXPECT_TRUE(onePass == nodes);
+            EXPECT_TRUE(fileOf(t.query, false, &session, 0).first == nodes);
+            for (const size_t limit : {size_t(1), rows / 3 + 1, rows - 1}) {
+                if (limit == 0 || limit >= rows)
+                    continue;
+                SCOPED_TRACE("limit " + std::to_string(limit));
+                client->SetMaxResultRows(static_cast<uint32_t>(limit));
+                const std::string limitedNodes = fileOf(t.query, true, nullptr, rows - limit).first;
+                EXPECT_EQ(limit * SResultSetRow::kSize, limitedNodes.size());
+                EXPECT_TRUE(fileOf(t.query, false, nullptr, rows - limit).first == limitedNodes);
+                EXPECT_TRUE(fileOf(t.query, false, &session, rows - limit).first == limitedNodes);
+                client->SetMaxResultRows(100000);
             }
         }
     }
