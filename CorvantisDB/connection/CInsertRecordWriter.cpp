@@ -154,11 +154,16 @@ ado::Connection& CInsertRecordWriter::Connection()
 void CInsertRecordWriter::InsertReadingIdentity()
 {
     Flush(); // rows keep their order
-    // The values trade places with the row's cells, each keeping its text's storage for later rows.
+    // A text trades places with the row's cell, each keeping its storage for later rows; a value
+    // without one is copied, which costs less than the trade.
     m_values.resize(static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1)));
     for (size_t i = 0, at = 0; i < m_row.size(); ++i)
-        if (m_written[i])
-            std::swap(m_values[at++], m_row[i]);
+        if (m_written[i]) {
+            if (m_row[i].Text().empty())
+                m_values[at++] = m_row[i];
+            else
+                std::swap(m_values[at++], m_row[i]);
+        }
     const ado::ColumnInfo* identity = nullptr;
     if (m_shape && static_cast<size_t>(m_nIdentity) < m_shape->GetColumns().size() &&
         !m_shape->GetColumns()[m_nIdentity].baseColumn.empty())

@@ -157,13 +157,31 @@ bool CCreationIntent::Note(const std::string& key, const std::string& value)
     return false;
 }
 
-bool CCreationIntent::NoteCatalog(const std::string& server, const std::string& catalog)
+bool CCreationIntent::Note(const Entries& entries)
+{
+    if (m_journal.Note(entries))
+        return true;
+    std::string what;
+    for (const auto& [key, value] : entries)
+        what += (what.empty() ? "" : ", ") + key + " " + value;
+    CXLogPPErrorF("The intent of %s cannot note its %s.", m_target.c_str(), what.c_str());
+    return false;
+}
+
+CCreationIntent::Entries CCreationIntent::CatalogEntries(const std::string& server, const std::string& catalog) const
 {
     // A server is noted once for the catalogs after it.
     const std::vector<std::string> servers = m_journal.Values(kServer);
-    if ((servers.empty() || servers.back() != server) && !Note(kServer, server))
-        return false;
-    return Note(kCatalog, catalog);
+    Entries entries;
+    if (servers.empty() || servers.back() != server)
+        entries.emplace_back(kServer, server);
+    entries.emplace_back(kCatalog, catalog);
+    return entries;
+}
+
+bool CCreationIntent::NoteCatalog(const std::string& server, const std::string& catalog)
+{
+    return Note(CatalogEntries(server, catalog));
 }
 
 bool CCreationIntent::MayName(const std::string& path) const

@@ -73,6 +73,11 @@ public:
     bool NoteFile(const std::string& path) { return Note(kFile, path); }
     bool NoteFolder(const std::string& path) { return Note(kFolder, path); }
     bool NoteCatalog(const std::string& server, const std::string& catalog);
+    // Several things at once, on the disk together (CIntentJournal::Note), noted before the step
+    // that makes the first of them.
+    bool Note(const Entries& entries);
+    // The lines NoteCatalog notes: the server only when it is not the one noted last.
+    Entries CatalogEntries(const std::string& server, const std::string& catalog) const;
 
     // Takes back everything the journal names, the thing noted last first: folders and files
     // are removed, catalogs dropped (through the login stored for their server) unless kept, the

@@ -1,6 +1,6 @@
 // An old Kestrin project of 1,000, 10,000 and 40,000 annotations on one transcript (layout B, one
-// issue link each; also of 10, where the conversion's fixed part, the new case, is nearly all of
-// it) converted into a new case through the Kestrin project conversion, beside the
+// issue link each; also of 0 and 10, where the conversion's fixed part, the new case, is all or
+// nearly all of it) converted into a new case through the Kestrin project conversion, beside the
 // same rows read from the project by one raw SELECT and written into a case's annotation and
 // issue-link tables by prepared INSERTs of the engine's C API in one transaction, the two by
 // turns in one run (each raw round into a case of its own, converted before the clock starts).
@@ -226,7 +226,8 @@ bool MakeRawTarget(Setup& s, bool pg, SRawTarget& target)
     target.file = pg ? std::string()
                      : benchsupport::EmbeddedDatabaseFile(benchsupport::Folder().Path() + "/sqlite/server", target.catalog);
     target.transcript = transcript.ToInt64();
-    target.user = user.ToInt64();
+    // A project of no annotations leaves none to name a user: its raw copy writes no row.
+    target.user = user.IsNullOrEmpty() ? 0 : user.ToInt64();
     target.issue = issue.ToInt64();
     db.Close();
     return true;
@@ -314,7 +315,7 @@ void ConversionAgainstRaw(benchmark::State& state, bool pg)
 }
 
 BENCHMARK_CAPTURE(ConversionAgainstRaw, sqlite, false)
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(10)->Arg(1000)->Arg(10000)->Arg(40000);
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(10)->Arg(1000)->Arg(10000)->Arg(40000);
 BENCHMARK_CAPTURE(ConversionAgainstRaw, pg, true)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1000)->Arg(10000)->Arg(40000);
 

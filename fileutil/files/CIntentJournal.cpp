@@ -105,12 +105,23 @@ bool CIntentJournal::Adopt(const std::string& path)
 
 bool CIntentJournal::Note(const std::string& key, const std::string& value)
 {
-    if (!m_fd.Valid() || key.empty() || key.find_first_of("\t\r\n") != std::string::npos ||
-        value.find_first_of("\r\n") != std::string::npos)
+    return Note(Entries{{key, value}});
+}
+
+bool CIntentJournal::Note(const Entries& entries)
+{
+    if (!m_fd.Valid())
         return false;
-    if (!WriteAll(m_fd.Get(), key + '\t' + value + '\n') || (m_bSynced && ::fsync(m_fd.Get()) != 0))
+    std::string lines;
+    for (const auto& [key, value] : entries) {
+        if (key.empty() || key.find_first_of("\t\r\n") != std::string::npos ||
+            value.find_first_of("\r\n") != std::string::npos)
+            return false;
+        lines += key + '\t' + value + '\n';
+    }
+    if (!WriteAll(m_fd.Get(), lines) || (m_bSynced && ::fsync(m_fd.Get()) != 0))
         return false;
-    m_entries.emplace_back(key, value);
+    m_entries.insert(m_entries.end(), entries.begin(), entries.end());
     return true;
 }
 

@@ -32,6 +32,9 @@ public:
     // Appends a line; true once it is on disk (once in the file when not synced). The key holds
     // no tab, neither holds a line break.
     bool Note(const std::string& key, const std::string& value);
+    // Appends the lines in order with one wait for the disk, for things noted together before
+    // the step that makes the first of them; none is noted when one would be refused.
+    bool Note(const Entries& entries);
     // Whether lines and the journal's name wait for the disk (the default) or only reach the
     // file, which a killed process leaves as written: for a journal whose writer works inside
     // a creation that a synced journal of its own takes back whole after a crash of the machine.

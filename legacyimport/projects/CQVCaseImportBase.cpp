@@ -161,10 +161,14 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
     const std::string folder = project.GetDataDir();
     try {
         CString catalog(m_strCatalog.c_str());
-        // The catalog is noted under the name the server will give it before it is made.
+        // The catalog is noted under the name the server will give it before it is made; with
+        // the folder and the link file, which are made after it, in one write.
         const std::string planned = CKestrinDB::PlannedSqlServerCatalog(m_strCatalog, m_strServer.c_str());
-        if (!intent->NoteCatalog(m_strServer, planned) || (!Present(folder) && !intent->NoteFolder(folder)) ||
-            !intent->NoteFile(m_strLinkFile)) {
+        CCreationIntent::Entries notes = intent->CatalogEntries(m_strServer, planned);
+        if (!Present(folder))
+            notes.emplace_back(CCreationIntent::kFolder, folder);
+        notes.emplace_back(CCreationIntent::kFile, m_strLinkFile);
+        if (!intent->Note(notes)) {
             CXLogPPErrorF("Failed to note the new case beside %s.", m_strLinkFile.c_str());
             return false;
         }

@@ -50,6 +50,28 @@ TEST(IntentJournal, AJournalItsWriterHoldsIsNotAdoptedAndOneLeftIsReadBackToItsL
     EXPECT_FALSE(third.Adopt(path));
 }
 
+// Lines noted together reach the file in order in one write, or none of them does.
+TEST(IntentJournal, LinesNotedTogetherAreAllWrittenInOrderOrNoneIs)
+{
+    TestFolder dir;
+    const std::string path = dir.Path() + "/job.creating";
+    CIntentJournal writer;
+    ASSERT_TRUE(writer.Create(path));
+    ASSERT_TRUE(writer.Note("server", "s1"));
+    EXPECT_FALSE(writer.Note(Entries{{"catalog", "c1"}, {"folder", "two\nlines"}, {"file", "f1"}}));
+    EXPECT_FALSE(writer.Note(Entries{{"catalog", "c1"}, {"bad\tkey", "v"}}));
+    EXPECT_EQ(writer.GetEntries(), (Entries{{"server", "s1"}}));
+    EXPECT_EQ(fs::file_size(path), std::string("server\ts1\n").size()) << "a refused batch writes nothing";
+    const Entries together{{"catalog", "c1"}, {"folder", "/d/a.dir"}, {"file", "/d/a.qvp"}};
+    ASSERT_TRUE(writer.Note(together));
+    writer.Release();
+    CIntentJournal adopter;
+    ASSERT_TRUE(adopter.Adopt(path));
+    const Entries expected{{"server", "s1"}, {"catalog", "c1"}, {"folder", "/d/a.dir"}, {"file", "/d/a.qvp"}};
+    EXPECT_EQ(adopter.GetEntries(), expected);
+    EXPECT_TRUE(adopter.Finish());
+}
+
 TEST(IntentJournal, OnlyRegularFilesOfTheSuffixAreFoundAndAdopted)
 {
     TestFolder dir;

@@ -970,25 +970,40 @@ public:
     {
         if (columns.empty())
             return Execute(insert, params);
-        if (columns.size() == 1 && IsIdentity(table, columns[0])) {
-            ResultSet done = Execute(insert, params);
-            if (done.affected == 1) {
-                // As the column reads: its declared type is INTEGER.
-                const int64_t id = sqlite3_last_insert_rowid(m_db.get());
-                done.hasColumns = true;
-                done.rows.SetWidth(1);
-                if (id >= INT32_MIN && id <= INT32_MAX)
-                    done.rows.Emplace(static_cast<int32_t>(id));
-                else
-                    done.rows.Emplace(id);
+        if (columns.size() == 1) {
+            // Asked once per prepared insert, not at every row: the answer holds while the
+            // engine has not prepared the insert afresh (its tables changed) and this connection
+            // has run nothing that may have changed the schema.
+            Kept* kept = Cached(insert);
+            const int prepared = kept ? Reprepared(kept->stmt.get()) : 0;
+            const bool known = kept && kept->identity.Holds(prepared, m_schemaChanges, table, columns[0]);
+            if (known || IsIdentity(table, columns[0])) {
+                ResultSet done = Execute(insert, params);
+                Kept* ran = kept ? kept : Cached(insert);
+                if (ran && Reprepared(ran->stmt.get()) != prepared) {
+                    // Prepared afresh at its run: another connection changed the table since the
+                    // question. The row is read back by the table as the insert found it.
+                    ran->identity = {};
+                    if (!IsIdentity(table, columns[0]))
+                        return done.affected == 1 ? ReadInsertedRow(insert, table, columns, done) : done;
+                } else if (ran && !known) {
+                    ran->identity = {true, prepared, m_schemaChanges, table, columns[0]};
+                }
+                if (done.affected == 1) {
+                    // As the column reads: its declared type is INTEGER.
+                    const int64_t id = sqlite3_last_insert_rowid(m_db.get());
+                    done.hasColumns = true;
+                    done.rows.SetWidth(1);
+                    if (id >= INT32_MIN && id <= INT32_MAX)
+                        done.rows.Emplace(static_cast<int32_t>(id));
+                    else
+                        done.rows.Emplace(id);
+                }
+                return done;
             }
-            return done;
         }
         std::string list;
-        for (size_t i = 0; i < columns.size(); ++i)
-            list += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
-        const std::string select =
-            "SELECT " + list + " FROM " + QuoteSqlIdentifier(table) + " WHERE rowid = last_insert_rowid()";
+        const std::string select = InsertedRowSelect(table, columns, list);
         if (!Prepares(select)) // a table without rowid
             return Execute(insert + " RETURNING " + list, params);
         ResultSet done = Execute(insert, params);
@@ -998,6 +1013,31 @@ public:
         row.affected = done.affected;
         return row;
     }
+
+    static std::string InsertedRowSelect(const std::string& table, const std::vector<std::string>& columns,
+                                         std::string& list)
+    {
+        for (size_t i = 0; i < columns.size(); ++i)
+            list += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
+        return "SELECT " + list + " FROM " + QuoteSqlIdentifier(table) + " WHERE rowid = last_insert_rowid()";
+    }
+
+    // The row an insert just added, read by its rowid; a table without one cannot give it
+    // back after the fact.
+    ResultSet ReadInsertedRow(const std::string& insert, const std::string& table,
+                              const std::vector<std::string>& columns, const ResultSet& done)
+    {
+        std::string list;
+        const std::string select = InsertedRowSelect(table, columns, list);
+        if (!Prepares(select))
+            throw ComError(E_FAIL, "The table " + table + " changed under the insert " + insert +
+                                       ": its new row cannot be read back.");
+        ResultSet row = Execute(select, {});
+        row.affected = done.affected;
+        return row;
+    }
+
+    static int Reprepared(sqlite3_stmt* s) { return sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0); }
 
     // Whether the column is its table's INTEGER PRIMARY KEY AUTOINCREMENT, the alias of the
     // rowid (the engine allows AUTOINCREMENT there only), by the schema the engine holds.
@@ -1416,8 +1456,11 @@ private:
         }
         result.affected = writes ? sqlite3_changes64(m_db.get()) : -1;
         sqlite3_reset(s);
-        if (writes)
+        if (writes) {
             applied = true;
+            if (MayChangeSchema(s))
+                ++m_schemaChanges;
+        }
     }
 
     struct Kept {
@@ -1425,7 +1468,30 @@ private:
         std::list<std::string>::iterator lru;
         ColumnPlan plan;
         bool catalog = false; // whether the statement reads the catalog
+        // That the insert's one read-back column is its table's identity (InsertRow), as the
+        // schema stood at these counts.
+        struct Identity {
+            bool known = false;
+            int prepared = 0;
+            uint64_t schemaChanges = 0;
+            std::string table, column;
+            bool Holds(int nowPrepared, uint64_t nowChanges, const std::string& t, const std::string& c) const
+            {
+                return known && prepared == nowPrepared && schemaChanges == nowChanges && table == t && column == c;
+            }
+        } identity;
     };
+
+    // Whether a statement that wrote may have changed the schema: any but a row's insert,
+    // update or delete.
+    static bool MayChangeSchema(sqlite3_stmt* s)
+    {
+        const char* sql = sqlite3_sql(s);
+        while (sql && std::isspace(static_cast<unsigned char>(*sql)))
+            ++sql;
+        return !sql || (strncasecmp(sql, "INSERT", 6) != 0 && strncasecmp(sql, "UPDATE", 6) != 0 &&
+                        strncasecmp(sql, "DELETE", 6) != 0 && strncasecmp(sql, "REPLACE", 7) != 0);
+    }
 
     // Whether a single statement prepares; it is kept prepared for its run.
     bool Prepares(const std::string& sql)
@@ -1472,7 +1538,7 @@ private:
         }
         m_lru.push_front(sql);
         const bool catalog = ReadsCatalog(sqlite3_sql(stmt.get()));
-        m_last = &*m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog}).first;
+        m_last = &*m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog, {}}).first;
     }
 
     // Commits stop waiting for the disk. A connection shared with others keeps its journal and
@@ -1521,6 +1587,7 @@ private:
     std::unordered_map<std::string, Kept> m_cache;
     std::pair<const std::string, Kept>* m_last = nullptr; // the kept statement used last
     Kept* m_running = nullptr; // the kept statement being run
+    uint64_t m_schemaChanges = 0; // statements run that may have changed the schema
 };
 
 SqliteRows::SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string path,
