@@ -704,6 +704,7 @@ private:
     CNoiseWords m_noiseWords;
     std::shared_ptr<ISupplementalWordIndex> m_supplemental;
     std::shared_ptr<ISupplementalWordIndex> m_snapshot;
+    uint64_t m_nSnapshotChanges = 0; // the index's Changes() when m_snapshot was taken
     CWordIndexFileCache m_fileCache{5};
     std::shared_ptr<CFileIndexer> m_transcriptIndexer;
     // The texts' indexer of the build running, dropped at its end.
