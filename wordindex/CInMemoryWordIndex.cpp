@@ -56,12 +56,14 @@ void CInMemoryWordIndex::AddDocument(WordMapPtr words, SpeechListPtr speeches, L
     }
     CLockGuard guard(m_lock);
     m_documents[docId] = std::move(entry);
+    ++m_nChanges;
 }
 
 void CInMemoryWordIndex::RemoveDocument(uint32_t docId)
 {
     CLockGuard guard(m_lock);
     m_documents.erase(docId);
+    ++m_nChanges;
 }
 
 ISupplementalWordIndex* CInMemoryWordIndex::Clone()
@@ -70,6 +72,18 @@ ISupplementalWordIndex* CInMemoryWordIndex::Clone()
     CLockGuard guard(m_lock);
     copy->m_documents = m_documents;
     return copy;
+}
+
+uint64_t CInMemoryWordIndex::Changes()
+{
+    CLockGuard guard(m_lock);
+    return m_nChanges;
+}
+
+bool CInMemoryWordIndex::Empty()
+{
+    CLockGuard guard(m_lock);
+    return m_documents.empty();
 }
 
 CInMemoryWordIndex::Entry CInMemoryWordIndex::Find(uint32_t docId) const

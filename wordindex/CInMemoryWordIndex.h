@@ -25,6 +25,11 @@ public:
     virtual bool FindWildcard(const SWildcardPattern& pattern, LocatableWords& out, const NoiseWordMap* noiseWords) = 0;
     // A snapshot; the caller owns it.
     virtual ISupplementalWordIndex* Clone() = 0;
+    // Whether it holds no document (of a snapshot: as long as the snapshot stands).
+    virtual bool Empty() = 0;
+    // How many times documents were added or removed: a snapshot taken at the same count holds
+    // what a new one would.
+    virtual uint64_t Changes() = 0;
     virtual std::shared_ptr<IDocPageIndex> GetDocPageIndex(uint32_t docId) = 0;
     virtual std::shared_ptr<IDocVTPageIndex> GetDocVTPageIndex(uint32_t docId) = 0;
     virtual std::shared_ptr<IDocSpeechIndex> GetDocSpeechIndex(uint32_t docId) = 0;
@@ -58,6 +63,8 @@ public:
     bool FindWord(const std::string& word, LocatableWords& out) override;
     bool FindWildcard(const SWildcardPattern& pattern, LocatableWords& out, const NoiseWordMap* noiseWords) override;
     ISupplementalWordIndex* Clone() override;
+    bool Empty() override;
+    uint64_t Changes() override;
     std::shared_ptr<IDocPageIndex> GetDocPageIndex(uint32_t docId) override;
     std::shared_ptr<IDocVTPageIndex> GetDocVTPageIndex(uint32_t docId) override;
     std::shared_ptr<IDocSpeechIndex> GetDocSpeechIndex(uint32_t docId) override;
@@ -70,6 +77,7 @@ private:
 
     QVFC::LMutex m_lock;
     std::map<uint32_t, Entry> m_documents;
+    uint64_t m_nChanges = 0;
 };
 
 // The views of one document of the supplemental index; each keeps its container alive.

@@ -371,9 +371,15 @@ ESCResult CSearchClient::InitSearch()
     LoadLookup(m_textWords, m_strIndexFolder, WIF::kText, "NO TEXT WORD FILE!");
     if (m_nHighestDocId == 0 && m_pDelegate)
         m_nHighestDocId = m_pDelegate->GetLastDocumentId();
-    if (m_supplemental)
-        m_snapshot.reset(m_supplemental->Clone());
-    else
+    if (m_supplemental) {
+        // The last snapshot stands while nothing was added to or removed from the index since
+        // it was taken (counted before the copy: a change during it takes another next time).
+        const uint64_t changes = m_supplemental->Changes();
+        if (!m_snapshot || changes != m_nSnapshotChanges) {
+            m_snapshot.reset(m_supplemental->Clone());
+            m_nSnapshotChanges = changes;
+        }
+    } else
         SC_REPORT(CXLOG_ERROR, "m_pSupplementalWordIndex is empty");
     return ESCR_OK;
 }
@@ -764,6 +770,19 @@ std::optional<SLookDocIdRow> CSearchClient::GetDocRow(uint32_t docId)
     uint32_t held = 0;
     if (const uint8_t* row = MainDocRowBytes(m_docIdLookup.get(), docId, docId, held))
         return TRowCodec<SLookDocIdRow>::Decode(row);
+    return std::nullopt;
+}
+
+std::optional<SLookDocIdRow> CSearchClient::WriterDocRow(uint32_t docId)
+{
+    // The lookup stays loaded while the writer runs; other threads keep GetDocRow's road.
+    SRangeViews& v = m_rangeViews;
+    if (!v.haveDocs) {
+        v.haveDocs = true;
+        v.docBytes = MainDocRowBytes(m_docIdLookup.get(), 0, UINT32_MAX, v.docRows);
+    }
+    if (docId < v.docRows)
+        return TRowCodec<SLookDocIdRow>::Decode(v.docBytes + size_t(docId) * TRowCodec<SLookDocIdRow>::kSize);
     return std::nullopt;
 }
 

@@ -492,8 +492,16 @@ private:
         const uint8_t* lookBytes = nullptr;
         const uint8_t* indexBytes = nullptr;
         uint32_t lookRows = 0, indexRows = 0;
+        // The supplemental snapshot holds no document: no document's view is looked for there.
+        bool snapshotEmpty = false;
+        // The document lookup's bytes, docRows of them, once taken (WriterDocRow).
+        bool haveDocs = false;
+        const uint8_t* docBytes = nullptr;
+        uint32_t docRows = 0;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
+    // GetDocRow for the writer's own thread, from the lookup's bytes taken once a writer's run.
+    std::optional<SLookDocIdRow> WriterDocRow(uint32_t docId);
     // The client's lock, held by the result writer for a list of hits: the display ranges asked
     // for on its thread meanwhile take it no more (taken again, the recursive lock still costs
     // two calls a hit).
@@ -597,7 +605,20 @@ private:
     // While a node that needs both its sides is evaluated: the documents its result can lie in,
     // to which the terms below it are narrowed (null: no narrowing).
     const DocumentSet* m_pNodeDocuments = nullptr;
-    std::string m_strDocSetKey; // what the documents were filtered under; empty: filter again
+    // What the documents were filtered under, field by field (no text built a search); stamp
+    // empty: filter again.
+    struct SDocSetKey {
+        std::string stamp;
+        bool grouped = false;
+        uint32_t groupId = 0, kinds = 0, coveredKinds = 0, build = 0;
+        uint64_t listsChange = 0;
+        bool Matches(const std::string& s, const uint32_t* group, uint32_t k, uint32_t covered, uint32_t b,
+                     uint64_t change) const
+        {
+            return !stamp.empty() && grouped == (group != nullptr) && (!group || groupId == *group) && kinds == k &&
+                   coveredKinds == covered && build == b && listsChange == change && stamp == s;
+        }
+    } m_docSetKey;
     std::map<uint32_t, std::vector<SWordWheelRowEx>> m_proximityCache;
     // By WIDocId: those of the supplemental snapshot for one search, those of the main index's
     // word wheels while the wheel folder stays the active one (a document's wheel is written once,
@@ -683,6 +704,7 @@ private:
     CNoiseWords m_noiseWords;
     std::shared_ptr<ISupplementalWordIndex> m_supplemental;
     std::shared_ptr<ISupplementalWordIndex> m_snapshot;
+    uint64_t m_nSnapshotChanges = 0; // the index's Changes() when m_snapshot was taken
     CWordIndexFileCache m_fileCache{5};
     std::shared_ptr<CFileIndexer> m_transcriptIndexer;
     // The texts' indexer of the build running, dropped at its end.

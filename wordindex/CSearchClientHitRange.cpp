@@ -310,8 +310,9 @@ void CSearchClient::KeepLines(uint32_t docId)
         v.haveTables = true;
         v.lookBytes = MainDocRowBytes(m_pageLookup.get(), 0, UINT32_MAX, v.lookRows);
         v.indexBytes = MainDocRowBytes(m_pageIndex.get(), 0, UINT32_MAX, v.indexRows);
+        v.snapshotEmpty = m_snapshot && m_snapshot->Empty();
     }
-    if (m_snapshot && !m_snapshot->GetDocPageIndex(docId) && v.indexBytes && docId < v.lookRows) {
+    if (m_snapshot && (v.snapshotEmpty || !m_snapshot->GetDocPageIndex(docId)) && v.indexBytes && docId < v.lookRows) {
         const SLookPageRow rows = TRowCodec<SLookPageRow>::Decode(v.lookBytes + size_t(docId) * SLookPageRow::kSize);
         // The document's rows first..last that the index has, as MainDocRowBytes takes them.
         if (rows.first < v.indexRows && rows.last >= rows.first) {
@@ -847,8 +848,10 @@ void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, u
     if (after)
         before = TRowCodec<SResultSetRow>::Decode(to - SResultSetRow::kSize);
     // Rows k..end-1 as the list fills them, ranged by RangesOfRows and encoded.
+    // The document row looked up for k's document, handed on so that it is not looked up again.
+    CMainHitRangeRow::SDocMemo memo;
     auto byRows = [&](uint32_t k, uint32_t end) {
-        list.FillHitResults(data, held, k, end - k, rows + k, this);
+        list.FillHitResults(data, held, k, end - k, rows + k, this, &memo);
         RangesOfRows(rows + k, end - k, last, end < count);
         for (uint32_t j = k; j < end; ++j) {
             SResultSetRow& row = rows[j].row;
@@ -868,7 +871,10 @@ void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, u
     for (uint32_t k = 0; k < count;) {
         const SWordIndexRow first = hitAt(k);
         const uint32_t docId = first.docId;
-        const std::optional<SLookDocIdRow> doc = GetDocRow(docId);
+        memo.have = true;
+        memo.docId = docId;
+        memo.doc = WriterDocRow(docId);
+        const std::optional<SLookDocIdRow>& doc = memo.doc;
         // Where RangesOfRows would take the document's rows in one loop (its run), they are
         // taken here from the hits themselves; any other rows are filled as the list fills them
         // and given to RangesOfRows.

@@ -296,20 +296,20 @@ ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uin
     // The documents of the last filter stand while its arguments (the restriction lists among
     // them), the active build and the delegate's stamp do: the filter's statement is most of a
     // search through a case.
-    const std::string stamp = m_pDelegate->GetDocumentFilterStamp();
-    const std::string key = stamp.empty() ? std::string()
-                                          : stamp + "|" + (groupId ? std::to_string(*groupId) : "-") + "|" +
-                                                std::to_string(kinds) + "|" + std::to_string(coveredKinds) + "|" +
-                                                std::to_string(m_nActiveBuild) + "|" +
-                                                std::to_string(m_nContentListsChange);
-    if (!key.empty() && key == m_strDocSetKey && m_pDocSet) {
+    std::string stamp = m_pDelegate->GetDocumentFilterStamp();
+    if (m_pDocSet && m_docSetKey.Matches(stamp, groupId, kinds, coveredKinds, m_nActiveBuild, m_nContentListsChange)) {
         if (SearchCancelled()) {
             m_pDocSet = std::make_unique<DocumentSet>(); // as a cancel right after the filter leaves it
-            m_strDocSetKey.clear();
+            m_docSetKey.stamp.clear();
         }
         return ESCR_OK;
     }
-    m_strDocSetKey.clear();
+    m_docSetKey.stamp.clear();
+    // Set in full only once the filter has run through (an empty stamp matches nothing).
+    auto keep = [&] {
+        m_docSetKey = {std::move(stamp), groupId != nullptr, groupId ? *groupId : 0, kinds, coveredKinds, m_nActiveBuild,
+                       m_nContentListsChange};
+    };
     m_pDocSet = std::make_unique<DocumentSet>();
     std::unique_ptr<IDocumentsTableSet> set(m_pDelegate->CreateDocumentsTableSet());
     if (!set)
@@ -321,7 +321,7 @@ ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uin
     if (SearchCancelled())
         return ESCR_OK;
     if (set->GetCount() == 0) {
-        m_strDocSetKey = key;
+        keep();
         return ESCR_OK;
     }
     m_pDocSet->reserve(set->GetCount());
@@ -337,7 +337,7 @@ ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uin
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled())
             return ESCR_CANCELLED;
     }
-    m_strDocSetKey = key;
+    keep();
     return ESCR_OK;
 }
 

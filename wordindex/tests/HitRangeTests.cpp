@@ -1,5 +1,6 @@
 // Display ranges of hits: transcript lines, speech pairs, whole pages, widened rectangles and
 // viewer units of page-less texts.
+#include "wordindex/CInMemoryWordIndex.h"
 #include "wordindex/CSearchClient.h"
 #include "wordindex/tests/support/SearchTestSupport.h"
 
@@ -239,5 +240,48 @@ TEST(HitRangesOfResults, EachRowHasTheRangeItsHitHasAlone)
             }
             EXPECT_EQ(placedStarts, starts);
         }
+    }
+}
+
+// A document whose view the supplemental snapshot holds is ranged from the snapshot's lines, as
+// GetHitRange ranges it, not from the main index's rows; a document beside it that the snapshot
+// lacks still from the main index's.
+TEST(HitRangesOfResults, ADocumentTheSnapshotHoldsIsRangedByItsLines)
+{
+    TestFolder dir;
+    CSearchIndexBuilder index;
+    const std::set<uint32_t> hits = {2, 3, 10, 20, 21};
+    for (uint32_t doc : {1u, 2u}) {
+        index.Doc(doc, 6 + doc, 1);
+        for (uint32_t line = 1; line <= 30; ++line)
+            index.Line(doc, 1, line, hits.count(line) ? "x wa" : "x");
+    }
+    const std::string main = index.Write(dir.Path());
+    // The snapshot's view of document 1: every third of its lines.
+    auto supplemental = std::make_shared<CInMemoryWordIndex>();
+    auto lines = std::make_shared<std::vector<uint32_t>>();
+    for (uint32_t line = 1; line <= 30; line += 3)
+        lines->push_back(Point(1, line));
+    supplemental->AddDocument(nullptr, nullptr, lines, nullptr, 1, 7, 1, nullptr);
+    CSearchClient client(new CScriptedSearchDelegate({{1, 7, 1}, {2, 8, 1}}), true, supplemental);
+    ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
+    for (const uint32_t lines : {1u, 4u}) {
+        SCOPED_TRACE(testing::Message() << lines << " lines");
+        client.SetHitRangeOptions(lines, 0, false, 0, 0, 5, false, false);
+        CSearchResultSet results;
+        results.SetName(dir / "results");
+        ASSERT_EQ(ESCR_OK, client.Search("wa", &results, nullptr, 0xFF, nullptr, 0));
+        ASSERT_EQ(2 * hits.size(), results.GetCount());
+        std::set<Span> first, second; // the two documents' ranges
+        for (uint32_t i = 0; i < results.GetCount(); ++i) {
+            SResultSetRow row = results.GetAt(i).Get();
+            SCOPED_TRACE(testing::Message() << "row " << i << " at " << std::hex << row.start);
+            (row.localId == 7 ? first : second).insert(Span(row.rangeStart, row.rangeEnd));
+            row.localId = row.localId - 6; // the WIDocId during the call
+            uint32_t start = 0, end = 0;
+            client.GetHitRange(row, start, end);
+            EXPECT_EQ(Span(start, end), Span(row.rangeStart, row.rangeEnd));
+        }
+        EXPECT_NE(first, second); // the snapshot's lines are not the main index's
     }
 }
