@@ -8,7 +8,7 @@ namespace {
 // No engine (a window whose engine failed to load) answers as an engine that refuses every request.
 intptr_t Ask(IViewerTechEngine* engine, uint32_t message, void* record)
 {
-    return engine ? engine->Send(message, 0, reinterpret_cast<intptr_t>(record)) : VT_ERR_NOT_INITIALIZED;
+    return engine ? engine->Send(message, 0, reinterpret_cast<intptr_t>(record)) : intptr_t{VT_ERR_NOT_INITIALIZED};
 }
 } // namespace
 

@@ -523,8 +523,9 @@ TEST(SearchProximityRoad, SearchesInOnePassWriteTheNodesFiles)
         EXPECT_EQ(ESCR_OK, client->Search(query, &results, nullptr, 0xFF, byNodes ? &progress : nullptr, 0));
         const bool onePass = client->GetOnePassNearSearches() != before;
         EXPECT_FALSE(byNodes && onePass);
-        if (leftOut)
+        if (leftOut) {
             EXPECT_EQ(1, log.Count(" " + std::to_string(leftOut) + " hits beyond the limit of ", CXLOG_WARN));
+        }
         return std::make_pair(witest::ReadIndexFile(results.GetName()), onePass);
     };
     for (const bool narrowed : {false, true}) {
