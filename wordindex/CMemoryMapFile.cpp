@@ -366,13 +366,6 @@ bool CMemoryMapFile::RewriteOwnFile(const std::string& name)
 }
 
 namespace {
-// The length of the folder part of a file's name (before its last '/'); 0 when it has none.
-size_t FolderLength(const std::string& file)
-{
-    const size_t slash = file.find_last_of('/');
-    return slash == std::string::npos ? 0 : slash;
-}
-
 bool IsFolderOf(const std::string& folder, const std::string& file, size_t length)
 {
     return folder.size() == length && file.compare(0, length, folder) == 0;
@@ -381,7 +374,7 @@ bool IsFolderOf(const std::string& folder, const std::string& file, size_t lengt
 
 std::shared_ptr<const WinFd> CHeldFolder::For(const std::string& file)
 {
-    const size_t length = FolderLength(file);
+    const size_t length = WordIndexFiles::HoldingFolderLength(file);
     if (length == 0)
         return nullptr;
     for (size_t i = 0; i < m_folders.size(); ++i) {
@@ -403,7 +396,7 @@ std::shared_ptr<const WinFd> CHeldFolder::For(const std::string& file)
 
 void CHeldFolder::Forget(const std::string& file)
 {
-    const size_t length = FolderLength(file);
+    const size_t length = WordIndexFiles::HoldingFolderLength(file);
     std::erase_if(m_folders, [&](const SFolder& folder) { return IsFolderOf(folder.name, file, length); });
 }
 

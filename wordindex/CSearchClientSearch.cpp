@@ -849,9 +849,9 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         std::shared_ptr<TLookupTable<SWordIndexRow>> table;
     };
     std::vector<SHeldTable> heldTables;
+    constexpr size_t kStretch = 16384; // lists, kept rows or merged rows between cancel tests
     CMainHitRangeRow::SDocMemo docMemo;
     auto oneHitStretch = [&](size_t from) {
-        constexpr size_t kStretch = 16384; // lists between cancel tests
         size_t at = from;
         const size_t end = std::min(hits.size(), from + kStretch);
         // Room for the whole stretch at once, cut back to the rows taken after.
@@ -882,7 +882,6 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // row limit counted the same way, a document's rows ranged as one run, in stretches of as
     // many rows between cancel tests. False when the search was cancelled.
     auto keptStretches = [&](CMainKeptRows& kept, const WordHitsPtr& list) {
-        constexpr size_t kStretch = 16384;
         const size_t taken = within(list);
         for (size_t from = 0; from < taken; from += kStretch) {
             const size_t written = out.size(), n = std::min(kStretch, taken - from);
@@ -949,7 +948,6 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             for (IWordHits::SHitResult& result : out)
                 std::swap(result.row.localId, result.localId);
             // Taken in stretches, so that a cancel is still seen as often.
-            constexpr size_t kStretch = 16384;
             ends.clear();
             for (size_t end = 0; end < out.size();)
                 ends.push_back(end = std::min(out.size(), end + kStretch));

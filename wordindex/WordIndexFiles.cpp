@@ -60,13 +60,15 @@ bool RefusedAsLink(const std::string& path)
     return true;
 }
 
-namespace {
-
-std::string HoldingFolder(const std::string& file)
+size_t HoldingFolderLength(const std::string& file)
 {
     const size_t slash = file.find_last_of('/');
-    return slash == std::string::npos || slash == 0 ? std::string() : file.substr(0, slash);
+    return slash == std::string::npos ? 0 : slash;
 }
+
+namespace {
+
+std::string HoldingFolder(const std::string& file) { return file.substr(0, HoldingFolderLength(file)); }
 
 } // namespace
 

@@ -78,6 +78,9 @@ bool RefusedAsLink(const std::string& path);
 // For a file the index writes: RefusedAsLink of its name and of the folder that holds it, since
 // a file made in a folder reached through a link lands in the link's target.
 bool RefusedAsLinkOrInOne(const std::string& file);
+// The length of the name of the folder that holds the file (the text before its last '/'); 0
+// when it has none, or is the root.
+size_t HoldingFolderLength(const std::string& file);
 // Whether the folder that holds the file (the text before its last '/') is a link.
 bool FolderIsLink(const std::string& file);
 // The folder opened as a handle for openat, never through a link at its name; -1 when it cannot
