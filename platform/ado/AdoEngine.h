@@ -282,6 +282,16 @@ public:
         (void)column, (void)value;
         return false;
     }
+    // The same for the values of one row at once (an insert asks it for every column it
+    // writes): asWritten[k] answers for values[at[k]] written to columns[at[k]]. By default
+    // column by column.
+    virtual void ReadBackAsWritten(const std::vector<ColumnInfo>& columns, const Variant* values,
+                                   const std::vector<size_t>& at, std::vector<char>& asWritten) const
+    {
+        asWritten.resize(at.size());
+        for (size_t k = 0; k < at.size(); ++k)
+            asWritten[k] = ReadsBackAsWritten(columns[at[k]], values[at[k]]) ? 1 : 0;
+    }
     // Whether the engine is inside a transaction that a failure has spoiled; statements then
     // fail until it is rolled back.
     virtual bool InFailedTransaction() const = 0;

@@ -861,13 +861,20 @@ void Recordset::AddPending()
 
     // Read back are the columns whose stored value may differ from what was written (those
     // not written take their defaults and identities); the others keep the written values.
-    const IEngine& engine = m_connection->Engine();
+    // The engine answers for the row's written columns at once.
+    std::vector<size_t>& written = m_writtenAt;
+    written.clear();
+    for (size_t i : plan.inTable)
+        if (m_pending.Has(i))
+            written.push_back(i);
+    m_connection->Engine().ReadBackAsWritten(m_columns, m_pending.values.data(), written, m_asWritten);
     std::vector<std::string>& readBack = m_readBack;
     std::vector<size_t>& readAt = m_readAt;
     readBack.clear();
     readAt.clear();
+    size_t k = 0;
     for (size_t i : plan.inTable) {
-        if (m_pending.Has(i) && engine.ReadsBackAsWritten(m_columns[i], m_pending.values[i]))
+        if (k < written.size() && written[k] == i && m_asWritten[k++])
             continue;
         readBack.push_back(m_columns[i].baseColumn);
         readAt.push_back(i);
@@ -882,13 +889,15 @@ void Recordset::AddPending()
         for (size_t k = 0; k < plan.boundAt.size(); ++k)
             m_pending.values[plan.boundAt[k]] = std::move(params[k]);
     };
-    ResultSet returned;
-    try {
-        returned = m_connection->InsertRow(plan.sql, params, plan.table, readBack);
-    } catch (...) {
-        giveBack();
-        throw;
-    }
+    // Made by the insert itself: no empty result made, assigned to and freed a row.
+    ResultSet returned = [&] {
+        try {
+            return m_connection->InsertRow(plan.sql, params, plan.table, readBack);
+        } catch (...) {
+            giveBack();
+            throw;
+        }
+    }();
     // The new row takes the values, column by column: those bound from the statement, the
     // others from the edit; the rest are null until read back.
     for (size_t i = 0, k = 0; i < m_rows.Width(); ++i) {

@@ -196,6 +196,8 @@ private:
     std::vector<Variant> m_insertParams;
     std::vector<std::string> m_readBack;
     std::vector<size_t> m_readAt;
+    std::vector<size_t> m_writtenAt;
+    std::vector<char> m_asWritten;
     std::vector<Variant> m_params;
     LockTypeEnum m_lockType = adLockReadOnly;
     bool m_open = false;

@@ -536,21 +536,24 @@ public:
                 failure = std::make_unique<ComError>(ErrorOf(r.get(), inTransaction));
                 continue;
             }
-            ResultSet part;
-            ResultSet& into = first ? result : part;
             const bool onDemand = rows && st == PGRES_TUPLES_OK;
-            Convert(r.get(), into, !onDemand, describe || onDemand);
-            m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
             if (st == PGRES_COMMAND_OK) {
                 const char* tag = PQcmdStatus(r.get());
                 if (std::strcmp(tag, "ROLLBACK") == 0 && inTransaction && IsCommit(sql))
                     failure = std::make_unique<ComError>(DB_E_ERRORSINCOMMAND,
                                                          "The transaction was rolled back by the server after an earlier error.");
             }
+            m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
             if (first) {
+                // A statement answers mostly one result: no second set made and freed for it.
                 first = false;
+                Convert(r.get(), result, !onDemand, describe || onDemand);
                 unread.reset(onDemand ? r.release() : nullptr);
-            } else if (part.hasColumns || !result.hasColumns) {
+                continue;
+            }
+            ResultSet part;
+            Convert(r.get(), part, !onDemand, describe || onDemand);
+            if (part.hasColumns || !result.hasColumns) {
                 result = std::move(part);
                 unread.reset(onDemand ? r.release() : nullptr);
             }
@@ -613,25 +616,22 @@ public:
     // column of its type, or NULL in any column.
     bool ReadsBackAsWritten(const ColumnInfo& column, const Variant& value) const override
     {
-        if (m_asWritten.empty() || !m_conn || PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS)
-            return false;
+        return HoldsWhatWasLearnt() && StoresAsWritten(LearntOf(column.sourceTableId), column, value);
+    }
+
+    // The transaction's state and the table asked once a row, not once a column.
+    void ReadBackAsWritten(const std::vector<ColumnInfo>& columns, const Variant* values,
+                           const std::vector<size_t>& at, std::vector<char>& asWritten) const override
+    {
+        asWritten.assign(at.size(), 0);
+        if (!HoldsWhatWasLearnt())
+            return;
         const TableAsWritten* table = nullptr;
-        for (const TableAsWritten& t : m_asWritten)
-            if (t.table == column.sourceTableId) {
-                table = &t;
-                break;
-            }
-        if (!table || column.sourceColumnId <= 0 || static_cast<size_t>(column.sourceColumnId) > table->columns.size())
-            return false;
-        const StoredColumn& c = table->columns[static_cast<size_t>(column.sourceColumnId) - 1];
-        switch (value.vt()) {
-        case VT_NULL: return c.kind != Stores::Unknown;
-        case VT_BSTR:
-            return c.kind == Stores::Text &&
-                   (c.limit == 0 || value.Text().size() <= c.limit || Utf8Length(value.Text()) <= c.limit);
-        case VT_I4: return c.kind == Stores::Int32;
-        case VT_I8: return c.kind == Stores::Int64;
-        default: return false;
+        for (size_t k = 0; k < at.size(); ++k) {
+            const ColumnInfo& column = columns[at[k]];
+            if (!table || table->table != column.sourceTableId)
+                table = LearntOf(column.sourceTableId);
+            asWritten[k] = StoresAsWritten(table, column, values[at[k]]) ? 1 : 0;
         }
     }
 
@@ -1114,6 +1114,36 @@ private:
                 ++at;
         }
         return SqlHasAnyWord(sql, {"ROLLBACK", "COMMIT"});
+    }
+
+    // Whether this transaction holds what its inserts learnt (NoteInsert).
+    bool HoldsWhatWasLearnt() const
+    {
+        return !m_asWritten.empty() && m_conn && PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS;
+    }
+
+    const TableAsWritten* LearntOf(uint32_t table) const
+    {
+        for (const TableAsWritten& t : m_asWritten)
+            if (t.table == table)
+                return &t;
+        return nullptr;
+    }
+
+    static bool StoresAsWritten(const TableAsWritten* table, const ColumnInfo& column, const Variant& value)
+    {
+        if (!table || column.sourceColumnId <= 0 || static_cast<size_t>(column.sourceColumnId) > table->columns.size())
+            return false;
+        const StoredColumn& c = table->columns[static_cast<size_t>(column.sourceColumnId) - 1];
+        switch (value.vt()) {
+        case VT_NULL: return c.kind != Stores::Unknown;
+        case VT_BSTR:
+            return c.kind == Stores::Text &&
+                   (c.limit == 0 || value.Text().size() <= c.limit || Utf8Length(value.Text()) <= c.limit);
+        case VT_I4: return c.kind == Stores::Int32;
+        case VT_I8: return c.kind == Stores::Int64;
+        default: return false;
+        }
     }
 
     void ForgetWrites()
