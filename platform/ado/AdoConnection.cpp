@@ -263,8 +263,7 @@ ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vecto
     return Run(sql, params);
 }
 
-ResultSet Connection::InsertRow(const std::string& insert, const std::vector<Variant>& params,
-                                const std::string& table, const std::vector<std::string>& columns)
+ResultSet Connection::InsertRow(const std::string& insert, const BoundValues& params, const std::string& table, const std::vector<std::string>& columns)
 {
     ForgetSchema(insert);
     try {

@@ -435,7 +435,7 @@ public:
 
     // Runs a batch; when asked for, the rows of the result answered come back unread in rows.
     // Without describe, the result's rows come without their column descriptions.
-    ResultSet Run(const std::string& sql, const std::vector<Variant>& params, std::unique_ptr<RowSource>* rows,
+    ResultSet Run(const std::string& sql, const BoundValues& params, std::unique_ptr<RowSource>* rows,
                   bool describe = true)
     {
         if (!m_conn)
@@ -603,7 +603,7 @@ public:
 
     // The RETURNING list is composed once for each insert and choice of columns: rows repeat them.
     // The row comes without column descriptions: its reader knows the columns it asked for.
-    ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
+    ResultSet InsertRow(const std::string& insert, const BoundValues& params, const std::string& table,
                         const std::vector<std::string>& columns) override
     {
         ResultSet done = Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr, false);
