@@ -304,6 +304,20 @@ public:
             sql += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
         return Execute(sql, params.Copied());
     }
+    // The same, the added row's values read into values in the order named (none when the
+    // insert added no row): a caller adding many rows keeps values, and no result is made and
+    // freed for each. By default through InsertRow.
+    virtual void InsertRowInto(const std::string& insert, const BoundValues& params, const std::string& table,
+                               const std::vector<std::string>& columns, std::vector<Variant>& values)
+    {
+        ResultSet done = InsertRow(insert, params, table, columns);
+        values.clear();
+        if (done.rows.empty())
+            return;
+        const RowTable::Row row = done.rows[0];
+        for (size_t i = 0; i < row.size(); ++i)
+            values.push_back(std::move(row[i]));
+    }
     // Whether a value written to a column reads back from it as that very value, so that an
     // insert need not read it back; by default every value is read back.
     virtual bool ReadsBackAsWritten(const ColumnInfo& column, const Variant& value) const

@@ -882,8 +882,9 @@ void Recordset::AddPending()
     // The statement binds the pending values where they wait; the new row takes them once it
     // is stored (a failed insert leaves them pending, so that the edit can be saved again),
     // the others null until read back.
-    ResultSet returned =
-        m_connection->InsertRow(plan.sql, BoundValues(m_pending.values, plan.boundAt), plan.table, readBack);
+    std::vector<Variant>& returned = m_returned;
+    m_connection->InsertRowInto(plan.sql, BoundValues(m_pending.values, plan.boundAt), plan.table, readBack,
+                                returned);
     for (size_t i = 0; i < m_rows.Width(); ++i) {
         if (m_pending.Has(i))
             m_rows.Emplace(std::move(m_pending.values[i]));
@@ -891,11 +892,8 @@ void Recordset::AddPending()
             m_rows.Emplace(NullValue());
     }
     RowTable::Row row = m_rows[m_rows.size() - 1];
-    if (!returned.rows.empty()) {
-        const RowTable::Row values = returned.rows[0];
-        for (size_t j = 0; j < readAt.size() && j < values.size(); ++j)
-            row[readAt[j]] = std::move(values[j]);
-    }
+    for (size_t j = 0; j < readAt.size() && j < returned.size(); ++j)
+        row[readAt[j]] = std::move(returned[j]);
     m_deleted.push_back(0);
     m_current = static_cast<long>(m_rows.size()) - 1;
     m_pending.Taken();

@@ -198,6 +198,7 @@ private:
     // What each added row's write uses, kept from row to row.
     std::vector<std::string> m_readBack;
     std::vector<size_t> m_readAt;
+    std::vector<Variant> m_returned; // the values an insert read back
     std::vector<size_t> m_writtenAt;
     std::vector<char> m_asWritten;
     std::vector<Variant> m_params;

@@ -435,8 +435,10 @@ public:
 
     // Runs a batch; when asked for, the rows of the result answered come back unread in rows.
     // Without describe, the result's rows come without their column descriptions.
+    // With into, the first row of the result answered is read into it (none without a row) and
+    // the result comes without rows.
     ResultSet Run(const std::string& sql, const BoundValues& params, std::unique_ptr<RowSource>* rows,
-                  bool describe = true)
+                  bool describe = true, std::vector<Variant>* into = nullptr)
     {
         if (!m_conn)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
@@ -547,14 +549,23 @@ public:
             if (first) {
                 // A statement answers mostly one result: no second set made and freed for it.
                 first = false;
-                Convert(r.get(), result, !onDemand, describe || onDemand);
+                if (into)
+                    ReadFirstRow(r.get(), result, *into);
+                else
+                    Convert(r.get(), result, !onDemand, describe || onDemand);
                 unread.reset(onDemand ? r.release() : nullptr);
                 continue;
             }
             ResultSet part;
-            Convert(r.get(), part, !onDemand, describe || onDemand);
+            std::vector<Variant> partRow;
+            if (into)
+                ReadFirstRow(r.get(), part, partRow);
+            else
+                Convert(r.get(), part, !onDemand, describe || onDemand);
             if (part.hasColumns || !result.hasColumns) {
                 result = std::move(part);
+                if (into)
+                    *into = std::move(partRow);
                 unread.reset(onDemand ? r.release() : nullptr);
             }
         }
@@ -609,6 +620,15 @@ public:
         ResultSet done = Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr, false);
         NoteInsert(table);
         return done;
+    }
+
+    // The row's values go straight from the result into values, which the caller keeps.
+    void InsertRowInto(const std::string& insert, const BoundValues& params, const std::string& table,
+                       const std::vector<std::string>& columns, std::vector<Variant>& values) override
+    {
+        values.clear();
+        Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr, false, &values);
+        NoteInsert(table);
     }
 
     // Only while this transaction holds what it learnt of the column's table (NoteInsert): a
@@ -1406,9 +1426,9 @@ private:
 
     // The result's rows (withRows) and, when described, its columns; the values are typed as
     // the columns would be either way.
-    static void Convert(const PGresult* r, ResultSet& out, bool withRows = true, bool describe = true)
+    // Whether the result has columns and the rows it affected.
+    static void ReadStatus(const PGresult* r, ResultSet& out)
     {
-        const int n = PQnfields(r);
         out.hasColumns = PQresultStatus(r) == PGRES_TUPLES_OK;
         const char* affected = PQcmdTuples(const_cast<PGresult*>(r));
         out.affected = -1;
@@ -1417,6 +1437,30 @@ private:
             std::from_chars(affected, affected + std::strlen(affected), count);
             out.affected = count;
         }
+    }
+
+    // The status into out (no rows, no column descriptions) and the first row into values,
+    // typed as Convert types an undescribed row.
+    static void ReadFirstRow(const PGresult* r, ResultSet& out, std::vector<Variant>& values)
+    {
+        ReadStatus(r, out);
+        const int n = PQnfields(r);
+        if (!out.hasColumns || PQntuples(r) == 0) {
+            values.clear();
+            return;
+        }
+        out.rows.SetWidth(static_cast<size_t>(n));
+        values.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            int32_t size = 0;
+            ReadValue(r, 0, i, TypeOfOid(PQftype(r, i), PQfmod(r, i), size), values[static_cast<size_t>(i)]);
+        }
+    }
+
+    static void Convert(const PGresult* r, ResultSet& out, bool withRows = true, bool describe = true)
+    {
+        const int n = PQnfields(r);
+        ReadStatus(r, out);
         if (!out.hasColumns)
             return;
         if (describe) {
