@@ -133,6 +133,26 @@ protected:
         }
         return CCXException(0, "", "", "", 0);
     }
+    // Whether a clone of the children inside a transaction, in a process of its own, was killed
+    // at the step.
+    bool CloneKilledAt(const char* step)
+    {
+        const std::string source = ConnectionString(), target = m_targetConnection;
+        return killtest::KilledAtStep(step, [&] {
+            FamilyDB from, into;
+            std::string error;
+            if (!from.OpenGeneric(source.c_str(), &error) || !into.OpenGeneric(target.c_str(), &error))
+                _exit(4);
+            CTransaction transaction(&into);
+            CDatabaseCloner cloner(true);
+            CTableIdRelationVector relations{CTableIdRelation(kChild)};
+            try {
+                cloner.CloneCorvantisDatabase(&from, &into, relations, nullptr);
+            } catch (const CCXException&) {
+            }
+            transaction.Commit();
+        });
+    }
     int Lines(int level, const std::string& text)
     {
         int n = 0;
@@ -450,23 +470,12 @@ TEST_P(Cloner, ACloneKilledWhileItsIndexesAreAwayLeavesTheTargetAsItWas)
 {
     AddChildren(2500, 100);
     const std::vector<std::string> indexes = Indexes(m_target, IsPg());
-    const std::string source = ConnectionString(), target = m_targetConnection;
     for (const char* step : {"clone table indexes set aside", "clone table indexes restored"}) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
-            FamilyDB from, into;
-            std::string error;
-            if (!from.OpenGeneric(source.c_str(), &error) || !into.OpenGeneric(target.c_str(), &error))
-                _exit(4);
-            CTransaction transaction(&into);
-            CDatabaseCloner cloner(true);
-            CTableIdRelationVector relations{CTableIdRelation(kChild)};
-            cloner.CloneCorvantisDatabase(&from, &into, relations, nullptr);
-            transaction.Commit();
-        }));
+        ASSERT_TRUE(CloneKilledAt(step));
         FamilyDB db;
         std::string error;
-        ASSERT_TRUE(db.OpenGeneric(target.c_str(), &error)) << error;
+        ASSERT_TRUE(db.OpenGeneric(m_targetConnection.c_str(), &error)) << error;
         EXPECT_EQ(0, db.Scalar("SELECT COUNT(*) FROM Child"));
         EXPECT_EQ(indexes, Indexes(db, IsPg()));
     }
@@ -529,23 +538,9 @@ TEST_P(Cloner, RowsThatBreakAUniqueIndexSetAsideFailAsWithTheIndexKept)
         EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (1, 0, 't100')", &error));
     }
     m_target.Run("DELETE FROM Child");
-    const std::string source = ConnectionString(), target = m_targetConnection;
-    ASSERT_TRUE(killtest::KilledAtStep("clone table copy taken back", [&] {
-        FamilyDB from, into;
-        std::string error;
-        if (!from.OpenGeneric(source.c_str(), &error) || !into.OpenGeneric(target.c_str(), &error))
-            _exit(4);
-        CTransaction transaction(&into);
-        CDatabaseCloner cloner(true);
-        CTableIdRelationVector relations{CTableIdRelation(kChild)};
-        try {
-            cloner.CloneCorvantisDatabase(&from, &into, relations, nullptr);
-        } catch (const CCXException&) {
-        }
-        transaction.Commit();
-    }));
+    ASSERT_TRUE(CloneKilledAt("clone table copy taken back"));
     FamilyDB db;
-    ASSERT_TRUE(db.OpenGeneric(target.c_str(), &error)) << error;
+    ASSERT_TRUE(db.OpenGeneric(m_targetConnection.c_str(), &error)) << error;
     EXPECT_EQ(0, db.Scalar("SELECT COUNT(*) FROM Child"));
     EXPECT_EQ(indexes, Indexes(db, IsPg()));
 }

@@ -37,6 +37,19 @@ protected:
         return copy;
     }
 
+    // A copy of two columns into the table of the name.
+    static RowCopy TwoColumns(const std::string& select, const std::string& table, const char* first,
+                              const char* second, size_t batchRows, size_t expectedRows)
+    {
+        RowCopy copy;
+        copy.select = select;
+        copy.table = table;
+        copy.columns = {{first, Variant(), 0}, {second, Variant(), 0}};
+        copy.batchRows = batchRows;
+        copy.expectedRows = expectedRows;
+        return copy;
+    }
+
     ResultSet Rows(Connection& c) { return c.ExecuteWithParams("SELECT * FROM people ORDER BY id", {}); }
 
     // Every copy runs as one of rows not counted and as one of many rows (which PostgreSQL
@@ -212,12 +225,7 @@ TEST_P(RowCopyTest, RowsKeepTheKeysTheyWereGiven)
             m_target->Execute(std::string("CREATE TABLE numbered ") + k.table);
             for (const char* sql : k.before)
                 m_target->Execute(sql);
-            RowCopy copy;
-            copy.select = "SELECT id, name FROM numbered";
-            copy.table = "numbered";
-            copy.columns = {{"id", Variant(), 0}, {"name", Variant(), 0}};
-            copy.batchRows = 2;
-            copy.expectedRows = expected;
+            const RowCopy copy = TwoColumns("SELECT id, name FROM numbered", "numbered", "id", "name", 2, expected);
             m_target->BeginTrans();
             ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
             m_target->CommitTrans();
@@ -251,12 +259,7 @@ TEST_P(RowCopyTest, ValuesKeepTheirStorageClassesByteForByte)
     for (size_t expected : kForms) {
         SCOPED_TRACE(Form(expected));
         m_target->Execute("DELETE FROM loose");
-        RowCopy copy;
-        copy.select = "SELECT n, v FROM loose ORDER BY n";
-        copy.table = "loose";
-        copy.columns = {{"n", Variant(), 0}, {"v", Variant(), 0}};
-        copy.batchRows = 4;
-        copy.expectedRows = expected;
+        const RowCopy copy = TwoColumns("SELECT n, v FROM loose ORDER BY n", "loose", "n", "v", 4, expected);
         ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
         const std::string read = "SELECT n, typeof(v) || ':' || hex(v) FROM loose ORDER BY n";
         const ResultSet from = m_source->ExecuteWithParams(read, {}), to = m_target->ExecuteWithParams(read, {});
