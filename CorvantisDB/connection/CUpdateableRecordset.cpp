@@ -15,10 +15,11 @@ void CUpdateableRecordset::SetFieldValue(unsigned long, unsigned long, const _va
     field.PutValue(value);
 }
 
-void CUpdateableRecordset::TakeFieldValue(unsigned long, unsigned long, int index, _variant_t&& value)
+_variant_t* CUpdateableRecordset::PendingValue(int index)
 {
-    // FieldAt raises for an index out of range as GetItem does; PutValue checks the set is open.
-    Rs().FieldAt(static_cast<size_t>(static_cast<long>(index))).PutValue(std::move(value));
+    // FieldAt raises for an index out of range as GetItem does; PendingValue checks the set is
+    // open.
+    return &Rs().FieldAt(static_cast<size_t>(static_cast<long>(index))).PendingValue();
 }
 
 long CUpdateableRecordset::GetNewRecordId()

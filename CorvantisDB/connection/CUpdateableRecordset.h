@@ -21,6 +21,9 @@ public:
     {
         SetFieldValue(tableId, fieldId, _variant_t(static_cast<int32_t>(index)), value);
     }
+    // Where the value of the column given by index waits in the row being written, for a value
+    // written in place; null for a writer that takes values only by SetFieldValue.
+    virtual _variant_t* PendingValue(int index) { return nullptr; }
     virtual long GetNewRecordId() = 0;
     virtual ~IUpdateableRecordset() = default;
     virtual bool IsDirectSQL() { return false; }
@@ -37,7 +40,11 @@ public:
     // The column is given by index (or by name).
     void SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
                        const _variant_t& value) override;
-    void TakeFieldValue(unsigned long tableId, unsigned long fieldId, int index, _variant_t&& value) override;
+    void TakeFieldValue(unsigned long tableId, unsigned long fieldId, int index, _variant_t&& value) override
+    {
+        *PendingValue(index) = std::move(value);
+    }
+    _variant_t* PendingValue(int index) override;
     // The first column of the current row when it is a 32-bit integer, else -1.
     long GetNewRecordId() override;
 

@@ -896,11 +896,16 @@ bool CCorvantisQuerySet::TakeFieldVar(_variant_t&& value, int32_t tableId, int32
                                         GetFieldIndex(tableId, fieldId), std::move(value));
         return true;
     } catch (const ado::ComError& e) {
-        CXLOG_REPORT(CXLOG_ERROR, e.Description());
-        LogAdoErrorList(m_pDB ? m_pDB->GetConnection() : nullptr);
-        ClearConnectionErrors();
+        LogWriteError(e);
         return false;
     }
+}
+
+void CCorvantisQuerySet::LogWriteError(const ado::ComError& e) const
+{
+    CXLOG_REPORT(CXLOG_ERROR, e.Description());
+    LogAdoErrorList(m_pDB ? m_pDB->GetConnection() : nullptr);
+    ClearConnectionErrors();
 }
 
 bool CCorvantisQuerySet::RunQueryAsDelete(CString& error)

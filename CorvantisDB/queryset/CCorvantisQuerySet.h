@@ -209,13 +209,23 @@ public:
 protected:
     // Writes a value made for the write, which the write may take (the typed setters make one
     // per field of every row). Every write of a field's value comes here: a set that writes
-    // values its own way overrides this alone.
+    // values its own way overrides this and FieldSlot.
     virtual bool TakeFieldVar(_variant_t&& value, int32_t tableId, int32_t fieldId);
-    // GetFieldSize of a field, asked of the schema once per open set: a set writing many rows
-    // asks it for every text of every row.
-    int FieldSizeOf(int32_t tableId, int32_t fieldId) const
+    // Where the value of the field at a position of the fields' list is written in place (the
+    // writer's PendingValue), so that a typed setter makes no value to hand over; null when it
+    // must go through TakeFieldVar (a writer that takes values only whole). A set that
+    // overrides TakeFieldVar overrides this too. Raises as a write would.
+    virtual _variant_t* FieldSlot(size_t position)
     {
-        const size_t at = FieldPosition(tableId, fieldId);
+        return m_pRecordWriter->PendingValue(static_cast<int>(position));
+    }
+    // What a write's COM error leaves: logged, the connection's error list cleared.
+    void LogWriteError(const ado::ComError& e) const;
+    // GetFieldSize of a field, asked of the schema once per open set: a set writing many rows
+    // asks it for every text of every row. The field is given by its position in the fields'
+    // list (FieldPosition) too.
+    int FieldSizeAt(size_t at, int32_t tableId, int32_t fieldId) const
+    {
         if (at < m_fieldSizes.size() && m_fieldSizes[at] != kSizeNotAsked)
             return m_fieldSizes[at];
         return AskFieldSize(at, tableId, fieldId);

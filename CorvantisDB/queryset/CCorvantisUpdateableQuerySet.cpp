@@ -91,14 +91,12 @@ bool CCorvantisUpdateableQuerySet::DeleteCurrentRecord()
 
 bool CCorvantisUpdateableQuerySet::SetFieldLong(long value, int32_t tableId, int32_t fieldId)
 {
-    _variant_t v(static_cast<int32_t>(value));
-    return TakeFieldVar(std::move(v), tableId, fieldId);
+    return WriteField(tableId, fieldId, [&](_variant_t& v) { v.SetInt32(static_cast<int32_t>(value)); });
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldInt64(int64_t value, int32_t tableId, int32_t fieldId)
 {
-    _variant_t v(value);
-    return TakeFieldVar(std::move(v), tableId, fieldId);
+    return WriteField(tableId, fieldId, [&](_variant_t& v) { v.SetInt64(value); });
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldFlag(int value, int32_t tableId, int32_t fieldId)
@@ -108,42 +106,38 @@ bool CCorvantisUpdateableQuerySet::SetFieldFlag(int value, int32_t tableId, int3
 
 bool CCorvantisUpdateableQuerySet::SetFieldBool(bool value, int32_t tableId, int32_t fieldId)
 {
-    _variant_t v(value);
-    return TakeFieldVar(std::move(v), tableId, fieldId);
+    return WriteField(tableId, fieldId, [&](_variant_t& v) { v.SetBool(value); });
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldLongOrNull(const long* value, int32_t tableId, int32_t fieldId)
 {
     if (value)
         return SetFieldLong(*value, tableId, fieldId);
-    _variant_t v = _variant_t::Null();
-    return TakeFieldVar(std::move(v), tableId, fieldId);
+    return WriteField(tableId, fieldId, [](_variant_t& v) { v.SetNull(); });
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldDate(const COleDateTime& date, int32_t tableId, int32_t fieldId, bool toUtc)
 {
-    _variant_t v = _variant_t::Null();
-    if (date.GetStatus() == COleDateTime::valid) {
-        COleDateTime written = date;
-        if (toUtc && !OleDateLocalToUtc(date, written)) {
-            CXLOG_REPORT(CXLOG_ERROR, "Could not convert the local time to UTC");
-            return false;
-        }
-        v = _variant_t::Date(written.GetDate());
+    if (date.GetStatus() != COleDateTime::valid)
+        return WriteField(tableId, fieldId, [](_variant_t& v) { v.SetNull(); });
+    COleDateTime written = date;
+    if (toUtc && !OleDateLocalToUtc(date, written)) {
+        CXLOG_REPORT(CXLOG_ERROR, "Could not convert the local time to UTC");
+        return false;
     }
-    return TakeFieldVar(std::move(v), tableId, fieldId);
+    return WriteField(tableId, fieldId, [&](_variant_t& v) { v.SetDate(written.GetDate()); });
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldDecimal(DECIMAL value, int32_t tableId, int32_t fieldId)
 {
-    _variant_t v = _variant_t::Decimal(DecimalToText(value));
-    return TakeFieldVar(std::move(v), tableId, fieldId);
+    return WriteField(tableId, fieldId, [&](_variant_t& v) { v = _variant_t::Decimal(DecimalToText(value)); });
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t tableId, int32_t fieldId)
 {
     const std::string& written = text.str();
-    const int size = FieldSizeOf(tableId, fieldId);
+    const size_t at = FieldPosition(tableId, fieldId);
+    const int size = FieldSizeAt(at, tableId, fieldId);
     // A text has at least as many bytes as characters: one of no more bytes than the column
     // holds characters fits without counting.
     if (size > 0 && written.size() > static_cast<size_t>(size) && Utf8Length(written) > static_cast<size_t>(size)) {
@@ -161,12 +155,11 @@ bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t t
         }
         CXLogPPWarnF("DB String Length Violation. Truncating string field table %d field %d from '%s' to '%s'.",
                      tableId, fieldId, written.c_str(), cut.c_str());
-        _variant_t v(cut);
-        return TakeFieldVar(std::move(v), tableId, fieldId);
+        return WriteField(at, tableId, fieldId,
+                          [&](_variant_t& v) { v.SetText(ado::VT_BSTR, cut.data(), cut.size()); });
     }
-    _variant_t v;
-    v.SetText(ado::VT_BSTR, written.data(), written.size()); // one copy of the text
-    return TakeFieldVar(std::move(v), tableId, fieldId);
+    return WriteField(at, tableId, fieldId,
+                      [&](_variant_t& v) { v.SetText(ado::VT_BSTR, written.data(), written.size()); });
 }
 
 bool CCorvantisUpdateableQuerySet::SetFieldGuidString(const CString& text, int32_t tableId, int32_t fieldId)

@@ -54,4 +54,30 @@ private:
     // Writes the set's values into the pending row and stores it; a value refused cancels the
     // row's edit, so that nothing of it is stored.
     bool WriteAndSave();
+    // Writes the value fill gives the field at a position of the fields' list: in place where
+    // the writer keeps the pending row's values (a row's values then travel to the statement
+    // without being made and moved for each layer), else made and handed to TakeFieldVar.
+    template <class Fill>
+    bool WriteField(size_t position, int32_t tableId, int32_t fieldId, const Fill& fill)
+    {
+        if (m_bOpen && m_pRecordWriter && position < m_fields.size()) {
+            try {
+                if (_variant_t* slot = FieldSlot(position)) {
+                    fill(*slot);
+                    return true;
+                }
+            } catch (const ado::ComError& e) {
+                LogWriteError(e);
+                return false;
+            }
+        }
+        _variant_t v;
+        fill(v);
+        return TakeFieldVar(std::move(v), tableId, fieldId);
+    }
+    template <class Fill>
+    bool WriteField(int32_t tableId, int32_t fieldId, const Fill& fill)
+    {
+        return WriteField(FieldPosition(tableId, fieldId), tableId, fieldId, fill);
+    }
 };

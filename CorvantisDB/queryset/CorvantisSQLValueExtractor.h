@@ -52,6 +52,7 @@ public:
         m_values[fieldId] = std::move(value);
         return true;
     }
+    _variant_t* FieldSlot(size_t) override { return nullptr; } // every value is captured
     bool GetFieldVar(_variant_t&, int32_t, int32_t) override { return false; }
     const _variant_t* FieldValue(int32_t, int32_t) override { return nullptr; }
     int GetDataType() const override { return -1; }

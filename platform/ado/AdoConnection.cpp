@@ -263,12 +263,23 @@ ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vecto
     return Run(sql, params);
 }
 
-ResultSet Connection::InsertRow(const std::string& insert, const std::vector<Variant>& params,
-                                const std::string& table, const std::vector<std::string>& columns)
+ResultSet Connection::InsertRow(const std::string& insert, const BoundValues& params, const std::string& table,
+                                const std::vector<std::string>& columns)
 {
     ForgetSchema(insert);
     try {
         return m_engine->InsertRow(insert, params, table, columns);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
+void Connection::InsertRowInto(const std::string& insert, const BoundValues& params, const std::string& table,
+                               const std::vector<std::string>& columns, std::vector<Variant>& values)
+{
+    ForgetSchema(insert);
+    try {
+        m_engine->InsertRowInto(insert, params, table, columns, values);
     } catch (const ComError& e) {
         Fail(e);
     }

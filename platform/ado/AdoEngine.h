@@ -29,6 +29,35 @@ struct ColumnInfo {
     bool keepsText = false;
 };
 
+// The values bound to a statement's markers, in order, where they already are: a list of them,
+// or some of a list picked by position (a row being added binds its pending values where they
+// wait, unmoved). Valid while the list is.
+class BoundValues {
+public:
+    BoundValues() = default;
+    BoundValues(const std::vector<Variant>& values) : m_values(values.data()), m_size(values.size()) {} // NOLINT
+    BoundValues(const std::vector<Variant>& values, const std::vector<size_t>& at)
+        : m_values(values.data()), m_at(at.data()), m_size(at.size())
+    {
+    }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const Variant& operator[](size_t i) const { return m_values[m_at ? m_at[i] : i]; }
+    std::vector<Variant> Copied() const
+    {
+        std::vector<Variant> values;
+        values.reserve(m_size);
+        for (size_t i = 0; i < m_size; ++i)
+            values.push_back((*this)[i]);
+        return values;
+    }
+
+private:
+    const Variant* m_values = nullptr;
+    const size_t* m_at = nullptr;
+    size_t m_size = 0;
+};
+
 // Rows of a result, row after row, in blocks of a fixed number of rows: a block after the
 // first is never moved. The first starts small and grows to its size as rows come (unless its
 // rows were reserved), so that a result of one row does not take the memory of a thousand;
@@ -265,16 +294,30 @@ public:
     // added no row; nothing is read without columns. The row's values come in the order named,
     // typed as a query would type them; the result may leave out the column descriptions (the
     // caller named the columns). By default the INSERT returns them itself.
-    virtual ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params,
-                                const std::string& table, const std::vector<std::string>& columns)
+    virtual ResultSet InsertRow(const std::string& insert, const BoundValues& params, const std::string& table,
+                                const std::vector<std::string>& columns)
     {
         (void)table;
         if (columns.empty())
-            return Execute(insert, params);
+            return Execute(insert, params.Copied());
         std::string sql = insert + " RETURNING ";
         for (size_t i = 0; i < columns.size(); ++i)
             sql += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
-        return Execute(sql, params);
+        return Execute(sql, params.Copied());
+    }
+    // The same, the added row's values read into values in the order named (none when the
+    // insert added no row): a caller adding many rows keeps values, and no result is made and
+    // freed for each. By default through InsertRow.
+    virtual void InsertRowInto(const std::string& insert, const BoundValues& params, const std::string& table,
+                               const std::vector<std::string>& columns, std::vector<Variant>& values)
+    {
+        ResultSet done = InsertRow(insert, params, table, columns);
+        values.clear();
+        if (done.rows.empty())
+            return;
+        const RowTable::Row row = done.rows[0];
+        for (size_t i = 0; i < row.size(); ++i)
+            values.push_back(std::move(row[i]));
     }
     // Whether a value written to a column reads back from it as that very value, so that an
     // insert need not read it back; by default every value is read back.
@@ -282,6 +325,16 @@ public:
     {
         (void)column, (void)value;
         return false;
+    }
+    // The same for the values of one row at once (an insert asks it for every column it
+    // writes): asWritten[k] answers for values[at[k]] written to columns[at[k]]. By default
+    // column by column.
+    virtual void ReadBackAsWritten(const std::vector<ColumnInfo>& columns, const Variant* values,
+                                   const std::vector<size_t>& at, std::vector<char>& asWritten) const
+    {
+        asWritten.resize(at.size());
+        for (size_t k = 0; k < at.size(); ++k)
+            asWritten[k] = ReadsBackAsWritten(columns[at[k]], values[at[k]]) ? 1 : 0;
     }
     // Whether the engine is inside a transaction that a failure has spoiled; statements then
     // fail until it is rolled back.

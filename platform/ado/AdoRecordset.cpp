@@ -280,13 +280,13 @@ void Field::PutValue(const Variant& value)
     m_owner->m_pending.Put(m_index, value, m_owner->m_columns.size());
 }
 
-void Field::PutValue(Variant&& value)
+Variant& Field::PendingValue()
 {
-    const Recordset& rs = *m_owner;
+    Recordset& rs = *m_owner;
     // A row being edited is in an open, updatable set whose rows are all read.
     if (rs.m_editMode == adEditNone || !rs.m_open || rs.m_lockType == adLockReadOnly || rs.m_reader)
         BeginPut();
-    m_owner->m_pending.Put(m_index, std::move(value), m_owner->m_columns.size());
+    return rs.m_pending.Slot(m_index, rs.m_columns.size());
 }
 
 void Recordset::PendingValues::Widen(size_t i, size_t width)
@@ -861,50 +861,39 @@ void Recordset::AddPending()
 
     // Read back are the columns whose stored value may differ from what was written (those
     // not written take their defaults and identities); the others keep the written values.
-    const IEngine& engine = m_connection->Engine();
+    // The engine answers for the row's written columns at once.
+    std::vector<size_t>& written = m_writtenAt;
+    written.clear();
+    for (size_t i : plan.inTable)
+        if (m_pending.Has(i))
+            written.push_back(i);
+    m_connection->Engine().ReadBackAsWritten(m_columns, m_pending.values.data(), written, m_asWritten);
     std::vector<std::string>& readBack = m_readBack;
     std::vector<size_t>& readAt = m_readAt;
     readBack.clear();
     readAt.clear();
+    size_t k = 0;
     for (size_t i : plan.inTable) {
-        if (m_pending.Has(i) && engine.ReadsBackAsWritten(m_columns[i], m_pending.values[i]))
+        if (k < written.size() && written[k] == i && m_asWritten[k++])
             continue;
         readBack.push_back(m_columns[i].baseColumn);
         readAt.push_back(i);
     }
-    // The values are lent to the statement: given back to the pending row when it fails (so
-    // that the edit can be saved again), else taken by the new row.
-    std::vector<Variant>& params = m_insertParams;
-    params.clear();
-    for (size_t i : plan.boundAt)
-        params.push_back(std::move(m_pending.values[i]));
-    auto giveBack = [&] {
-        for (size_t k = 0; k < plan.boundAt.size(); ++k)
-            m_pending.values[plan.boundAt[k]] = std::move(params[k]);
-    };
-    ResultSet returned;
-    try {
-        returned = m_connection->InsertRow(plan.sql, params, plan.table, readBack);
-    } catch (...) {
-        giveBack();
-        throw;
-    }
-    // The new row takes the values, column by column: those bound from the statement, the
-    // others from the edit; the rest are null until read back.
-    for (size_t i = 0, k = 0; i < m_rows.Width(); ++i) {
-        if (k < plan.boundAt.size() && plan.boundAt[k] == i)
-            m_rows.Emplace(std::move(params[k++]));
-        else if (m_pending.Has(i))
+    // The statement binds the pending values where they wait; the new row takes them once it
+    // is stored (a failed insert leaves them pending, so that the edit can be saved again),
+    // the others null until read back.
+    std::vector<Variant>& returned = m_returned;
+    m_connection->InsertRowInto(plan.sql, BoundValues(m_pending.values, plan.boundAt), plan.table, readBack,
+                                returned);
+    for (size_t i = 0; i < m_rows.Width(); ++i) {
+        if (m_pending.Has(i))
             m_rows.Emplace(std::move(m_pending.values[i]));
         else
             m_rows.Emplace(NullValue());
     }
     RowTable::Row row = m_rows[m_rows.size() - 1];
-    if (!returned.rows.empty()) {
-        const RowTable::Row values = returned.rows[0];
-        for (size_t j = 0; j < readAt.size() && j < values.size(); ++j)
-            row[readAt[j]] = std::move(values[j]);
-    }
+    for (size_t j = 0; j < readAt.size() && j < returned.size(); ++j)
+        row[readAt[j]] = std::move(returned[j]);
     m_deleted.push_back(0);
     m_current = static_cast<long>(m_rows.size()) - 1;
     m_pending.Taken();

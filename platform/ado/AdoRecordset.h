@@ -32,7 +32,10 @@ public:
     // Starts editing the current row when no edit is pending.
     void PutValue(const Variant& value);
     // The same, taking the value.
-    void PutValue(Variant&& value);
+    void PutValue(Variant&& value) { PendingValue() = std::move(value); }
+    // The pending value itself, for a value written in place (PutValue without a value made
+    // first); the current row's edit starts as PutValue starts it.
+    Variant& PendingValue();
 
 private:
     friend class Recordset;
@@ -193,9 +196,11 @@ private:
     };
     InsertPlan m_insert;
     // What each added row's write uses, kept from row to row.
-    std::vector<Variant> m_insertParams;
     std::vector<std::string> m_readBack;
     std::vector<size_t> m_readAt;
+    std::vector<Variant> m_returned; // the values an insert read back
+    std::vector<size_t> m_writtenAt;
+    std::vector<char> m_asWritten;
     std::vector<Variant> m_params;
     LockTypeEnum m_lockType = adLockReadOnly;
     bool m_open = false;

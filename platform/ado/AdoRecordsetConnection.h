@@ -23,9 +23,10 @@ public:
                                              ResultSet& result, bool forwardOnly) = 0;
     // Runs one statement with values bound to its "?" markers.
     virtual ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params) = 0;
-    // Runs one INSERT and reads back columns of the row it added (IEngine::InsertRow).
-    virtual ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params,
-                                const std::string& table, const std::vector<std::string>& columns) = 0;
+    // Runs one INSERT and reads back columns of the row it added into values
+    // (IEngine::InsertRowInto).
+    virtual void InsertRowInto(const std::string& insert, const BoundValues& params, const std::string& table,
+                               const std::vector<std::string>& columns, std::vector<Variant>& values) = 0;
     // The INSERT text a record set composed for a key of its own, kept per connection; null when
     // none is kept.
     virtual const std::string* KeptInsert(const std::string& key) const = 0;

@@ -435,8 +435,10 @@ public:
 
     // Runs a batch; when asked for, the rows of the result answered come back unread in rows.
     // Without describe, the result's rows come without their column descriptions.
-    ResultSet Run(const std::string& sql, const std::vector<Variant>& params, std::unique_ptr<RowSource>* rows,
-                  bool describe = true)
+    // With into, the first row of the result answered is read into it (none without a row) and
+    // the result comes without rows.
+    ResultSet Run(const std::string& sql, const BoundValues& params, std::unique_ptr<RowSource>* rows,
+                  bool describe = true, std::vector<Variant>* into = nullptr)
     {
         if (!m_conn)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
@@ -536,22 +538,34 @@ public:
                 failure = std::make_unique<ComError>(ErrorOf(r.get(), inTransaction));
                 continue;
             }
-            ResultSet part;
-            ResultSet& into = first ? result : part;
             const bool onDemand = rows && st == PGRES_TUPLES_OK;
-            Convert(r.get(), into, !onDemand, describe || onDemand);
-            m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
             if (st == PGRES_COMMAND_OK) {
                 const char* tag = PQcmdStatus(r.get());
                 if (std::strcmp(tag, "ROLLBACK") == 0 && inTransaction && IsCommit(sql))
                     failure = std::make_unique<ComError>(DB_E_ERRORSINCOMMAND,
                                                          "The transaction was rolled back by the server after an earlier error.");
             }
+            m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
             if (first) {
+                // A statement answers mostly one result: no second set made and freed for it.
                 first = false;
+                if (into)
+                    ReadFirstRow(r.get(), result, *into);
+                else
+                    Convert(r.get(), result, !onDemand, describe || onDemand);
                 unread.reset(onDemand ? r.release() : nullptr);
-            } else if (part.hasColumns || !result.hasColumns) {
+                continue;
+            }
+            ResultSet part;
+            std::vector<Variant> partRow;
+            if (into)
+                ReadFirstRow(r.get(), part, partRow);
+            else
+                Convert(r.get(), part, !onDemand, describe || onDemand);
+            if (part.hasColumns || !result.hasColumns) {
                 result = std::move(part);
+                if (into)
+                    *into = std::move(partRow);
                 unread.reset(onDemand ? r.release() : nullptr);
             }
         }
@@ -600,7 +614,7 @@ public:
 
     // The RETURNING list is composed once for each insert and choice of columns: rows repeat them.
     // The row comes without column descriptions: its reader knows the columns it asked for.
-    ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
+    ResultSet InsertRow(const std::string& insert, const BoundValues& params, const std::string& table,
                         const std::vector<std::string>& columns) override
     {
         ResultSet done = Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr, false);
@@ -608,30 +622,36 @@ public:
         return done;
     }
 
+    // The row's values go straight from the result into values, which the caller keeps.
+    void InsertRowInto(const std::string& insert, const BoundValues& params, const std::string& table,
+                       const std::vector<std::string>& columns, std::vector<Variant>& values) override
+    {
+        values.clear();
+        Run(columns.empty() ? insert : ReturningText(insert, columns), params, nullptr, false, &values);
+        NoteInsert(table);
+    }
+
     // Only while this transaction holds what it learnt of the column's table (NoteInsert): a
     // text in a column of text, varchar or citext that takes it whole, an int4 or int8 in a
     // column of its type, or NULL in any column.
     bool ReadsBackAsWritten(const ColumnInfo& column, const Variant& value) const override
     {
-        if (m_asWritten.empty() || !m_conn || PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS)
-            return false;
+        return HoldsWhatWasLearnt() && StoresAsWritten(LearntOf(column.sourceTableId), column, value);
+    }
+
+    // The transaction's state and the table asked once a row, not once a column.
+    void ReadBackAsWritten(const std::vector<ColumnInfo>& columns, const Variant* values,
+                           const std::vector<size_t>& at, std::vector<char>& asWritten) const override
+    {
+        asWritten.assign(at.size(), 0);
+        if (!HoldsWhatWasLearnt())
+            return;
         const TableAsWritten* table = nullptr;
-        for (const TableAsWritten& t : m_asWritten)
-            if (t.table == column.sourceTableId) {
-                table = &t;
-                break;
-            }
-        if (!table || column.sourceColumnId <= 0 || static_cast<size_t>(column.sourceColumnId) > table->columns.size())
-            return false;
-        const StoredColumn& c = table->columns[static_cast<size_t>(column.sourceColumnId) - 1];
-        switch (value.vt()) {
-        case VT_NULL: return c.kind != Stores::Unknown;
-        case VT_BSTR:
-            return c.kind == Stores::Text &&
-                   (c.limit == 0 || value.Text().size() <= c.limit || Utf8Length(value.Text()) <= c.limit);
-        case VT_I4: return c.kind == Stores::Int32;
-        case VT_I8: return c.kind == Stores::Int64;
-        default: return false;
+        for (size_t k = 0; k < at.size(); ++k) {
+            const ColumnInfo& column = columns[at[k]];
+            if (!table || table->table != column.sourceTableId)
+                table = LearntOf(column.sourceTableId);
+            asWritten[k] = StoresAsWritten(table, column, values[at[k]]) ? 1 : 0;
         }
     }
 
@@ -1116,6 +1136,36 @@ private:
         return SqlHasAnyWord(sql, {"ROLLBACK", "COMMIT"});
     }
 
+    // Whether this transaction holds what its inserts learnt (NoteInsert).
+    bool HoldsWhatWasLearnt() const
+    {
+        return !m_asWritten.empty() && m_conn && PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS;
+    }
+
+    const TableAsWritten* LearntOf(uint32_t table) const
+    {
+        for (const TableAsWritten& t : m_asWritten)
+            if (t.table == table)
+                return &t;
+        return nullptr;
+    }
+
+    static bool StoresAsWritten(const TableAsWritten* table, const ColumnInfo& column, const Variant& value)
+    {
+        if (!table || column.sourceColumnId <= 0 || static_cast<size_t>(column.sourceColumnId) > table->columns.size())
+            return false;
+        const StoredColumn& c = table->columns[static_cast<size_t>(column.sourceColumnId) - 1];
+        switch (value.vt()) {
+        case VT_NULL: return c.kind != Stores::Unknown;
+        case VT_BSTR:
+            return c.kind == Stores::Text &&
+                   (c.limit == 0 || value.Text().size() <= c.limit || Utf8Length(value.Text()) <= c.limit);
+        case VT_I4: return c.kind == Stores::Int32;
+        case VT_I8: return c.kind == Stores::Int64;
+        default: return false;
+        }
+    }
+
     void ForgetWrites()
     {
         m_writes.clear();
@@ -1376,9 +1426,9 @@ private:
 
     // The result's rows (withRows) and, when described, its columns; the values are typed as
     // the columns would be either way.
-    static void Convert(const PGresult* r, ResultSet& out, bool withRows = true, bool describe = true)
+    // Whether the result has columns and the rows it affected.
+    static void ReadStatus(const PGresult* r, ResultSet& out)
     {
-        const int n = PQnfields(r);
         out.hasColumns = PQresultStatus(r) == PGRES_TUPLES_OK;
         const char* affected = PQcmdTuples(const_cast<PGresult*>(r));
         out.affected = -1;
@@ -1387,6 +1437,30 @@ private:
             std::from_chars(affected, affected + std::strlen(affected), count);
             out.affected = count;
         }
+    }
+
+    // The status into out (no rows, no column descriptions) and the first row into values,
+    // typed as Convert types an undescribed row.
+    static void ReadFirstRow(const PGresult* r, ResultSet& out, std::vector<Variant>& values)
+    {
+        ReadStatus(r, out);
+        const int n = PQnfields(r);
+        if (!out.hasColumns || PQntuples(r) == 0) {
+            values.clear();
+            return;
+        }
+        out.rows.SetWidth(static_cast<size_t>(n));
+        values.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            int32_t size = 0;
+            ReadValue(r, 0, i, TypeOfOid(PQftype(r, i), PQfmod(r, i), size), values[static_cast<size_t>(i)]);
+        }
+    }
+
+    static void Convert(const PGresult* r, ResultSet& out, bool withRows = true, bool describe = true)
+    {
+        const int n = PQnfields(r);
+        ReadStatus(r, out);
         if (!out.hasColumns)
             return;
         if (describe) {

@@ -867,6 +867,10 @@ public:
 
     ResultSet Execute(const std::string& sql, const std::vector<Variant>& params) override
     {
+        return Executed(sql, params);
+    }
+    ResultSet Executed(const std::string& sql, const BoundValues& params)
+    {
         ResultSet result;
         Run(sql, params, result, nullptr);
         return result;
@@ -1104,11 +1108,11 @@ public:
     // RETURNING makes the engine gather the returned row in a table of its own at every run;
     // the row an INSERT added is read by its rowid instead, where its table has one, and its
     // identity alone is the rowid itself.
-    ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
+    ResultSet InsertRow(const std::string& insert, const BoundValues& params, const std::string& table,
                         const std::vector<std::string>& columns) override
     {
         if (columns.empty())
-            return Execute(insert, params);
+            return Executed(insert, params);
         if (columns.size() == 1) {
             // Asked once per prepared insert, not at every row: the answer holds while the
             // engine has not prepared the insert afresh (its tables changed) and this connection
@@ -1117,7 +1121,7 @@ public:
             const int prepared = kept ? Reprepared(kept->stmt.get()) : 0;
             const bool known = kept && kept->identity.Holds(prepared, m_schemaChanges, table, columns[0]);
             if (known || IsIdentity(table, columns[0])) {
-                ResultSet done = Execute(insert, params);
+                ResultSet done = Executed(insert, params);
                 Kept* ran = kept ? kept : Cached(insert);
                 if (ran && Reprepared(ran->stmt.get()) != prepared) {
                     // Prepared afresh at its run: another connection changed the table since the
@@ -1144,8 +1148,8 @@ public:
         std::string list;
         const std::string select = InsertedRowSelect(table, columns, list);
         if (!Prepares(select)) // a table without rowid
-            return Execute(insert + " RETURNING " + list, params);
-        ResultSet done = Execute(insert, params);
+            return Executed(insert + " RETURNING " + list, params);
+        ResultSet done = Executed(insert, params);
         if (done.affected != 1)
             return done;
         ResultSet row = Execute(select, {});
@@ -1392,7 +1396,7 @@ private:
 
     // Runs a batch; a single statement that reads rows, of columns that all have declared types,
     // comes back in rows (when asked for) with its first row not yet read.
-    void Run(const std::string& sql, const std::vector<Variant>& params, ResultSet& result,
+    void Run(const std::string& sql, const BoundValues& params, ResultSet& result,
              std::unique_ptr<SqliteRows>* rows)
     {
         if (!m_db)
@@ -1524,7 +1528,7 @@ private:
         }
     }
 
-    void RunStatement(sqlite3_stmt* s, const std::vector<Variant>& params, ResultSet& result, bool& applied,
+    void RunStatement(sqlite3_stmt* s, const BoundValues& params, ResultSet& result, bool& applied,
                       ColumnPlan* plan, std::unique_ptr<SqliteRows>* rows = nullptr)
     {
         // The values are bound in place, so no binding outlives the run; rows read on after it

@@ -614,7 +614,8 @@ TEST_P(AdoEngine, AnInsertReadsItsIdBackAsItsTableIsNow)
 {
     const std::string insert = "INSERT INTO notes (name) VALUES (?)";
     auto idOf = [&](const char* name) {
-        const ResultSet r = m_conn->InsertRow(insert, {Variant(name)}, "notes", {"id"});
+        const std::vector<Variant> values{Variant(name)};
+        const ResultSet r = m_conn->InsertRow(insert, values, "notes", {"id"});
         return r.rows.empty() ? -1 : r.rows[0][0].ToLong();
     };
     const std::string identity = Pick("CREATE TABLE notes (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(9))",

@@ -178,6 +178,39 @@ TEST_P(InsertReadBack, ATriggerMadeMeanwhileWaitsForTheTransactionOrIsSeen)
     m_conn->CommitTrans();
 }
 
+// A row the table's trigger drops reads nothing back, after rows that did and before them:
+// its unwritten fields stay null, never the last stored row's values.
+TEST_P(InsertReadBack, ARowTheTableDropsReadsNothingBack)
+{
+    if (IsPg())
+        m_conn->Execute("CREATE FUNCTION drop_skipped() RETURNS trigger AS $$ BEGIN IF NEW.label LIKE 'skip%' THEN "
+                        "RETURN NULL; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    m_conn->Execute(IsPg() ? "CREATE TRIGGER drop_skipped BEFORE INSERT ON stamped FOR EACH ROW EXECUTE FUNCTION "
+                             "drop_skipped()"
+                           : "CREATE TRIGGER drop_skipped BEFORE INSERT ON stamped WHEN NEW.label LIKE 'skip%' "
+                             "BEGIN SELECT RAISE(IGNORE); END");
+    m_conn->BeginTrans();
+    long last = 0;
+    for (const char* label : {"kept0", "skip1", "skip2", "kept3", "kept4", "skip5"}) {
+        m_set->AddNew();
+        Fields& f = m_set->GetFields();
+        f["label"].PutValue(Variant(label));
+        f["n"].PutValue(Variant(int32_t(7)));
+        m_set->Update();
+        if (label[0] == 's') {
+            EXPECT_TRUE(f["id"].GetValue().IsNull()) << label;
+            EXPECT_TRUE(f["missing"].GetValue().IsNull()) << label;
+        } else {
+            EXPECT_GT(f["id"].GetValue().ToLong(), last) << label;
+            EXPECT_EQ(f["missing"].GetValue().ToString(), "dflt") << label;
+            last = f["id"].GetValue().ToLong();
+        }
+        EXPECT_EQ(f["label"].GetValue().ToString(), label);
+    }
+    m_conn->CommitTrans();
+    EXPECT_EQ(m_conn->ExecuteWithParams("SELECT COUNT(*) FROM stamped", {}).rows.at(0).at(0).ToLong(), 3);
+}
+
 } // namespace
 
 TAVREL_ENGINE_SUITE(InsertReadBack);
