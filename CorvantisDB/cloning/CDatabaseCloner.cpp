@@ -22,12 +22,15 @@ constexpr int kCancelled = 7;
 
 // Rows from which a table's straight copy builds the table's indexes after the rows instead of
 // keeping them up row by row: taking an index away and making it again costs the server a
-// millisecond or two, keeping it up some microseconds a row (PostgreSQL).
+// millisecond or two, keeping it up some microseconds a row (PostgreSQL); SQLite's CREATE INDEX
+// sorts the keys once where each row's insert would seek its place in the index.
 constexpr unsigned long kRowsWorthSettingIndexesAside = 2000;
 
-// The indexes of an empty table of the target set aside while many rows go into it, inside the
-// caller's transaction (so that a failure or a kill takes them back with the rest), and made
-// again however the copy ends.
+// The indexes of an empty table of the target set aside while many rows go into it, under a
+// savepoint of the caller's transaction (so that a failure or a kill takes them back with the
+// rest), and made again however the copy ends. Rows that break a unique one take everything
+// since the savepoint back: the table is empty again with its indexes, and the caller copies
+// again with them kept, so the copy fails where it fails without the set-aside.
 class CIndexSetAside {
 public:
     CIndexSetAside(CCorvantisDB* target, int tableId, unsigned long rows) : m_pDB(target)
@@ -43,8 +46,23 @@ public:
             held.IsNullOrEmpty() || held.ToInt64() != 0)
             return; // rows there already: rebuilding their indexes could cost more than it saves
         std::string error;
-        if (!dialect.TableKeys().SetAsideIndexes(*target, m_table, m_indexes, error)) {
+        bool setAside = false;
+        try {
+            target->BeginTransaction();
+            m_savepoint = true;
+            setAside = dialect.TableKeys().SetAsideIndexes(*target, m_table, m_indexes, error);
+        } catch (const ado::ComError& e) {
+            error = e.Description();
+        }
+        if (!setAside) {
+            if (m_savepoint)
+                TakeBack(error);
             CXLogPPErrorF("CloneTable: the indexes of table %s could not be set aside: %s", m_table.c_str(), error.c_str());
+            Raise(kFailure, "Database Copy Failure: Internal Table Modification Error.");
+        }
+        if (m_indexes.empty() && !Restore(error)) { // nothing to set aside: no savepoint kept
+            CXLogPPErrorF("CloneTable: the savepoint of table %s could not be released: %s", m_table.c_str(),
+                          error.c_str());
             Raise(kFailure, "Database Copy Failure: Internal Table Modification Error.");
         }
         StepHook::Reached("clone table indexes set aside");
@@ -54,21 +72,52 @@ public:
     ~CIndexSetAside()
     {
         std::string error;
-        if (!m_indexes.empty() && !Restore(error))
+        if (!Restore(error))
             CXLogPPErrorF("CloneTable: the indexes of table %s could not be made again: %s", m_table.c_str(), error.c_str());
     }
-    // Makes the indexes again; false (with the engine's error) when the rows break one.
+    // Makes the indexes again and lets the savepoint go; false with the engine's error when they
+    // could not be made, everything since the savepoint then taken back where it could be
+    // (TakenBack).
     bool Restore(std::string& error)
     {
+        if (!m_savepoint)
+            return true;
         std::vector<SSetAsideIndex> indexes;
         indexes.swap(m_indexes);
-        return m_pDB->GetDialect().TableKeys().RestoreIndexes(*m_pDB, indexes, error);
+        if (!m_pDB->GetDialect().TableKeys().RestoreIndexes(*m_pDB, indexes, error)) {
+            TakeBack(error);
+            return false;
+        }
+        m_savepoint = false;
+        try {
+            if (m_pDB->CommitTransaction())
+                return true;
+            error = "the savepoint could not be released";
+        } catch (const ado::ComError& e) {
+            error = e.Description();
+        }
+        return false;
     }
+    // Whether the table's rows and indexes are as they were before the set-aside.
+    bool TakenBack() const { return m_takenBack; }
 
 private:
+    void TakeBack(std::string& error)
+    {
+        m_savepoint = false;
+        try {
+            m_pDB->RollbackTransaction();
+            m_takenBack = true;
+        } catch (const ado::ComError& e) {
+            error += "; not taken back: " + e.Description();
+        }
+    }
+
     CCorvantisDB* m_pDB;
     std::string m_table;
     std::vector<SSetAsideIndex> m_indexes;
+    bool m_savepoint = false;
+    bool m_takenBack = false;
 };
 } // namespace
 
@@ -191,23 +240,37 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
     };
     progress->StartSubProgress(static_cast<int>(count));
     if (straight) {
-        CIndexSetAside indexes(destSet->GetDatabase(), tableId, count);
+        // First with the table's indexes set aside; where the rows broke one, copied again with
+        // them kept.
+        int copied = 0;
         bool stopped = false;
-        const int copied = destSet->CopyStraightFromMaster([&](size_t record) {
-            progress->StepSubProgress(1);
-            stopped = record % 100 == 0 && progress->IsCancelled();
-            return !stopped;
-        }, count);
+        for (const bool setAside : {true, false}) {
+            CIndexSetAside indexes(destSet->GetDatabase(), tableId, setAside ? count : 0);
+            stopped = false;
+            copied = destSet->CopyStraightFromMaster([&](size_t record) {
+                progress->StepSubProgress(1);
+                stopped = record % 100 == 0 && progress->IsCancelled();
+                return !stopped;
+            }, count);
+            std::string error;
+            if (indexes.Restore(error))
+                break;
+            if (!indexes.TakenBack()) {
+                if (copied == 0)
+                    recordFailure();
+                CXLogPPErrorF("CloneTable: the indexes of table %d could not be made again: %s", tableId, error.c_str());
+                Raise(kFailure, "Database Copy Failure: Internal Table Modification Error.");
+            }
+            CXLogPPWarnF("CloneTable: the rows of table %d break one of its indexes (%s); copied again with the "
+                         "indexes kept.", tableId, error.c_str());
+            StepHook::Reached("clone table copy taken back");
+            progress->StartSubProgress(static_cast<int>(count));
+        }
         if (copied == 0)
             recordFailure();
         if (stopped)
             cancelled();
         if (copied > 0) {
-            std::string error;
-            if (!indexes.Restore(error)) {
-                CXLogPPErrorF("CloneTable: the indexes of table %d could not be made again: %s", tableId, error.c_str());
-                Raise(kFailure, "Database Copy Failure: Internal Table Modification Error.");
-            }
             StepHook::Reached("clone table indexes restored");
             return true;
         }

@@ -108,23 +108,28 @@ public:
     // One catalog read names the keys with the server's own text of each, and one text drops
     // them all; one text adds them again, each key checking the rows once.
     bool SetAsideForeignKeys(IDbStatements& db, const std::vector<std::string>& tables,
-                             std::vector<SSetAsideForeignKey>& keys, std::string& error) const override
+                             const std::vector<std::string>& referred, std::vector<SSetAsideForeignKey>& keys,
+                             std::string& error) const override
     {
         keys.clear();
-        if (tables.empty())
+        if (tables.empty() && referred.empty())
             return true;
         return Guarded(error, [&] {
             std::string rows;
             Params params;
-            for (size_t i = 0; i < tables.size(); ++i) {
-                rows += i ? ", (?::text)" : "(?::text)";
-                params.emplace_back(Name(tables[i]));
-            }
+            auto add = [&](const std::vector<std::string>& names, int asParent) {
+                for (const std::string& name : names) {
+                    rows += std::string(rows.empty() ? "" : ", ") + "(?::text, " + std::to_string(asParent) + ")";
+                    params.emplace_back(Name(name));
+                }
+            };
+            add(tables, 0);
+            add(referred, 1);
             for (auto row : Run(db,
                                 "SELECT DISTINCT c.conrelid::regclass::text, c.conname, pg_get_constraintdef(c.oid) "
                                 "FROM (VALUES " + rows +
-                                    ") AS t(n) JOIN pg_constraint c ON c.conrelid = to_regclass(t.n) AND c.contype = "
-                                    "'f' ORDER BY 1, 2",
+                                    ") AS t(n, parent) JOIN pg_constraint c ON c.contype = 'f' AND CASE WHEN "
+                                    "t.parent = 1 THEN c.confrelid ELSE c.conrelid END = to_regclass(t.n) ORDER BY 1, 2",
                                 params)
                                 .rows)
                 keys.push_back({row[0].ToString(), row[1].ToString(), row[2].ToString()});

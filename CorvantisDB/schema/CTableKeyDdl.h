@@ -90,16 +90,20 @@ public:
     // the key.
     virtual bool DropKeyConstraint(IDbStatements& db, const std::string& table, const std::string& name,
                                    std::string& error) const = 0;
-    // Takes away the foreign keys of the tables (their own keys, as children) and answers them,
-    // so that many rows go in unchecked and each key checks them all once when it comes back
-    // (RestoreForeignKeys). For use inside a transaction that also puts them back: a failure
-    // in between takes the whole change back. An engine that declares keys in CREATE TABLE
-    // takes none away (answers none, true).
+    // Takes away the foreign keys of the tables (their own keys, as children) and the keys of
+    // any table that refer to the referred tables (as parents), and answers them, so that many
+    // rows go in unchecked and each key checks them all once when it comes back
+    // (RestoreForeignKeys); with nothing referring to it, a referred table's primary key can go
+    // and come back too (SetAsideIndexes). For use inside a transaction that also puts them
+    // back: a failure in between takes the whole change back. An engine that declares keys in
+    // CREATE TABLE takes none away (answers none, true).
     virtual bool SetAsideForeignKeys(IDbStatements& db, const std::vector<std::string>& tables,
-                                     std::vector<SSetAsideForeignKey>& keys, std::string& error) const
+                                     const std::vector<std::string>& referred, std::vector<SSetAsideForeignKey>& keys,
+                                     std::string& error) const
     {
         (void)db;
         (void)tables;
+        (void)referred;
         (void)error;
         keys.clear();
         return true;

@@ -168,6 +168,36 @@ public:
         });
     }
 
+    // The table's indexes made by CREATE INDEX (those its constraints declare have no text of
+    // their own and stay), dropped and made again from the texts the file keeps: SQLite stores
+    // the text it is given back as it was, so each comes back byte for byte. None while another
+    // table's key refers to the table (SQLite looks for the referred key's index as each row
+    // comes in) or a temporary table of the name would take the texts' unqualified names.
+    bool SetAsideIndexes(IDbStatements& db, const std::string& tableName, std::vector<SSetAsideIndex>& indexes,
+                         std::string& error) const override
+    {
+        indexes.clear();
+        return Guarded(error, [&] {
+            for (auto row : Run(db,
+                                "SELECT tbl_name, name, sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = "
+                                "?1 COLLATE NOCASE AND sql IS NOT NULL AND NOT EXISTS (SELECT 1 FROM main.sqlite_master "
+                                "t, pragma_foreign_key_list(t.name, 'main') f WHERE t.type = 'table' AND f.\"table\" = "
+                                "?1 COLLATE NOCASE) AND NOT EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type = "
+                                "'table' AND name = ?1 COLLATE NOCASE) ORDER BY name",
+                                {ado::Variant(tableName)})
+                                .rows)
+                indexes.push_back({row[0].ToString(), ado::QuoteSqlIdentifier(row[1].ToString()), row[2].ToString(), false});
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) { return "DROP INDEX main." + index.name; });
+        });
+    }
+
+    bool RestoreIndexes(IDbStatements& db, const std::vector<SSetAsideIndex>& indexes, std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            tablekeys::RunEach(db, indexes, [](const SSetAsideIndex& index) { return index.definition; });
+        });
+    }
+
     std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& tableName) const override
     {
         std::vector<std::string> names;

@@ -7,8 +7,9 @@
 // On SQLite it also runs the conversion against a peer that does the conversion's unavoidable
 // work too: a new file made by one exec of the case's schema text, and the rows with the keys
 // checked (the raw copy above writes into a case made beforehand, with the keys off).
-// Prints the ratio per engine and size with the spread of the rounds at the end. The PostgreSQL
-// run uses a cluster of the program's own (benchmarks/support/PgCluster.h).
+// Prints the ratio per engine and size with the spread of the rounds at the end, and each side's
+// thread time split into user and system time. The PostgreSQL run uses a cluster of the
+// program's own (benchmarks/support/PgCluster.h).
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Timing.h"
@@ -18,8 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,8 +36,35 @@ namespace {
 constexpr size_t kRounds = 5;
 
 std::map<std::pair<bool, uint32_t>, benchsupport::Interleaved> g_figures;
+
 // SQLite only: the conversion against a peer that also does the work the conversion cannot skip.
 std::map<uint32_t, benchsupport::Interleaved> g_fair;
+
+// The thread's user and system time of each side's rounds (the kernel's share: the case's files,
+// folders and syncs on our side), summed over the rounds of one size.
+struct SThreadTimes {
+    double user[2] = {0, 0}, system[2] = {0, 0};
+    int rounds[2] = {0, 0};
+};
+std::map<std::pair<bool, uint32_t>, SThreadTimes> g_times;
+
+double Seconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// Adds the user and system time the thread spends in body to side 0 (ours) or 1 (the peer).
+bool Timed(SThreadTimes& times, int side, const std::function<bool()>& body)
+{
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    const bool ok = body();
+    getrusage(RUSAGE_THREAD, &after);
+    times.user[side] += Seconds(after.ru_utime) - Seconds(before.ru_utime);
+    times.system[side] += Seconds(after.ru_stime) - Seconds(before.ru_stime);
+    ++times.rounds[side];
+    return ok;
+}
 
 class CBenchConverter : public CKestrinProjectConverter {
 public:
@@ -288,9 +319,10 @@ void ConversionAgainstRaw(benchmark::State& state, bool pg)
         }
     for (auto _ : state) {
         size_t round = 0;
+        SThreadTimes& times = g_times[{pg, annotations}];
         const benchsupport::Interleaved figures = benchsupport::Interleave(
-            kRounds, [&] { return Convert(s, pg, annotations); },
-            [&] { return RawCopy(s, pg, annotations, targets[round++ % kRounds]); });
+            kRounds, [&] { return Timed(times, 0, [&] { return Convert(s, pg, annotations); }); },
+            [&] { return Timed(times, 1, [&] { return RawCopy(s, pg, annotations, targets[round++ % kRounds]); }); });
         if (!figures.complete) {
             state.SkipWithError("the project was not converted whole, or the raw rows not written");
             break;
@@ -328,6 +360,11 @@ void Report()
         const std::string what = std::string(key.first ? "pg" : "sqlite") + ": a project of " +
                                  std::to_string(key.second) + " annotations converted";
         benchsupport::PrintInterleaved(what.c_str(), "the same rows by raw SELECT and INSERT", figures, kRounds);
+        const SThreadTimes& t = g_times[key];
+        if (t.rounds[0] > 0 && t.rounds[1] > 0)
+            std::printf("%s: thread time a round, user / system: ours %.1f / %.1f ms, the raw copy %.1f / %.1f ms\n",
+                        what.c_str(), 1e3 * t.user[0] / t.rounds[0], 1e3 * t.system[0] / t.rounds[0],
+                        1e3 * t.user[1] / t.rounds[1], 1e3 * t.system[1] / t.rounds[1]);
     }
     for (const auto& [annotations, figures] : g_fair) {
         const std::string what = "sqlite: a project of " + std::to_string(annotations) + " annotations converted";

@@ -12,6 +12,7 @@
 #include "platform/win/StepHook.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -101,37 +102,64 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
 // end the engine checks the keys, so the order of rows within a table does not matter.
 constexpr int kRowsWorthSettingKeysAside = 200;
 
-// The target's names of the tables the list copies into, each once, that get enough rows from
-// the source for their keys to be set aside (all of them where the source cannot say).
-std::vector<std::string> TablesToSetKeysAside(CKestrinDB* source, CKestrinDB* target, const CTableIdRelationVector& list)
+// A primary key kept while many rows come in costs the server about a microsecond a row; made
+// again after them it costs 10-20 ms (its sort and, where the server waits for the disk, a sync
+// of its file), and each key referring to it a millisecond or so to take away and check again
+// (PostgreSQL): from this many rows a table copied straight is cheaper filled without it.
+constexpr int kRowsWorthRebuildingPrimaryKey = 20000;
+
+// The target's names of the tables whose keys go while the rows come in, each once.
+struct SKeysToSetAside {
+    std::vector<std::string> tables;   // that get enough rows for their own keys to go
+    std::vector<std::string> referred; // copied straight with so many rows that the keys
+                                       // referring to them go too, and their primary keys with
+                                       // their other indexes
+};
+
+// Which tables of the list get enough rows from the source for their keys to be set aside
+// (all of them where the source cannot say). straight answers whether a relation's rows go by
+// the engines' straight copy, the only road that sets a table's indexes aside.
+SKeysToSetAside KeysToSetAside(CKestrinDB* source, CKestrinDB* target, const CTableIdRelationVector& list,
+                               const std::function<bool(const CTableIdRelation&)>& straight)
 {
     std::vector<unsigned long> tables;
+    std::vector<int> bounds;
     for (const CTableIdRelation& relation : list) {
         const auto table = static_cast<unsigned long>(relation.GetFirst());
-        if (std::find(tables.begin(), tables.end(), table) == tables.end())
-            tables.push_back(table);
+        if (std::find(tables.begin(), tables.end(), table) != tables.end())
+            continue;
+        // A table copied in parts is filled by several copies, none of which finds it empty.
+        const bool once = std::count_if(list.begin(), list.end(), [&](const CTableIdRelation& r) {
+                              return r.GetFirst() == relation.GetFirst();
+                          }) == 1;
+        tables.push_back(table);
+        bounds.push_back(once && straight(relation) ? kRowsWorthRebuildingPrimaryKey : kRowsWorthSettingKeysAside);
     }
-    // One statement counts every table's rows up to the bound.
+    // One statement counts every table's rows up to its bound.
     const CDbDialect& dialect = source->GetDialect();
     std::string counts;
-    for (unsigned long table : tables)
+    for (size_t i = 0; i < tables.size(); ++i)
         counts += std::string(counts.empty() ? "SELECT " : ", ") + "(SELECT COUNT(*) FROM (SELECT " +
-                  dialect.Top(kRowsWorthSettingKeysAside) + "1 AS one FROM " +
-                  dialect.Ddl().Name(source->GetTableName(table)) + dialect.Limit(kRowsWorthSettingKeysAside) +
-                  ") AS bounded)";
+                  dialect.Top(bounds[i]) + "1 AS one FROM " + dialect.Ddl().Name(source->GetTableName(tables[i])) +
+                  dialect.Limit(bounds[i]) + ") AS bounded)";
     ado::ResultSet rows;
     std::string error;
     const bool counted = !tables.empty() && source->QueryRows(counts, {}, rows, &error) && rows.rows.size() == 1 &&
                          rows.rows[0].size() == tables.size();
-    std::vector<std::string> names;
-    for (size_t i = 0; i < tables.size(); ++i) {
-        if (counted && !rows.rows[0][i].IsNullOrEmpty() && rows.rows[0][i].ToInt64() < kRowsWorthSettingKeysAside)
-            continue;
-        std::string name = target->GetTableName(tables[i]);
+    SKeysToSetAside aside;
+    auto add = [](std::vector<std::string>& names, std::string name) {
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(std::move(name));
+    };
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const int64_t held = counted && !rows.rows[0][i].IsNullOrEmpty() ? rows.rows[0][i].ToInt64() : -1;
+        if (held >= 0 && held < kRowsWorthSettingKeysAside)
+            continue;
+        add(aside.tables, target->GetTableName(tables[i]));
+        if (held >= kRowsWorthRebuildingPrimaryKey)
+            add(aside.referred, target->GetTableName(tables[i]));
     }
-    return names;
+    return aside;
 }
 } // namespace
 
@@ -252,7 +280,13 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
         const ITableKeyDdl& keyDdl = target->GetDialect().TableKeys();
         std::vector<SSetAsideForeignKey> keys;
         std::string error;
-        if (!keyDdl.SetAsideForeignKeys(*target, TablesToSetKeysAside(source, target, list), keys, error))
+        // A table whose primary key is worth making again after its rows has the keys that
+        // refer to it set aside too: nothing then rests on its primary key, which its straight
+        // copy takes away with its other indexes and makes again after the rows.
+        const SKeysToSetAside aside = KeysToSetAside(source, target, list, [&](const CTableIdRelation& relation) {
+            return !groupMap && RoadOf(relation) == CCaseFileClone::kStraight;
+        });
+        if (!keyDdl.SetAsideForeignKeys(*target, aside.tables, aside.referred, keys, error))
             Fail("Database Copy Failure: Internal Error.", ("The destination's keys cannot be set aside: " + error).c_str());
         StepHook::Reached("clone keys set aside");
         CloneCorvantisDatabase(source, target, list, progress);

@@ -7,7 +7,8 @@
 // The whole clone, the emptying of the target's tables included, runs in one transaction on the
 // target: a failure, a cancellation or a kill leaves the target as it was. The target's foreign
 // keys are set aside while the rows come in and put back after them (where the engine can), so
-// that each key checks the copied rows once.
+// that each key checks the copied rows once; so are the keys referring to a table that gets so
+// many rows that its primary key is cheaper made again after them.
 //
 // A whole case cloned into a new SQLite case file goes by its pages where that gives the same
 // case (kestrindb/copies/CCaseFileClone.h); every other clone, and this one wherever there is a

@@ -189,7 +189,8 @@ struct RowCopy {
     // look-ups on a faster way to carry them.
     size_t expectedRows = 0;
     // Called after each row read has joined the batch (row: its number from 0); false stops the
-    // copy there, with the rows read so far written.
+    // copy there, with the rows read so far written. It and onCut run on the copy's thread but
+    // may not use the source connection, which an engine may be reading on another meanwhile.
     std::function<bool(size_t row)> afterRow;
     // Called for each text that was cut: the row's number, the column's, the text and what was
     // written.

@@ -59,13 +59,12 @@ protected:
         return v.IsNullOrEmpty() ? -1 : static_cast<long>(v.ToInt64());
     }
     static std::string Quoted(CCorvantisDB& db, const std::string& name) { return db.GetDialect().Ddl().Name(name); }
-    // Every row of the table as text, sorted.
-    static std::vector<std::string> Rows(CKestrinDB& db, const std::string& table, const std::string& columns = "*")
+    // Every row the query answers as text, its values each followed by '|', sorted.
+    static std::vector<std::string> Lines(CKestrinDB& db, const std::string& sql)
     {
         ado::ResultSet rows;
         std::string error;
-        EXPECT_TRUE(db.QueryRows("SELECT " + columns + " FROM " + Quoted(db, table), {}, rows, &error))
-            << table << ": " << error;
+        EXPECT_TRUE(db.QueryRows(sql, {}, rows, &error)) << sql << ": " << error;
         std::vector<std::string> out;
         for (const auto row : rows.rows) {
             std::string line;
@@ -75,6 +74,11 @@ protected:
         }
         std::sort(out.begin(), out.end());
         return out;
+    }
+    // Every row of the table as text, sorted.
+    static std::vector<std::string> Rows(CKestrinDB& db, const std::string& table, const std::string& columns = "*")
+    {
+        return Lines(db, "SELECT " + columns + " FROM " + Quoted(db, table));
     }
     static long ItemOf(CCorvantisDB& db, int type, int legacyId)
     {

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,8 +26,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <system_error>
 #include <list>
 #include <mutex>
+#include <thread>
 #include <strings.h>
 #include <unordered_map>
 
@@ -648,6 +654,154 @@ private:
     int64_t m_next = 0;
 };
 
+// Rows of a copy read as stored and not yet written: texts and bytes in one buffer, bound in
+// place when the batch is written.
+struct CopyBatch {
+    struct Cell {
+        int storage;
+        int64_t number;
+        double real;
+        size_t at, size;
+    };
+    std::vector<Cell> cells; // row after row
+    std::string bytes;
+    size_t rows = 0;
+    int end = SQLITE_ROW; // read ahead: SQLITE_DONE after the last row, another code after a failure
+
+    // Steps the statement and adds its row; the step's code.
+    int Read(sqlite3_stmt* s, size_t width)
+    {
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW)
+            return rc;
+        for (size_t i = 0; i < width; ++i) {
+            // One look-up of the cell, then its value read as stored. The connection is used by
+            // one thread at a time (no mutex), so the column's value needs no protected copy.
+            sqlite3_value* v = sqlite3_column_value(s, static_cast<int>(i));
+            Cell c{sqlite3_value_type(v), 0, 0, 0, 0};
+            switch (c.storage) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: c.number = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: c.real = sqlite3_value_double(v); break;
+            case SQLITE_BLOB: {
+                const void* data = sqlite3_value_blob(v);
+                c.size = static_cast<size_t>(sqlite3_value_bytes(v));
+                c.at = bytes.size();
+                bytes.append(static_cast<const char*>(data), c.size);
+                break;
+            }
+            default: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.size = static_cast<size_t>(sqlite3_value_bytes(v));
+                c.at = bytes.size();
+                bytes.append(text ? text : "", c.size);
+                break;
+            }
+            }
+            cells.push_back(c);
+        }
+        ++rows;
+        return rc;
+    }
+    // A value written in place of a NULL.
+    Cell Put(const Variant& v)
+    {
+        Cell c{SQLITE_NULL, 0, 0, 0, 0};
+        switch (v.vt()) {
+        case VT_EMPTY:
+        case VT_NULL: break;
+        case VT_I2:
+        case VT_I4:
+        case VT_I8:
+        case VT_BOOL:
+            c.storage = SQLITE_INTEGER;
+            c.number = v.ToInt64();
+            break;
+        case VT_R8:
+            c.storage = SQLITE_FLOAT;
+            c.real = v.ToDouble();
+            break;
+        default:
+            c.storage = v.vt() == VT_BLOB ? SQLITE_BLOB : SQLITE_TEXT;
+            c.at = bytes.size();
+            c.size = v.Text().size();
+            bytes += v.Text();
+            break;
+        }
+        return c;
+    }
+    // Only the first rows stay.
+    void Keep(size_t first, size_t width)
+    {
+        rows = first;
+        cells.resize(first * width);
+    }
+    void Clear()
+    {
+        cells.clear();
+        bytes.clear();
+        rows = 0;
+        end = SQLITE_ROW;
+    }
+};
+
+// Copies from this many rows read their source on a thread of their own, so that stepping the
+// source overlaps the inserts; fewer are not worth the thread.
+constexpr size_t kRowsReadAhead = 2000;
+
+// Reads a copy's rows a batch or two ahead of the thread that writes them. Until Finish (or the
+// last row) the source connection is this thread's alone: the writer touches only the target,
+// and the source's statement keeps its read lock as a copy in one thread does.
+class CopyReader {
+public:
+    CopyReader(SqliteEngine& source, sqlite3_stmt* select, size_t width, size_t batchRows)
+        : m_source(source), m_select(select), m_width(width), m_batchRows(batchRows), m_thread([this] { Run(); })
+    {
+    }
+    CopyReader(const CopyReader&) = delete;
+    CopyReader& operator=(const CopyReader&) = delete;
+    ~CopyReader() { Finish(); }
+    // The next batch read, in place of the one given (written, so its buffers serve again).
+    void Next(CopyBatch& batch)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_spare.push_back(std::move(batch));
+        m_changed.wait(lock, [&] { return !m_ready.empty() || m_failure; });
+        if (m_ready.empty())
+            std::rethrow_exception(m_failure);
+        batch = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_changed.notify_all();
+    }
+    // Stops reading and waits for the thread: the source is the caller's again.
+    void Finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    static constexpr size_t kAhead = 2; // batches read and not yet taken
+
+    void Run();
+
+    SqliteEngine& m_source;
+    sqlite3_stmt* m_select;
+    const size_t m_width, m_batchRows;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<CopyBatch> m_ready;
+    std::vector<CopyBatch> m_spare;
+    bool m_stop = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: started once the rest is made
+};
+
 class SqliteEngine : public IEngine {
 public:
     ~SqliteEngine() override
@@ -781,19 +935,9 @@ public:
         head += ") VALUES ";
         marks += ")";
         const size_t batchRows = std::max<size_t>(1, copy.batchRows);
-        // The values of the batch: texts and bytes in one buffer, bound in place when it is full.
-        struct Cell {
-            int storage;
-            int64_t number;
-            double real;
-            size_t at, size;
-        };
-        std::vector<Cell> cells;
-        cells.reserve(batchRows * width);
-        std::string bytes;
         StmtHandle full;
-        size_t rows = 0;
-        auto flush = [&] {
+        auto flush = [&](CopyBatch& batch) {
+            const size_t rows = batch.rows;
             if (rows == 0)
                 return;
             StmtHandle partial;
@@ -815,8 +959,9 @@ public:
                 sqlite3_stmt* s;
                 ~Reset() { sqlite3_reset(s); }
             } reset{insert};
+            const std::string& bytes = batch.bytes;
             for (size_t i = 0; i < rows * width; ++i) {
-                const Cell& c = cells[i];
+                const CopyBatch::Cell& c = batch.cells[i];
                 const int at = static_cast<int>(i + 1);
                 int brc = SQLITE_OK;
                 switch (c.storage) {
@@ -837,103 +982,97 @@ public:
             const int src = sqlite3_step(insert);
             if (src != SQLITE_DONE)
                 Raise(m_db.get(), src);
-            cells.clear();
-            bytes.clear();
-            rows = 0;
-        };
-        auto put = [&](const Variant& v) {
-            Cell c{SQLITE_NULL, 0, 0, 0, 0};
-            switch (v.vt()) {
-            case VT_EMPTY:
-            case VT_NULL: break;
-            case VT_I2:
-            case VT_I4:
-            case VT_I8:
-            case VT_BOOL:
-                c.storage = SQLITE_INTEGER;
-                c.number = v.ToInt64();
-                break;
-            case VT_R8:
-                c.storage = SQLITE_FLOAT;
-                c.real = v.ToDouble();
-                break;
-            default:
-                c.storage = v.vt() == VT_BLOB ? SQLITE_BLOB : SQLITE_TEXT;
-                c.at = bytes.size();
-                c.size = v.Text().size();
-                bytes += v.Text();
-                break;
-            }
-            cells.push_back(c);
+            batch.Clear();
         };
         CopyRowids rowids;
+        // The copy's rules on a row read as stored: the rowid SQLite would choose left to it, a
+        // NULL replaced, a long text cut.
+        auto apply = [&](CopyBatch& batch, size_t r, size_t row) {
+            CopyBatch::Cell* cells = batch.cells.data() + r * width;
+            const int key = rowids.Column();
+            if (key >= 0) [[unlikely]] {
+                CopyBatch::Cell& c = cells[key];
+                if (c.storage == SQLITE_INTEGER) {
+                    if (rowids.LeaveToEngine(c.number))
+                        c.storage = SQLITE_NULL;
+                } else if (c.storage == SQLITE_NULL) {
+                    rowids.Numbered();
+                } else {
+                    rowids.Stop();
+                }
+            }
+            for (size_t i = 0; i < width; ++i) {
+                const RowCopy::Column& column = copy.columns[i];
+                CopyBatch::Cell& c = cells[i];
+                if (c.storage == SQLITE_NULL) {
+                    if (!column.nullAs.IsEmpty() && static_cast<int>(i) != key)
+                        c = batch.Put(column.nullAs);
+                } else if (c.storage == SQLITE_TEXT && column.maxChars > 0 && c.size > column.maxChars) {
+                    const std::string_view read(batch.bytes.data() + c.at, c.size);
+                    if (Utf8Length(read) > column.maxChars) {
+                        std::string cut = Utf8Left(read, column.maxChars);
+                        if (copy.onCut)
+                            copy.onCut(row, i, std::string(read), cut);
+                        c.at = batch.bytes.size();
+                        c.size = cut.size();
+                        batch.bytes += cut;
+                    }
+                }
+            }
+        };
+        CopyBatch batch;
+        batch.cells.reserve(batchRows * width);
+        std::optional<CopyReader> reader;
+        if (copy.expectedRows >= kRowsReadAhead && source != this && sqlite3_threadsafe()) {
+            try {
+                reader.emplace(*source, select.get(), width, batchRows);
+            } catch (const std::system_error&) {
+                // no thread to be had: the rows are read in this one
+            }
+        }
+        if (reader) {
+            for (size_t row = 0;;) {
+                reader->Next(batch);
+                bool stopped = false;
+                for (size_t r = 0; r < batch.rows && !stopped; ++r, ++row) {
+                    apply(batch, r, row);
+                    if (copy.afterRow && !copy.afterRow(row)) {
+                        batch.Keep(r + 1, width);
+                        stopped = true;
+                    }
+                }
+                const int end = batch.end;
+                if (end != SQLITE_ROW && end != SQLITE_DONE && !stopped) {
+                    reader->Finish();
+                    Raise(source->Db(), end);
+                }
+                const bool first = batch.rows == batchRows;
+                flush(batch);
+                if (first)
+                    rowids.LookUp(m_db.get(), copy);
+                if (stopped || end != SQLITE_ROW)
+                    break;
+            }
+            return true;
+        }
         for (size_t row = 0;; ++row) {
-            rc = sqlite3_step(select.get());
+            rc = batch.Read(select.get(), width);
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
                 Raise(source->Db(), rc);
             ++source->m_counts.rows;
-            for (size_t i = 0; i < width; ++i) {
-                const RowCopy::Column& column = copy.columns[i];
-                // One look-up of the cell, then its value read as stored. The connection is
-                // used by one thread at a time (no mutex), so the column's value needs no
-                // protected copy.
-                sqlite3_value* v = sqlite3_column_value(select.get(), static_cast<int>(i));
-                Cell c{sqlite3_value_type(v), 0, 0, 0, 0};
-                if (static_cast<int>(i) == rowids.Column()) [[unlikely]] {
-                    if (c.storage == SQLITE_INTEGER) {
-                        c.number = sqlite3_value_int64(v);
-                        if (rowids.LeaveToEngine(c.number))
-                            c.storage = SQLITE_NULL;
-                        cells.push_back(c);
-                        continue;
-                    }
-                    if (c.storage == SQLITE_NULL)
-                        rowids.Numbered();
-                    else
-                        rowids.Stop();
-                }
-                switch (c.storage) {
-                case SQLITE_NULL: put(column.nullAs); continue;
-                case SQLITE_INTEGER: c.number = sqlite3_value_int64(v); break;
-                case SQLITE_FLOAT: c.real = sqlite3_value_double(v); break;
-                case SQLITE_BLOB: {
-                    const void* data = sqlite3_value_blob(v);
-                    c.size = static_cast<size_t>(sqlite3_value_bytes(v));
-                    c.at = bytes.size();
-                    bytes.append(static_cast<const char*>(data), c.size);
-                    break;
-                }
-                default: {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                    c.size = static_cast<size_t>(sqlite3_value_bytes(v));
-                    c.at = bytes.size();
-                    const std::string_view read(text ? text : "", c.size);
-                    if (column.maxChars > 0 && c.size > column.maxChars && Utf8Length(read) > column.maxChars) {
-                        std::string cut = Utf8Left(read, column.maxChars);
-                        if (copy.onCut)
-                            copy.onCut(row, i, std::string(read), cut);
-                        c.size = cut.size();
-                        bytes += cut;
-                    } else {
-                        bytes.append(read);
-                    }
-                    break;
-                }
-                }
-                cells.push_back(c);
-            }
-            if (++rows == batchRows) {
-                flush();
+            apply(batch, batch.rows - 1, row);
+            if (batch.rows == batchRows) {
+                flush(batch);
                 rowids.LookUp(m_db.get(), copy);
             }
             if (copy.afterRow && !copy.afterRow(row))
                 break;
-            if (rows == 0)
+            if (batch.rows == 0)
                 source->Deadline(); // the limit counts from each batch
         }
-        flush();
+        flush(batch);
         return true;
     }
 
@@ -1593,6 +1732,45 @@ private:
     Kept* m_running = nullptr; // the kept statement being run
     uint64_t m_schemaChanges = 0; // statements run that may have changed the schema
 };
+
+void CopyReader::Run()
+{
+    try {
+        for (;;) {
+            CopyBatch batch;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || m_ready.size() < kAhead; });
+                if (m_stop)
+                    return;
+                if (!m_spare.empty()) {
+                    batch = std::move(m_spare.back());
+                    m_spare.pop_back();
+                }
+            }
+            batch.Clear();
+            batch.cells.reserve(m_batchRows * m_width);
+            m_source.Deadline(); // the limit counts from each batch
+            int rc = SQLITE_ROW;
+            while (batch.rows < m_batchRows && (rc = batch.Read(m_select, m_width)) == SQLITE_ROW)
+                m_source.CountRow();
+            batch.end = rc;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_ready.push_back(std::move(batch));
+            }
+            m_changed.notify_all();
+            if (rc != SQLITE_ROW)
+                return;
+        }
+    } catch (...) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_failure = std::current_exception();
+        }
+        m_changed.notify_all();
+    }
+}
 
 SqliteRows::SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string path,
                        const std::vector<ColumnInfo>& columns, const std::vector<bool>& typed,

@@ -133,6 +133,26 @@ protected:
         }
         return CCXException(0, "", "", "", 0);
     }
+    // Whether a clone of the children inside a transaction, in a process of its own, was killed
+    // at the step.
+    bool CloneKilledAt(const char* step)
+    {
+        const std::string source = ConnectionString(), target = m_targetConnection;
+        return killtest::KilledAtStep(step, [&] {
+            FamilyDB from, into;
+            std::string error;
+            if (!from.OpenGeneric(source.c_str(), &error) || !into.OpenGeneric(target.c_str(), &error))
+                _exit(4);
+            CTransaction transaction(&into);
+            CDatabaseCloner cloner(true);
+            CTableIdRelationVector relations{CTableIdRelation(kChild)};
+            try {
+                cloner.CloneCorvantisDatabase(&from, &into, relations, nullptr);
+            } catch (const CCXException&) {
+            }
+            transaction.Commit();
+        });
+    }
     int Lines(int level, const std::string& text)
     {
         int n = 0;
@@ -420,14 +440,13 @@ TEST_P(Cloner, ManyRowsGoInBeforeTheirTablesIndexesAreMadeAgain)
     StepHook::Set(nullptr);
     EXPECT_EQ(2500, m_target.Scalar("SELECT COUNT(*) FROM Child"));
     EXPECT_EQ(indexes, Indexes(m_target, IsPg()));
-    // The child's indexes were away, the parent's stayed (SQLite keeps them all: its index made
-    // again by sorting cost more than keeping it up as rows in key order came in).
+    // The child's indexes were away, the parent's stayed.
     std::vector<std::string> parents;
     for (const std::string& index : indexes)
         if (index.find(IsPg() ? " ON public.parent " : " ON Parent") != std::string::npos)
             parents.push_back(index);
     ASSERT_LT(parents.size(), indexes.size());
-    EXPECT_EQ(IsPg() ? parents : indexes, whileCopied);
+    EXPECT_EQ(parents, whileCopied);
     std::string error;
     EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (1, 0, 't100')", &error));
     EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (100, 0, 'new')", &error));
@@ -451,25 +470,115 @@ TEST_P(Cloner, ACloneKilledWhileItsIndexesAreAwayLeavesTheTargetAsItWas)
 {
     AddChildren(2500, 100);
     const std::vector<std::string> indexes = Indexes(m_target, IsPg());
-    const std::string source = ConnectionString(), target = m_targetConnection;
     for (const char* step : {"clone table indexes set aside", "clone table indexes restored"}) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
-            FamilyDB from, into;
-            std::string error;
-            if (!from.OpenGeneric(source.c_str(), &error) || !into.OpenGeneric(target.c_str(), &error))
-                _exit(4);
-            CTransaction transaction(&into);
-            CDatabaseCloner cloner(true);
-            CTableIdRelationVector relations{CTableIdRelation(kChild)};
-            cloner.CloneCorvantisDatabase(&from, &into, relations, nullptr);
-            transaction.Commit();
-        }));
+        ASSERT_TRUE(CloneKilledAt(step));
         FamilyDB db;
         std::string error;
-        ASSERT_TRUE(db.OpenGeneric(target.c_str(), &error)) << error;
+        ASSERT_TRUE(db.OpenGeneric(m_targetConnection.c_str(), &error)) << error;
         EXPECT_EQ(0, db.Scalar("SELECT COUNT(*) FROM Child"));
         EXPECT_EQ(indexes, Indexes(db, IsPg()));
+    }
+}
+
+// Rows that break a unique index set aside fail the clone as they do with the index kept: the
+// same error, the batches before the failing one written, every index there; a cancelled copy
+// whose rows break one is taken back to the empty table with its indexes. A kill after the copy
+// was taken back leaves the target as it was.
+TEST_P(Cloner, RowsThatBreakAUniqueIndexSetAsideFailAsWithTheIndexKept)
+{
+    m_source.Run("DROP INDEX ChildTitle");
+    AddChildren(2500, 100);
+    m_source.Run("UPDATE Child SET Title = 't150' WHERE Id = 2300"); // in the fifth batch of 500
+    const std::vector<std::string> indexes = Indexes(m_target, IsPg());
+    // Without a transaction nothing is set aside and each batch stays as it is written.
+    FamilyDB kept;
+    std::string error;
+    ASSERT_TRUE(kept.OpenGeneric(ConnectionStringFor(MakeDatabase()).c_str(), &error)) << error;
+    kept.CreateTables(IsPg());
+    {
+        CDatabaseCloner cloner(true);
+        CTableIdRelationVector relations{CTableIdRelation(kChild)};
+        EXPECT_THROW(cloner.CloneCorvantisDatabase(&m_source, &kept, relations, nullptr), CCXException);
+    }
+    // (PostgreSQL streams the rows by one statement: none stay, and its failed transaction
+    // takes no more statements.)
+    const long keptRows = kept.Scalar("SELECT COUNT(*) FROM Child");
+    ASSERT_LT(keptRows, 2200);
+    const char* sequence = "SELECT seq FROM sqlite_sequence WHERE name = 'Child'";
+    for (const int cancelAt : {-1, 2450}) {
+        SCOPED_TRACE(cancelAt);
+        m_target.Run("DELETE FROM Child");
+        m_target.Run("DELETE FROM Stamp");
+        {
+            CTransaction transaction(&m_target);
+            CDatabaseCloner cloner(true);
+            Recorder progress;
+            progress.cancelAtRecord = cancelAt;
+            const CCXException e = Clone(cloner, {CTableIdRelation(kChild)}, &progress);
+            EXPECT_EQ(1, Lines(CXLOG_WARN, "copied again with the indexes kept"));
+            m_sink->Clear();
+            if (cancelAt < 0) {
+                EXPECT_EQ(3, e.Kind());
+                EXPECT_NE(std::string::npos, e.FullText().find("Internal Record Error")) << e.FullText();
+                if (IsPg())
+                    continue;
+                EXPECT_GT(keptRows, 0);
+                EXPECT_EQ(keptRows, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+                EXPECT_EQ(kept.Scalar("SELECT MAX(Id) FROM Child"), m_target.Scalar("SELECT MAX(Id) FROM Child"));
+                EXPECT_EQ(kept.Scalar(sequence), m_target.Scalar(sequence));
+            } else {
+                EXPECT_EQ(7, e.Kind());
+            }
+            EXPECT_EQ(0, m_target.Scalar("SELECT COUNT(*) FROM Stamp"));
+            EXPECT_EQ(indexes, Indexes(m_target, IsPg()));
+            ASSERT_TRUE(transaction.Commit());
+        }
+        EXPECT_EQ(indexes, Indexes(m_target, IsPg()));
+        EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Child (Id, ParentId, Title) VALUES (1, 0, 't100')", &error));
+    }
+    m_target.Run("DELETE FROM Child");
+    ASSERT_TRUE(CloneKilledAt("clone table copy taken back"));
+    FamilyDB db;
+    ASSERT_TRUE(db.OpenGeneric(m_targetConnection.c_str(), &error)) << error;
+    EXPECT_EQ(0, db.Scalar("SELECT COUNT(*) FROM Child"));
+    EXPECT_EQ(indexes, Indexes(db, IsPg()));
+}
+
+// SQLite: the indexes come back as the file held their texts, whatever their form; a table that
+// another table's key refers to keeps its indexes while the rows come in.
+TEST_P(Cloner, SqliteIndexesComeBackAsTheFileHeldThem)
+{
+    if (IsPg())
+        GTEST_SKIP() << "SQLite's index texts";
+    AddChildren(2500, 100);
+    m_target.Run("create unique index \"odd \"\"name\"\"\" on Child (ParentId desc, Title collate NOCASE) "
+                 "where OtherId > 2");
+    m_target.Run("CREATE INDEX IF NOT EXISTS main.[ChildOther] ON Child(OtherId + 1, lower(Title))  ");
+    const std::vector<std::string> indexes = Indexes(m_target, false);
+    ASSERT_EQ(3u, indexes.size());
+    for (const bool referred : {false, true}) {
+        SCOPED_TRACE(referred);
+        if (referred)
+            m_target.Run("CREATE TABLE Ref (TitleRef VARCHAR(20) REFERENCES Child (Title))");
+        m_target.Run("DELETE FROM Child");
+        std::vector<std::string> whileCopied;
+        StepHook::Set([&](const char* step) {
+            if (std::string(step) == "clone table indexes set aside")
+                whileCopied = Indexes(m_target, false);
+        });
+        CTransaction transaction(&m_target);
+        CDatabaseCloner cloner(true);
+        const CCXException e = Clone(cloner, {CTableIdRelation(kChild)}, nullptr);
+        StepHook::Set(nullptr);
+        ASSERT_EQ(0, e.Kind()) << e.FullText();
+        ASSERT_TRUE(transaction.Commit());
+        EXPECT_EQ(referred ? indexes : std::vector<std::string>(), whileCopied);
+        EXPECT_EQ(indexes, Indexes(m_target, false));
+        EXPECT_EQ(2500, m_target.Scalar("SELECT COUNT(*) FROM Child INDEXED BY ChildOther WHERE OtherId + 1 IS NULL"));
+        _variant_t check;
+        ASSERT_TRUE(m_target.ExecuteScalar("PRAGMA integrity_check", check));
+        EXPECT_EQ("ok", check.ToString());
     }
 }
 

@@ -55,6 +55,32 @@ protected:
         }
         return CCXException(0, "", "", "", 0);
     }
+    // The clone row by row into the target, seen called each time the clone reaches the step.
+    CCXException CloneRowByRow(const std::string& step, const std::function<void()>& seen)
+    {
+        StepHook::Set([&](const char* reached) {
+            if (step == reached)
+                seen();
+        });
+        CKestrinDBCloner cloner(true);
+        cloner.SetPageCopy(false);
+        const CCXException e = Clone(cloner, m_target);
+        StepHook::Set(nullptr);
+        return e;
+    }
+    // Work for a child to be killed in: the clone row by row from the source case into the
+    // case of that catalog and file, on connections of its own.
+    std::function<void()> CloneOnItsOwn(const std::string& catalog, const std::string& file)
+    {
+        return [this, catalog, file] {
+            CKestrinDB from, into;
+            if (!OpenOn(from, m_sourceCatalog, Temp() + "/s/Source.qvs") || !OpenOn(into, catalog, file))
+                _exit(4);
+            CKestrinDBCloner cloner(true);
+            cloner.SetPageCopy(false);
+            cloner.CloneKestrinDatabase(&from, &into, nullptr, nullptr);
+        };
+    }
     // What a failed clone must leave as it was.
     std::vector<std::vector<std::string>> Snapshot(CKestrinDB& db)
     {
@@ -82,15 +108,29 @@ protected:
     }
     std::vector<int> m_copiedTables; // found once, while the source is open
 
-    // Annotations 100 to 399 by one statement: enough rows for the clone to set the table's keys
-    // aside while they come in, where the fixture's few rows of other tables keep theirs.
-    void AddAnnotations(CKestrinDB& db)
+    // Annotations 100 to last by one statement: by default enough rows for the clone to set the
+    // table's keys aside while they come in, where the fixture's few rows of other tables keep
+    // theirs.
+    void AddAnnotations(CKestrinDB& db, int last = 399)
     {
         Run(db, "INSERT INTO Annotation (AnnotationId, UserId, TranscriptId, Comments, Attachment, FollowUpFlag, "
                 "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, "
                 "RepresentativeTextCache, IsQuickMark) WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 "
-                "FROM n WHERE i < 399) SELECT i, 7, 3, 'c', '', ?, i, 0, 0, 0, 0, i, 'r', ? FROM n",
+                "FROM n WHERE i < " + std::to_string(last) +
+                ") SELECT i, 7, 3, 'c', '', ?, i, 0, 0, 0, 0, i, 'r', ? FROM n",
             {_variant_t(false), _variant_t(false)});
+    }
+
+    // Every key and index of the case's tables as the engine defines them, one line each:
+    // table|name|definition (PostgreSQL), type|name|table|statement (SQLite).
+    std::vector<std::string> KeysAndIndexes(CKestrinDB& db)
+    {
+        const char* sql =
+            IsPg() ? "SELECT conrelid::regclass::text, conname, pg_get_constraintdef(oid) FROM pg_constraint WHERE "
+                     "connamespace = current_schema()::regnamespace UNION ALL SELECT tablename, indexname, indexdef "
+                     "FROM pg_indexes WHERE schemaname = current_schema()"
+                   : "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('table', 'index')";
+        return Lines(db, sql);
     }
 
     // The whole of a case file: every table's rows with the stored type of each value, the
@@ -98,20 +138,7 @@ protected:
     static std::vector<std::string> Everything(CKestrinDB& db)
     {
         std::vector<std::string> all;
-        auto query = [&](const std::string& sql) {
-            ado::ResultSet rows;
-            std::string error;
-            EXPECT_TRUE(db.QueryRows(sql, {}, rows, &error)) << sql << ": " << error;
-            std::vector<std::string> lines;
-            for (const auto row : rows.rows) {
-                std::string line;
-                for (size_t i = 0; i < row.size(); ++i)
-                    line += (row[i].IsNullOrEmpty() ? std::string("<null>") : row[i].ToString()) + "|";
-                lines.push_back(line);
-            }
-            std::sort(lines.begin(), lines.end());
-            return lines;
-        };
+        auto query = [&](const std::string& sql) { return Lines(db, sql); };
         for (const std::string& line : query("SELECT type, name, tbl_name, sql FROM sqlite_master"))
             all.push_back("schema " + line);
         for (const char* pragma : {"user_version", "application_id", "page_size", "journal_mode"})
@@ -341,14 +368,7 @@ TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
     const std::vector<std::string> keys = KeyNames(m_target);
     ASSERT_FALSE(keys.empty());
     std::vector<std::string> whileCopied;
-    StepHook::Set([&](const char* step) {
-        if (std::string(step) == "clone keys set aside")
-            whileCopied = KeyNames(m_target);
-    });
-    CKestrinDBCloner cloner(true);
-    cloner.SetPageCopy(false);
-    const CCXException e = Clone(cloner, m_target);
-    StepHook::Set(nullptr);
+    const CCXException e = CloneRowByRow("clone keys set aside", [&] { whileCopied = KeyNames(m_target); });
     ASSERT_EQ(0, e.Kind()) << e.FullText();
     EXPECT_EQ(keys, KeyNames(m_target));
     EXPECT_EQ(303, Count(m_target, "SELECT COUNT(*) FROM Annotation"));
@@ -376,6 +396,61 @@ TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
                                            {_variant_t(false), _variant_t(false)}, &error));
 }
 
+// A table that many rows go into straight is filled without its primary key (PostgreSQL): the
+// keys of other tables that refer to it go with its own while the rows come in, its primary key
+// goes and comes back with its other indexes, and the clone ends with every key, index and row
+// of the source; killed while the key is away, it leaves the target as it was.
+TEST_P(CaseCloner, ABigTableIsFilledWithoutItsPrimaryKeyAndGetsItBack)
+{
+    AddAnnotations(m_source, 20099);
+    const std::vector<std::string> before = KeysAndIndexes(m_target);
+    // The primary key of Annotation and the keys referring to it, as the engine states them.
+    std::vector<std::string> resting;
+    for (const std::string& line : before)
+        if ((line.rfind("annotation|", 0) == 0 && line.find("|PRIMARY KEY") != std::string::npos) ||
+            line.find("REFERENCES annotation(") != std::string::npos)
+            resting.push_back(line);
+    if (IsPg())
+        ASSERT_EQ(4u, resting.size()); // AnnotationVideo's, IssueAnnotation's and KeyFactsAnnotation's
+    std::vector<std::string> whileFilled;
+    const CCXException e = CloneRowByRow("clone table indexes set aside", [&] {
+        if (Count(m_target, "SELECT COUNT(*) FROM Annotation") == 0)
+            whileFilled = KeysAndIndexes(m_target);
+    });
+    ASSERT_EQ(0, e.Kind()) << e.FullText();
+    EXPECT_EQ(before, KeysAndIndexes(m_target));
+    for (const char* table : {"Annotation", "AnnotationVideo", "KeyFactsAnnotation", "Designation"})
+        EXPECT_EQ(Rows(m_source, table), Rows(m_target, table)) << table;
+    // The source's IssueAnnotation row that names no content of its part stays behind.
+    EXPECT_EQ(Count(m_source, "SELECT COUNT(*) FROM IssueAnnotation") - 1,
+              Count(m_target, "SELECT COUNT(*) FROM IssueAnnotation"));
+    if (IsPg()) {
+        ASSERT_FALSE(whileFilled.empty()); // Annotation's indexes were set aside before its rows
+        for (const std::string& line : resting)
+            EXPECT_EQ(0, std::count(whileFilled.begin(), whileFilled.end(), line)) << line;
+    }
+    // The keys check again: an annotation a video row names must exist.
+    std::string error;
+    EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO AnnotationVideo (AnnotationId, BeginSourceIndex) VALUES "
+                                           "(999999, 1)",
+                                           {}, &error));
+
+    // A new target, and clones killed when the indexes go and when they come back.
+    const std::string source = Temp() + "/s/Source.qvs", target = Temp() + "/k/Target.qvs";
+    const std::string killedCatalog = MakeCase("Killed", target);
+    m_source.Close();
+    const auto clone = CloneOnItsOwn(killedCatalog, target);
+    for (const char* step : {"clone table indexes set aside", "clone table indexes restored"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(killtest::KilledAtStep(step, clone));
+        CKestrinDB db;
+        ASSERT_TRUE(OpenOn(db, killedCatalog, target));
+        EXPECT_EQ(before, KeysAndIndexes(db));
+        EXPECT_EQ(0, Count(db, "SELECT COUNT(*) FROM Annotation"));
+    }
+    ASSERT_TRUE(OpenOn(m_source, m_sourceCatalog, source));
+}
+
 // A clone row by row killed at any step leaves the target as it was, keys and all: only the
 // commit makes the copy, whole.
 TEST_P(CaseCloner, ACloneKilledAtAnyStepLeavesTheTargetAsItWas)
@@ -386,14 +461,7 @@ TEST_P(CaseCloner, ACloneKilledAtAnyStepLeavesTheTargetAsItWas)
     const std::string source = Temp() + "/s/Source.qvs", target = Temp() + "/t/Target.qvs";
     m_source.Close();
     m_target.Close();
-    auto clone = [&] {
-        CKestrinDB from, into;
-        if (!OpenOn(from, m_sourceCatalog, source) || !OpenOn(into, m_targetCatalog, target))
-            _exit(4);
-        CKestrinDBCloner cloner(true);
-        cloner.SetPageCopy(false);
-        cloner.CloneKestrinDatabase(&from, &into, nullptr, nullptr);
-    };
+    const auto clone = CloneOnItsOwn(m_targetCatalog, target);
     for (const char* step : {"clone emptied", "clone keys set aside", "clone rows copied", "clone keys restored"}) {
         SCOPED_TRACE(step);
         ASSERT_TRUE(killtest::KilledAtStep(step, clone));

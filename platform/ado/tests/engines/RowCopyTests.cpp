@@ -37,6 +37,19 @@ protected:
         return copy;
     }
 
+    // A copy of two columns into the table of the name.
+    static RowCopy TwoColumns(const std::string& select, const std::string& table, const char* first,
+                              const char* second, size_t batchRows, size_t expectedRows)
+    {
+        RowCopy copy;
+        copy.select = select;
+        copy.table = table;
+        copy.columns = {{first, Variant(), 0}, {second, Variant(), 0}};
+        copy.batchRows = batchRows;
+        copy.expectedRows = expectedRows;
+        return copy;
+    }
+
     ResultSet Rows(Connection& c) { return c.ExecuteWithParams("SELECT * FROM people ORDER BY id", {}); }
 
     // Every copy runs as one of rows not counted and as one of many rows (which PostgreSQL
@@ -212,12 +225,7 @@ TEST_P(RowCopyTest, RowsKeepTheKeysTheyWereGiven)
             m_target->Execute(std::string("CREATE TABLE numbered ") + k.table);
             for (const char* sql : k.before)
                 m_target->Execute(sql);
-            RowCopy copy;
-            copy.select = "SELECT id, name FROM numbered";
-            copy.table = "numbered";
-            copy.columns = {{"id", Variant(), 0}, {"name", Variant(), 0}};
-            copy.batchRows = 2;
-            copy.expectedRows = expected;
+            const RowCopy copy = TwoColumns("SELECT id, name FROM numbered", "numbered", "id", "name", 2, expected);
             m_target->BeginTrans();
             ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
             m_target->CommitTrans();
@@ -248,20 +256,20 @@ TEST_P(RowCopyTest, ValuesKeepTheirStorageClassesByteForByte)
     m_target->Execute("CREATE TABLE loose (n INTEGER, v)");
     for (size_t i = 0; i < std::size(values); ++i)
         m_source->Execute("INSERT INTO loose VALUES (" + std::to_string(i) + ", " + values[i] + ")");
-    RowCopy copy;
-    copy.select = "SELECT n, v FROM loose ORDER BY n";
-    copy.table = "loose";
-    copy.columns = {{"n", Variant(), 0}, {"v", Variant(), 0}};
-    copy.batchRows = 4;
-    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
-    const std::string read = "SELECT n, typeof(v) || ':' || hex(v) FROM loose ORDER BY n";
-    const ResultSet from = m_source->ExecuteWithParams(read, {}), to = m_target->ExecuteWithParams(read, {});
-    ASSERT_EQ(to.rows.size(), std::size(values));
-    for (size_t r = 0; r < to.rows.size(); ++r)
-        EXPECT_EQ(to.rows[r][1].Text(), from.rows[r][1].Text()) << values[r];
-    EXPECT_EQ(to.rows[6][1].Text(), "text:610062");
-    EXPECT_EQ(to.rows[7][1].Text(), "text:");
-    EXPECT_EQ(to.rows[8][1].Text(), "blob:");
+    for (size_t expected : kForms) {
+        SCOPED_TRACE(Form(expected));
+        m_target->Execute("DELETE FROM loose");
+        const RowCopy copy = TwoColumns("SELECT n, v FROM loose ORDER BY n", "loose", "n", "v", 4, expected);
+        ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+        const std::string read = "SELECT n, typeof(v) || ':' || hex(v) FROM loose ORDER BY n";
+        const ResultSet from = m_source->ExecuteWithParams(read, {}), to = m_target->ExecuteWithParams(read, {});
+        ASSERT_EQ(to.rows.size(), std::size(values));
+        for (size_t r = 0; r < to.rows.size(); ++r)
+            EXPECT_EQ(to.rows[r][1].Text(), from.rows[r][1].Text()) << values[r];
+        EXPECT_EQ(to.rows[6][1].Text(), "text:610062");
+        EXPECT_EQ(to.rows[7][1].Text(), "text:");
+        EXPECT_EQ(to.rows[8][1].Text(), "blob:");
+    }
 }
 
 // A failing batch raises the engine's error; the batches before it stay, and both connections
@@ -286,6 +294,38 @@ TEST_P(RowCopyTest, AFailingBatchRaisesAndTheBatchesBeforeStay)
         }
         EXPECT_EQ(Rows(*m_target).rows.size(), 5u); // 5, then 1 to 4
         EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);
+    }
+}
+
+// A source that fails while its rows are read raises the engine's error; the batches read
+// before it stay written (SQLite), the rows read since are dropped, and both connections take
+// statements again.
+TEST_P(RowCopyTest, ASourceFailingMidwayRaisesAndTheBatchesBeforeStay)
+{
+    std::string rows;
+    for (int id = 1; id <= 7; ++id)
+        rows += (id > 1 ? ", (" : "(") + std::to_string(id) + ")";
+    m_source->Execute("INSERT INTO people (id) VALUES " + rows);
+    // Read in the order the rows went in (a sort would compute every row before the first).
+    const std::string fails = "abs(CASE WHEN id = 6 THEN -9223372036854775807 - 1 ELSE id END)";
+    for (size_t expected : kForms) {
+        SCOPED_TRACE(Form(expected));
+        m_target->Execute("DELETE FROM people");
+        RowCopy copy = People(2);
+        copy.select = "SELECT " + fails + ", name, born, active, fee, score, photo FROM people";
+        copy.expectedRows = expected;
+        size_t seen = 0;
+        copy.afterRow = [&](size_t) {
+            ++seen;
+            return true;
+        };
+        EXPECT_THROW(m_target->CopyRowsFrom(*m_source, copy), ComError);
+        if (!IsPg()) {
+            EXPECT_EQ(Rows(*m_target).rows.size(), 4u); // two batches of two
+            EXPECT_EQ(seen, 5u);                        // rows 1 to 5, the fifth not written
+        }
+        EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 7);
+        m_target->Execute("INSERT INTO people (id) VALUES (100)");
     }
 }
 
