@@ -798,8 +798,7 @@ CString CCorvantisQuerySet::GetFieldString(int32_t tableId, int32_t fieldId)
     const _variant_t* value = FieldValue(tableId, fieldId);
     if (!value || value->IsNullOrEmpty())
         return CString();
-    if (value->vt() == ado::VT_BSTR)
-        return CString(value->Text());
+    // One copy either way: a text the record set hands out in place is copied once, here.
     return CString(value->ToString());
 }
 

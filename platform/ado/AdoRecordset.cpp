@@ -443,13 +443,15 @@ void Recordset::Settle()
     if (m_current < 0)
         return;
     const size_t at = static_cast<size_t>(m_current);
+    // Rows behind go before this one is read: the row's values may be views into the
+    // reader's rows, which forgetting moves.
+    if (m_forwardOnly)
+        m_reader->Forget(at);
     if (!m_reader->Fetch(at, m_row.data())) {
         m_current = static_cast<long>(m_reader->Held());
         return;
     }
     m_live = m_row.data();
-    if (m_forwardOnly)
-        m_reader->Forget(at);
 }
 
 void Recordset::RequireBackwards() const

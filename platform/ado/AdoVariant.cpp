@@ -215,8 +215,17 @@ Variant Variant::Short(int16_t value)
     return v;
 }
 
+void Variant::Own() const
+{
+    if (!m_borrowed)
+        return;
+    m_text.assign(m_view, m_viewSize);
+    m_borrowed = false;
+}
+
 int64_t Variant::ConvertedInt64() const
 {
+    Own();
     switch (m_vt) {
     case VT_I2:
     case VT_I4:
@@ -244,6 +253,7 @@ int64_t Variant::ConvertedInt64() const
 
 double Variant::ToDouble() const
 {
+    Own();
     switch (m_vt) {
     case VT_I2:
     case VT_I4:
@@ -268,6 +278,7 @@ double Variant::ToDouble() const
 
 bool Variant::ToBool() const
 {
+    Own();
     if (m_vt == VT_BSTR) {
         if (strcasecmp(m_text.c_str(), "true") == 0)
             return true;
@@ -279,6 +290,7 @@ bool Variant::ToBool() const
 
 double Variant::ToDate() const
 {
+    Own();
     if (m_vt == VT_DATE)
         return m_double;
     if (m_vt == VT_BSTR) {
@@ -292,6 +304,7 @@ double Variant::ToDate() const
 
 std::string Variant::FormattedString() const
 {
+    Own();
     switch (m_vt) {
     case VT_EMPTY:
     case VT_NULL:
@@ -316,11 +329,14 @@ std::string Variant::FormattedString() const
 
 std::vector<uint8_t> Variant::ToBytes() const
 {
+    Own();
     return std::vector<uint8_t>(m_text.begin(), m_text.end());
 }
 
 bool Variant::operator==(const Variant& other) const
 {
+    Own();
+    other.Own();
     if (m_vt != other.m_vt)
         return false;
     switch (m_vt) {

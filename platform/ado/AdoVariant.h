@@ -4,6 +4,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,38 @@ bool NormalizeGuidText(const std::string& text, std::string* braced);
 class Variant {
 public:
     Variant() = default;
+    // A copy owns its text, also of a text read in place (SetTextView); a move keeps the view.
+    Variant(const Variant& other) : m_vt(other.m_vt), m_text(other.m_borrowed ? other.Viewed() : other.m_text)
+    {
+        CopyNumber(other);
+    }
+    Variant(Variant&& other) noexcept
+        : m_vt(other.m_vt), m_borrowed(other.m_borrowed), m_viewSize(other.m_viewSize), m_text(std::move(other.m_text))
+    {
+        std::memcpy(&m_int, &other.m_int, sizeof m_int);
+    }
+    Variant& operator=(const Variant& other)
+    {
+        if (this != &other) {
+            if (other.m_borrowed)
+                m_text.assign(other.m_view, other.m_viewSize);
+            else
+                m_text = other.m_text;
+            m_vt = other.m_vt;
+            m_borrowed = false;
+            CopyNumber(other);
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept
+    {
+        m_text = std::move(other.m_text);
+        m_vt = other.m_vt;
+        m_borrowed = other.m_borrowed;
+        m_viewSize = other.m_viewSize;
+        std::memcpy(&m_int, &other.m_int, sizeof m_int);
+        return *this;
+    }
     Variant(int32_t v) : m_vt(VT_I4), m_int(v) {} // NOLINT: values convert to variants
     Variant(int64_t v) : m_vt(VT_I8), m_int(v) {} // NOLINT
     Variant(double v) : m_vt(VT_R8), m_double(v) {} // NOLINT
@@ -82,10 +115,15 @@ public:
     std::string ToString() const
     {
         if (m_vt == VT_BSTR)
-            return m_text;
+            return m_borrowed ? Viewed() : m_text;
         return FormattedString();
     }
-    const std::string& Text() const { return m_text; }
+    const std::string& Text() const
+    {
+        if (m_borrowed)
+            Own();
+        return m_text;
+    }
     std::vector<uint8_t> ToBytes() const;
 
     operator int32_t() const { return ToLong(); }
@@ -108,10 +146,21 @@ public:
     void SetText(VarType vt, const char* text, size_t size)
     {
         m_vt = vt;
+        m_borrowed = false;
         m_int = 0;
         m_text.clear(); // the text comes from elsewhere (an engine's row), never this variant
         if (size)
             m_text.append(text, size);
+    }
+    // The same, the text read where it is: its bytes must stay unchanged while the variant
+    // holds them (a record set's current row). Reading it as text copies it once, to the
+    // caller; the first read through Text() or a conversion copies it into the variant.
+    void SetTextView(VarType vt, const char* text, uint32_t size)
+    {
+        m_vt = vt;
+        m_borrowed = true;
+        m_viewSize = size;
+        m_view = text;
     }
 
 private:
@@ -120,22 +169,37 @@ private:
     void SetNumber(VarType vt, int64_t v)
     {
         m_vt = vt;
+        m_borrowed = false;
         m_int = v;
         m_text.clear();
     }
     void SetReal(VarType vt, double v)
     {
         m_vt = vt;
+        m_borrowed = false;
         m_double = v;
         m_text.clear();
     }
+    std::string Viewed() const { return std::string(m_view, m_viewSize); }
+    // A text held as a view becomes the variant's own.
+    void Own() const;
+    void CopyNumber(const Variant& other)
+    {
+        if (other.m_borrowed)
+            m_int = 0;
+        else
+            std::memcpy(&m_int, &other.m_int, sizeof m_int);
+    }
 
     VarType m_vt = VT_EMPTY;
+    mutable bool m_borrowed = false; // the text is the m_viewSize bytes at m_view
+    uint32_t m_viewSize = 0;
     union {
         int64_t m_int = 0;
         double m_double;
+        const char* m_view;
     };
-    std::string m_text; // text, decimal text or bytes
+    mutable std::string m_text; // text, decimal text or bytes
 };
 
 // Raises a ComError when a text parameter holds a NUL character: PostgreSQL would end the text

@@ -363,13 +363,15 @@ public:
         if (m_failure)
             throw *m_failure;
     }
-    void Read(size_t index, Variant* values) override { ReadRow(index, values); }
-    // A set moving row by row comes here once a row: the read is inline.
+    void Read(size_t index, Variant* values) override { ReadRow(index, values, false); }
+    // A set moving row by row comes here once a row: the read is inline. Once every row is
+    // held the buffer no longer moves (only a forward-only set forgets rows, and it does so
+    // before it reads the next one), so the row's texts are handed out where they are.
     bool Fetch(size_t index, Variant* values) override
     {
         if (index >= Held() && !Reach(index))
             return false;
-        ReadRow(index, values);
+        ReadRow(index, values, m_ended);
         return true;
     }
     void Forget(size_t before) override;
@@ -388,9 +390,11 @@ public:
     }
 
 private:
-    // Keeps the row the statement is on and steps to the next.
-    void Pull();
-    [[gnu::always_inline]] inline void ReadRow(size_t index, Variant* values);
+    // Keeps the row the statement is on and steps to the next, until the row of this index is
+    // held or the statement has ended (or failed).
+    void Pull(size_t until);
+    // The values of a held row; texts as views into the buffer when borrow is set.
+    [[gnu::always_inline]] inline void ReadRow(size_t index, Variant* values, bool borrow);
     // A computed column not typed yet takes the type of this value, which is not null.
     void TypeColumn(size_t i, int storage);
     // A kept cell of a column that ReadValue reads by its type.
@@ -1811,72 +1815,88 @@ void SqliteRows::Grow(size_t n)
     m_capacity = capacity;
 }
 
-void SqliteRows::Pull()
+void SqliteRows::Pull(size_t until)
 {
-    m_starts.push_back(m_size);
     const size_t width = m_reads.size();
-    // Room for the row's numbers and nulls at once; a text or blob asks for its own. The
-    // buffer's end is kept in locals: every store through it may alias the members.
-    constexpr size_t kNumberCell = 1 + sizeof(int64_t);
-    Reserve(width * kNumberCell);
-    char* at = m_bytes.get() + m_size;
     const CellRead* reads = m_reads.data();
-    for (size_t i = 0; i < width; ++i) {
-        sqlite3_value* value = sqlite3_column_value(m_stmt, static_cast<int>(i));
-        int storage = sqlite3_value_type(value);
-        if (storage == SQLITE_NULL) {
-            *at++ = SQLITE_NULL;
-            continue;
+    // Room for a row's numbers and nulls at once; a text or blob asks for its own. The buffer's
+    // end and the rows' starts are kept in locals from row to row: every store through the
+    // buffer may alias the members, which are written back before anything that reads them.
+    constexpr size_t kNumberCell = 1 + sizeof(int64_t);
+    size_t held = Held();
+    size_t size = m_size;
+    while (held <= until) {
+        m_starts.push_back(size);
+        if (size + width * kNumberCell > m_capacity) {
+            m_size = size;
+            Grow(width * kNumberCell);
         }
-        if (m_untyped) [[unlikely]]
-            TypeColumn(i, storage);
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-            if (reads[i] != CellRead::Decimal) {
-                char* p = at;
-                at += kNumberCell;
-                *p = static_cast<char>(storage);
-                if (storage == SQLITE_INTEGER) {
-                    const int64_t v = sqlite3_value_int64(value);
-                    std::memcpy(p + 1, &v, sizeof v);
-                } else {
-                    const double v = sqlite3_value_double(value);
-                    std::memcpy(p + 1, &v, sizeof v);
-                }
+        char* const begin = m_bytes.get();
+        char* at = begin + size;
+        for (size_t i = 0; i < width; ++i) {
+            sqlite3_value* value = sqlite3_column_value(m_stmt, static_cast<int>(i));
+            int storage = sqlite3_value_type(value);
+            if (storage == SQLITE_NULL) {
+                *at++ = SQLITE_NULL;
                 continue;
             }
-            storage = SQLITE_TEXT;
+            if (m_untyped) [[unlikely]]
+                TypeColumn(i, storage);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                if (reads[i] != CellRead::Decimal) {
+                    char* p = at;
+                    at += kNumberCell;
+                    *p = static_cast<char>(storage);
+                    if (storage == SQLITE_INTEGER) {
+                        const int64_t v = sqlite3_value_int64(value);
+                        std::memcpy(p + 1, &v, sizeof v);
+                    } else {
+                        const double v = sqlite3_value_double(value);
+                        std::memcpy(p + 1, &v, sizeof v);
+                    }
+                    continue;
+                }
+                storage = SQLITE_TEXT;
+            }
+            // The bytes first, then their length in that form.
+            const bool text = storage == SQLITE_TEXT;
+            const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_value_text(value))
+                                     : static_cast<const char*>(sqlite3_value_blob(value));
+            const uint32_t length = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
+            const size_t need = 1 + sizeof length + length + (text ? 1 : 0);
+            size_t used = static_cast<size_t>(at - m_bytes.get());
+            const size_t room = need + (width - 1 - i) * kNumberCell; // the numbers after it still fit
+            if (used + room > m_capacity) {
+                m_size = used;
+                Grow(room);
+            }
+            char* p = m_bytes.get() + used;
+            at = p + need;
+            *p = static_cast<char>(storage);
+            std::memcpy(p + 1, &length, sizeof length);
+            if (length)
+                std::memcpy(p + 1 + sizeof length, bytes, length);
+            if (text)
+                p[1 + sizeof length + length] = '\0';
         }
-        // The bytes first, then their length in that form.
-        const bool text = storage == SQLITE_TEXT;
-        const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_value_text(value))
-                                 : static_cast<const char*>(sqlite3_value_blob(value));
-        const uint32_t length = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
-        const size_t need = 1 + sizeof length + length + (text ? 1 : 0);
-        m_size = static_cast<size_t>(at - m_bytes.get());
-        Reserve(need + (width - 1 - i) * kNumberCell); // the numbers after it still fit
-        at = m_bytes.get() + m_size;
-        char* p = at;
-        at += need;
-        *p = static_cast<char>(storage);
-        std::memcpy(p + 1, &length, sizeof length);
-        if (length)
-            std::memcpy(p + 1 + sizeof length, bytes, length);
-        if (text)
-            p[1 + sizeof length + length] = '\0';
-    }
-    m_size = static_cast<size_t>(at - m_bytes.get());
-    m_engine->CountRow();
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) [[likely]]
+        size = static_cast<size_t>(at - m_bytes.get());
+        ++held;
+        m_engine->CountRow();
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW) [[likely]]
+            continue;
+        m_size = size;
+        if (rc != SQLITE_DONE) {
+            try {
+                Raise(m_engine->Db(), rc);
+            } catch (const ComError& e) {
+                m_failure = std::make_unique<ComError>(e);
+            }
+        }
+        End();
         return;
-    if (rc != SQLITE_DONE) {
-        try {
-            Raise(m_engine->Db(), rc);
-        } catch (const ComError& e) {
-            m_failure = std::make_unique<ComError>(e);
-        }
     }
-    End();
+    m_size = size;
 }
 
 void SqliteRows::TypeColumn(size_t i, int storage)
@@ -1897,8 +1917,7 @@ bool SqliteRows::Reach(size_t index)
         // otherwise reads the clock for every row. A failure on the way waits for its row.
         constexpr size_t kAhead = 16;
         m_engine->Deadline();
-        while (index + kAhead >= Held() && !m_ended && !m_failure)
-            Pull();
+        Pull(index + kAhead);
     }
     if (index < Held())
         return true;
@@ -1912,11 +1931,10 @@ void SqliteRows::Finish()
     if (m_ended)
         return;
     m_engine->Deadline();
-    while (!m_ended)
-        Pull();
+    Pull(SIZE_MAX);
 }
 
-inline void SqliteRows::ReadRow(size_t index, Variant* values)
+inline void SqliteRows::ReadRow(size_t index, Variant* values, bool borrow)
 {
     if (index < m_base || index >= Held())
         throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
@@ -1955,8 +1973,12 @@ inline void SqliteRows::ReadRow(size_t index, Variant* values)
                 out.SetText(VT_BLOB, bytes, size); // a blob reads as bytes in every type
             } else {
                 ++p; // the NUL after a text
-                if (read < CellRead::ByType)
-                    out.SetText(VT_BSTR, bytes, size);
+                if (read < CellRead::ByType) {
+                    if (borrow && size)
+                        out.SetTextView(VT_BSTR, bytes, size);
+                    else
+                        out.SetText(VT_BSTR, bytes, size);
+                }
                 else
                     ReadByType(i, storage, 0, 0, bytes, size, out);
             }

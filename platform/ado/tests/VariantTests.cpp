@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace ado;
 
 TEST(Variant, OleDatesConvertBothWays)
@@ -61,4 +64,50 @@ TEST(Variant, ConvertsAndComparesByKind)
     EXPECT_EQ(Variant::Null(), Variant::Null());
     EXPECT_NE(Variant(1), Variant("1"));
     EXPECT_EQ(Variant::Binary({0, 1, 2}).ToBytes().size(), 3u);
+}
+
+// A text a record set hands out where its row holds it reads as the same text owned, by every
+// conversion; a copy owns its text, and so does the view once read through Text().
+TEST(Variant, ATextReadInPlaceReadsAsTheTextAndItsCopiesKeepIt)
+{
+    const auto read = [](const Variant& v) {
+        std::string out;
+        const std::function<std::string()> reads[] = {
+            [&] { return std::to_string(v.ToInt64()); },  [&] { return std::to_string(v.ToDouble()); },
+            [&] { return std::to_string(v.ToBool()); },   [&] { return std::to_string(v.ToDate()); },
+            [&] { return v.ToString() + "|" + v.Text(); }, [&] { return std::to_string(v.ToBytes().size()); },
+        };
+        for (const auto& r : reads) {
+            try {
+                out += r() + ";";
+            } catch (const ComError&) {
+                out += "raises;";
+            }
+        }
+        return out;
+    };
+    for (const char* text : {"42", "-1.5", "true", "2024-01-02 03:04:05", "name number 12345", "x"}) {
+        std::string bytes = text;
+        const auto view = [&bytes] {
+            Variant v;
+            v.SetTextView(VT_BSTR, bytes.data(), static_cast<uint32_t>(bytes.size()));
+            return v;
+        };
+        Variant unread = view(), copied(unread), assigned;
+        assigned = unread;
+        bytes[0] = '#';
+        EXPECT_EQ(unread.ToString(), bytes) << text; // a view reads the bytes as they are now
+        EXPECT_EQ(copied.ToString(), text);
+        EXPECT_EQ(assigned.ToString(), text);
+        bytes[0] = text[0];
+        EXPECT_EQ(view(), Variant(text)) << text;
+        EXPECT_EQ(Variant(text), view()) << text;
+        EXPECT_EQ(view().vt(), VT_BSTR);
+        Variant converted = view();
+        EXPECT_EQ(read(converted), read(Variant(text))) << text;
+        bytes[0] = '#'; // converted above: the view owns its text now
+        EXPECT_EQ(converted.ToString(), text);
+        converted.SetInt32(7);
+        EXPECT_EQ(converted.ToString(), "7");
+    }
 }

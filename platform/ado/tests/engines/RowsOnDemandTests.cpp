@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 using namespace ado;
 
@@ -230,6 +231,41 @@ TEST_P(RowsOnDemand, RowsLargerThanTheRoomLeftComeBackWhole)
             rs.Move(57);
             EXPECT_EQ(rs.GetFields().GetItem(2L).GetValue().Text().size(), body(57).size());
         }
+    }
+}
+
+// A set hands its texts out where its rows hold them once it has read every row: a forward-only
+// set that lets the rows behind it go after that still reads each row as it was (here the last
+// rows are long, so the rows kept move over where the row being read was), and a value copied
+// from a row keeps its text after the set moved on, closed and another set read other rows.
+TEST_P(RowsOnDemand, TextsReadWhereTheRowsHoldThemStayTheRowsTexts)
+{
+    m_conn->Execute("CREATE TABLE notes (id INTEGER PRIMARY KEY, note TEXT)");
+    constexpr int kNotes = 520; // the set has read every row when it forgets the rows behind row 512
+    const auto note = [](int i) { return std::to_string(i) + std::string(i > 512 ? 40000 : 3, char('a' + i % 26)); };
+    m_conn->BeginTrans();
+    for (int i = 0; i < kNotes; ++i)
+        m_conn->ExecuteWithParams("INSERT INTO notes VALUES (?, ?)", {Variant(i), Variant(note(i))});
+    m_conn->CommitTrans();
+    for (bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly ? "forward-only" : "kept rows");
+        std::vector<Variant> copies;
+        {
+            Recordset rs;
+            rs.PutForwardOnly(forwardOnly);
+            rs.Open("SELECT id, note FROM notes ORDER BY id", m_conn);
+            int i = 0;
+            for (; !rs.GetadoEOF(); rs.MoveNext(), ++i) {
+                const Variant& v = rs.GetFields().GetItem(1L).GetValue();
+                ASSERT_TRUE(v.ToString() == note(i)) << i;
+                copies.push_back(v);
+            }
+            EXPECT_EQ(i, kNotes);
+        }
+        Recordset other;
+        other.Open("SELECT note || note FROM notes ORDER BY id DESC", m_conn);
+        for (int i = 0; i < kNotes; ++i)
+            ASSERT_TRUE(copies[static_cast<size_t>(i)].Text() == note(i)) << i;
     }
 }
 
