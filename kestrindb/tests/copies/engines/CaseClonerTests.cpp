@@ -410,8 +410,9 @@ TEST_P(CaseCloner, ABigTableIsFilledWithoutItsPrimaryKeyAndGetsItBack)
         if ((line.rfind("annotation|", 0) == 0 && line.find("|PRIMARY KEY") != std::string::npos) ||
             line.find("REFERENCES annotation(") != std::string::npos)
             resting.push_back(line);
-    if (IsPg())
+    if (IsPg()) {
         ASSERT_EQ(4u, resting.size()); // AnnotationVideo's, IssueAnnotation's and KeyFactsAnnotation's
+    }
     std::vector<std::string> whileFilled;
     const CCXException e = CloneRowByRow("clone table indexes set aside", [&] {
         if (Count(m_target, "SELECT COUNT(*) FROM Annotation") == 0)
