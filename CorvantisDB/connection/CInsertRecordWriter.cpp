@@ -84,6 +84,8 @@ void CInsertRecordWriter::Update()
         const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1));
         m_nBatchRows = m_bBatched ? std::clamp<size_t>(kMaxBoundValues / width, 1, kMaxBatchRows) : 1;
     }
+    if (m_nPendingRows == 0)
+        m_pending.reserve(m_nBatchRows * static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1)));
     for (size_t i = 0; i < m_row.size(); ++i)
         if (m_written[i])
             m_pending.push_back(std::move(m_row[i]));
