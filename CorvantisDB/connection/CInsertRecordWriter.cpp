@@ -41,6 +41,13 @@ void CInsertRecordWriter::TakeFieldValue(unsigned long, unsigned long, int index
     Put(static_cast<size_t>(index), std::move(value));
 }
 
+_variant_t* CInsertRecordWriter::PendingValue(int index)
+{
+    if (index < 0)
+        throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the table's");
+    return &Given(static_cast<size_t>(index));
+}
+
 void CInsertRecordWriter::Put(size_t index, const _variant_t& value)
 {
     Given(index) = value;
@@ -77,6 +84,8 @@ void CInsertRecordWriter::Update()
         const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1));
         m_nBatchRows = m_bBatched ? std::clamp<size_t>(kMaxBoundValues / width, 1, kMaxBatchRows) : 1;
     }
+    if (m_nPendingRows == 0)
+        m_pending.reserve(m_nBatchRows * static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1)));
     for (size_t i = 0; i < m_row.size(); ++i)
         if (m_written[i])
             m_pending.push_back(std::move(m_row[i]));
@@ -154,16 +163,6 @@ ado::Connection& CInsertRecordWriter::Connection()
 void CInsertRecordWriter::InsertReadingIdentity()
 {
     Flush(); // rows keep their order
-    // A text trades places with the row's cell, each keeping its storage for later rows; a value
-    // without one is copied, which costs less than the trade.
-    m_values.resize(static_cast<size_t>(std::count(m_written.begin(), m_written.end(), 1)));
-    for (size_t i = 0, at = 0; i < m_row.size(); ++i)
-        if (m_written[i]) {
-            if (m_row[i].Text().empty())
-                m_values[at++] = m_row[i];
-            else
-                std::swap(m_values[at++], m_row[i]);
-        }
     const ado::ColumnInfo* identity = nullptr;
     if (m_shape && static_cast<size_t>(m_nIdentity) < m_shape->GetColumns().size() &&
         !m_shape->GetColumns()[m_nIdentity].baseColumn.empty())
@@ -174,12 +173,31 @@ void CInsertRecordWriter::InsertReadingIdentity()
             m_identityStatement += m_pDB->GetDialect().IdentityReadBack(m_columns[m_nIdentity]);
         m_identityColumns = m_written;
         m_bIdentityByEngine = identity != nullptr;
+        m_writtenAt.clear();
+        for (size_t i = 0; i < m_written.size(); ++i)
+            if (m_written[i])
+                m_writtenAt.push_back(i);
     }
-    if (identity && (m_identityColumn.size() != 1 || m_identityColumn[0] != identity->baseColumn))
-        m_identityColumn.assign(1, identity->baseColumn);
-    const ado::ResultSet r = identity ? Connection().InsertRow(m_identityStatement, m_values, identity->baseTable,
-                                                               m_identityColumn)
-                                      : Connection().ExecuteWithParams(m_identityStatement, m_values);
+    ado::ResultSet r;
+    if (identity) {
+        if (m_identityColumn.size() != 1 || m_identityColumn[0] != identity->baseColumn)
+            m_identityColumn.assign(1, identity->baseColumn);
+        // The values are bound where the row's cells hold them: nothing is copied for the run.
+        r = Connection().InsertRow(m_identityStatement, ado::BoundValues(m_row, m_writtenAt), identity->baseTable,
+                                   m_identityColumn);
+    } else {
+        // A text trades places with the row's cell, each keeping its storage for later rows; a
+        // value without one is copied, which costs less than the trade.
+        m_values.resize(m_writtenAt.size());
+        for (size_t at = 0; at < m_writtenAt.size(); ++at) {
+            _variant_t& cell = m_row[m_writtenAt[at]];
+            if (cell.Text().empty())
+                m_values[at] = cell;
+            else
+                std::swap(m_values[at], cell);
+        }
+        r = Connection().ExecuteWithParams(m_identityStatement, m_values);
+    }
     if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
         m_nNewId = static_cast<int32_t>(r.rows[0][0].ToInt64());
 }

@@ -32,6 +32,8 @@ public:
     void AddNew() override;
     void SetFieldValue(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override;
     void TakeFieldValue(unsigned long, unsigned long, int index, _variant_t&& value) override;
+    // The cell of the row being added, given a value now: a typed setter fills it in place.
+    _variant_t* PendingValue(int index) override;
     void Update() override;
     // A value of the row being added, by the set's field index, as SetFieldValue takes it.
     void Put(size_t index, const _variant_t& value);
@@ -76,6 +78,8 @@ private:
     Marks m_statementColumns;
     std::string m_identityStatement;
     Marks m_identityColumns;
+    // The row's cells of the identity statement's values, in its order.
+    std::vector<size_t> m_writtenAt;
     bool m_bIdentityByEngine = false;
     // A row read back by its identity: its values and the identity's column, kept for the next.
     std::vector<_variant_t> m_values;

@@ -109,7 +109,8 @@ void CKestrinQuerySet::SendEvent(CZelEvent* event)
 
 void CKestrinQuerySet::Raise(int eventNumber, uint32_t objectId)
 {
-    if (GetDataType() == -1)
+    // An event that would not be sent is not made: a set that writes many rows raises two a row.
+    if (GetDataType() == -1 || !m_pKestrinDB || !m_bSendEvents || !m_pKestrinDB->SendsEvents())
         return;
     std::unique_ptr<CZelEvent> event(CreateEvent(eventNumber, GetEventTableId(), objectId, GetDataType()));
     SendEvent(event.get());

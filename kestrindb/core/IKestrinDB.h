@@ -42,6 +42,9 @@ public:
     virtual bool IsRealtimeCase() const = 0;
     // Raises the event on the case's event hub when the database raises events.
     virtual void SendEvent(CZelEvent& event) = 0;
+    // Whether SendEvent would raise anything now: an event that would not be sent need not be
+    // made.
+    virtual bool SendsEvents() const { return true; }
     // Hands a step of long work to the progress call-back the owner set, if any.
     virtual void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2) = 0;
 

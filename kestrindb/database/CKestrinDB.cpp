@@ -404,6 +404,11 @@ void CKestrinDB::RaiseEvent(CZelEvent& event)
         sender->SendEvent(event);
 }
 
+bool CKestrinDB::SendsEvents() const
+{
+    return m_bRaiseEvents && GetKestrinDBEventSender();
+}
+
 void CKestrinDB::SetReportCallback(ReportCallback callback, uint32_t userValue)
 {
     m_pReportCallback = callback;

@@ -218,6 +218,7 @@ public:
     // ---- events and reports ----
     void RaiseEvent(CZelEvent& event);
     void SendEvent(CZelEvent& event) override { RaiseEvent(event); }
+    bool SendsEvents() const override;
     void SetReportCallback(ReportCallback callback, uint32_t userValue);
     void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2) override;
 
