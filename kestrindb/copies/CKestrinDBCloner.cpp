@@ -78,21 +78,42 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
 {
     const std::vector<int>& emptied = CKestrinDBCloner::EmptiedTables();
     std::vector<int> checked;
+    std::vector<std::string> names;
     for (const CTableIdRelation& relation : list) {
         const int table = relation.GetFirst();
         if (IsEmptiedThroughKeys(table) || std::find(emptied.begin(), emptied.end(), table) != emptied.end() ||
             std::find(checked.begin(), checked.end(), table) != checked.end())
             continue;
         checked.push_back(table);
-        const std::string name = target->GetTableName(static_cast<unsigned long>(table));
-        _variant_t rows;
-        if (!target->ExecuteScalar("SELECT COUNT(*) FROM " + target->GetDialect().Ddl().Name(name), rows))
+        names.push_back(target->GetTableName(static_cast<unsigned long>(table)));
+    }
+    auto refuse = [](const std::string& name) {
+        CXLogPPErrorF("CloneKestrinDatabase: the destination's table %s holds rows.", name.c_str());
+        Fail("Database Copy Failure: The destination case is not new.",
+             ("Its table " + name + " holds rows already; a case is copied only into a new case.").c_str());
+    };
+    // One statement asks every table for a row; only where it fails are the tables read one by
+    // one, to name the one that cannot be read.
+    const CDbDialect& dialect = target->GetDialect();
+    std::string held;
+    for (const std::string& name : names)
+        held += std::string(held.empty() ? "SELECT " : ", ") + "(SELECT COUNT(*) FROM (SELECT " + dialect.Top(1) +
+                "1 AS one FROM " + dialect.Ddl().Name(name) + dialect.Limit(1) + ") AS held)";
+    ado::ResultSet rows;
+    std::string error;
+    if (!names.empty() && target->QueryRows(held, {}, rows, &error) && rows.rows.size() == 1 &&
+        rows.rows[0].size() == names.size()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!rows.rows[0][i].IsNullOrEmpty() && rows.rows[0][i].ToInt64() > 0)
+                refuse(names[i]);
+        return;
+    }
+    for (const std::string& name : names) {
+        _variant_t count;
+        if (!target->ExecuteScalar("SELECT COUNT(*) FROM " + dialect.Ddl().Name(name), count))
             Fail("Database Copy Failure: Internal Error.", ("The destination's table " + name + " cannot be read.").c_str());
-        if (!rows.IsNullOrEmpty() && rows.ToInt64() > 0) {
-            CXLogPPErrorF("CloneKestrinDatabase: the destination's table %s holds rows.", name.c_str());
-            Fail("Database Copy Failure: The destination case is not new.",
-                 ("Its table " + name + " holds rows already; a case is copied only into a new case.").c_str());
-        }
+        if (!count.IsNullOrEmpty() && count.ToInt64() > 0)
+            refuse(name);
     }
 }
 // Rows a table's source must hold for the table's keys to be set aside while its rows come in.
