@@ -70,6 +70,13 @@ bool IsEmptiedThroughKeys(int table)
     return std::find(tables.begin(), tables.end(), table) != tables.end();
 }
 
+// A subquery that counts a table's rows up to a bound.
+std::string BoundedCount(const CDbDialect& dialect, const std::string& table, int bound)
+{
+    return "(SELECT COUNT(*) FROM (SELECT " + dialect.Top(bound) + "1 AS one FROM " + dialect.Ddl().Name(table) +
+           dialect.Limit(bound) + ") AS bounded)";
+}
+
 // A case is copied into a new case only: the emptying takes away its initial rows, and every
 // other copied table must hold none. Rows there (a finished copy, or rows of the case's own)
 // would stop the emptying in key order or collide with the copied ids, so such a target is
@@ -97,8 +104,7 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
     const CDbDialect& dialect = target->GetDialect();
     std::string held;
     for (const std::string& name : names)
-        held += std::string(held.empty() ? "SELECT " : ", ") + "(SELECT COUNT(*) FROM (SELECT " + dialect.Top(1) +
-                "1 AS one FROM " + dialect.Ddl().Name(name) + dialect.Limit(1) + ") AS held)";
+        held += std::string(held.empty() ? "SELECT " : ", ") + BoundedCount(dialect, name, 1);
     ado::ResultSet rows;
     std::string error;
     if (!names.empty() && target->QueryRows(held, {}, rows, &error) && rows.rows.size() == 1 &&
@@ -160,9 +166,8 @@ SKeysToSetAside KeysToSetAside(CKestrinDB* source, CKestrinDB* target, const CTa
     const CDbDialect& dialect = source->GetDialect();
     std::string counts;
     for (size_t i = 0; i < tables.size(); ++i)
-        counts += std::string(counts.empty() ? "SELECT " : ", ") + "(SELECT COUNT(*) FROM (SELECT " +
-                  dialect.Top(bounds[i]) + "1 AS one FROM " + dialect.Ddl().Name(source->GetTableName(tables[i])) +
-                  dialect.Limit(bounds[i]) + ") AS bounded)";
+        counts += std::string(counts.empty() ? "SELECT " : ", ") +
+                  BoundedCount(dialect, source->GetTableName(tables[i]), bounds[i]);
     ado::ResultSet rows;
     std::string error;
     const bool counted = !tables.empty() && source->QueryRows(counts, {}, rows, &error) && rows.rows.size() == 1 &&
