@@ -130,10 +130,11 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
 constexpr int kRowsWorthSettingKeysAside = 200;
 
 // A primary key kept while many rows come in costs the server about a microsecond a row; made
-// again after them it costs 10-20 ms (its sort and, where the server waits for the disk, a sync
-// of its file), and each key referring to it a millisecond or so to take away and check again
-// (PostgreSQL): from this many rows a table copied straight is cheaper filled without it.
-constexpr int kRowsWorthRebuildingPrimaryKey = 20000;
+// again after 10,000 rows it costs 4-5 ms (its sort and, where the server waits for the disk, a
+// sync of its file), and each key referring to it well under a millisecond to take away and
+// check again (PostgreSQL): from this many rows a table copied straight is cheaper filled
+// without it.
+constexpr int kRowsWorthRebuildingPrimaryKey = 10000;
 
 // The target's names of the tables whose keys go while the rows come in, each once.
 struct SKeysToSetAside {

@@ -415,7 +415,7 @@ TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
 // of the source; killed while the key is away, it leaves the target as it was.
 TEST_P(CaseCloner, ABigTableIsFilledWithoutItsPrimaryKeyAndGetsItBack)
 {
-    AddAnnotations(m_source, 20099);
+    AddAnnotations(m_source, 10099);
     const std::vector<std::string> before = KeysAndIndexes(m_target);
     // The primary key of Annotation and the keys referring to it, as the engine states them.
     std::vector<std::string> resting;
