@@ -8,14 +8,16 @@
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 namespace {
 // A field that is not stored and stays out of table creation.
 constexpr int32_t kNotStored = 0x8000000;
 // Rows streamed by one statement where the engine copies without bound values (PostgreSQL's
-// COPY): each statement costs the server a start and the client a wait for its end, so they
-// are few; a failure outside a transaction keeps the statements before it.
+// COPY) outside a transaction, where a failure keeps the statements before it: each statement
+// costs the server a start and the client a wait for its end, so they are few. Inside one a
+// failure takes every row back however many statements carried them, and the rows go by one.
 constexpr size_t kMaxStreamedRows = 10000;
 
 // Whether a text is within its column's size (0: no size) and so is written as it stands.
@@ -212,7 +214,7 @@ int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_
     }
     copy.batchRows = std::clamp<size_t>(CInsertRecordWriter::kMaxBoundValues / copy.columns.size(), 1,
                                          CInsertRecordWriter::kMaxBatchRows);
-    copy.streamRows = kMaxStreamedRows;
+    copy.streamRows = m_pDB->GetTransactionLevel() > 0 ? std::numeric_limits<size_t>::max() : kMaxStreamedRows;
     copy.expectedRows = expectedRows;
     copy.afterRow = afterRow;
     copy.onCut = [&](size_t, size_t column, const std::string& text, const std::string& cut) {

@@ -70,6 +70,13 @@ bool IsEmptiedThroughKeys(int table)
     return std::find(tables.begin(), tables.end(), table) != tables.end();
 }
 
+// A subquery that counts a table's rows up to a bound.
+std::string BoundedCount(const CDbDialect& dialect, const std::string& table, int bound)
+{
+    return "(SELECT COUNT(*) FROM (SELECT " + dialect.Top(bound) + "1 AS one FROM " + dialect.Ddl().Name(table) +
+           dialect.Limit(bound) + ") AS bounded)";
+}
+
 // A case is copied into a new case only: the emptying takes away its initial rows, and every
 // other copied table must hold none. Rows there (a finished copy, or rows of the case's own)
 // would stop the emptying in key order or collide with the copied ids, so such a target is
@@ -78,21 +85,41 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
 {
     const std::vector<int>& emptied = CKestrinDBCloner::EmptiedTables();
     std::vector<int> checked;
+    std::vector<std::string> names;
     for (const CTableIdRelation& relation : list) {
         const int table = relation.GetFirst();
         if (IsEmptiedThroughKeys(table) || std::find(emptied.begin(), emptied.end(), table) != emptied.end() ||
             std::find(checked.begin(), checked.end(), table) != checked.end())
             continue;
         checked.push_back(table);
-        const std::string name = target->GetTableName(static_cast<unsigned long>(table));
-        _variant_t rows;
-        if (!target->ExecuteScalar("SELECT COUNT(*) FROM " + target->GetDialect().Ddl().Name(name), rows))
+        names.push_back(target->GetTableName(static_cast<unsigned long>(table)));
+    }
+    auto refuse = [](const std::string& name) {
+        CXLogPPErrorF("CloneKestrinDatabase: the destination's table %s holds rows.", name.c_str());
+        Fail("Database Copy Failure: The destination case is not new.",
+             ("Its table " + name + " holds rows already; a case is copied only into a new case.").c_str());
+    };
+    // One statement asks every table for a row; only where it fails are the tables read one by
+    // one, to name the one that cannot be read.
+    const CDbDialect& dialect = target->GetDialect();
+    std::string held;
+    for (const std::string& name : names)
+        held += std::string(held.empty() ? "SELECT " : ", ") + BoundedCount(dialect, name, 1);
+    ado::ResultSet rows;
+    std::string error;
+    if (!names.empty() && target->QueryRows(held, {}, rows, &error) && rows.rows.size() == 1 &&
+        rows.rows[0].size() == names.size()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!rows.rows[0][i].IsNullOrEmpty() && rows.rows[0][i].ToInt64() > 0)
+                refuse(names[i]);
+        return;
+    }
+    for (const std::string& name : names) {
+        _variant_t count;
+        if (!target->ExecuteScalar("SELECT COUNT(*) FROM " + dialect.Ddl().Name(name), count))
             Fail("Database Copy Failure: Internal Error.", ("The destination's table " + name + " cannot be read.").c_str());
-        if (!rows.IsNullOrEmpty() && rows.ToInt64() > 0) {
-            CXLogPPErrorF("CloneKestrinDatabase: the destination's table %s holds rows.", name.c_str());
-            Fail("Database Copy Failure: The destination case is not new.",
-                 ("Its table " + name + " holds rows already; a case is copied only into a new case.").c_str());
-        }
+        if (!count.IsNullOrEmpty() && count.ToInt64() > 0)
+            refuse(name);
     }
 }
 // Rows a table's source must hold for the table's keys to be set aside while its rows come in.
@@ -103,10 +130,11 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
 constexpr int kRowsWorthSettingKeysAside = 200;
 
 // A primary key kept while many rows come in costs the server about a microsecond a row; made
-// again after them it costs 10-20 ms (its sort and, where the server waits for the disk, a sync
-// of its file), and each key referring to it a millisecond or so to take away and check again
-// (PostgreSQL): from this many rows a table copied straight is cheaper filled without it.
-constexpr int kRowsWorthRebuildingPrimaryKey = 20000;
+// again after 10,000 rows it costs 4-5 ms (its sort and, where the server waits for the disk, a
+// sync of its file), and each key referring to it well under a millisecond to take away and
+// check again (PostgreSQL): from this many rows a table copied straight is cheaper filled
+// without it.
+constexpr int kRowsWorthRebuildingPrimaryKey = 10000;
 
 // The target's names of the tables whose keys go while the rows come in, each once.
 struct SKeysToSetAside {
@@ -139,9 +167,8 @@ SKeysToSetAside KeysToSetAside(CKestrinDB* source, CKestrinDB* target, const CTa
     const CDbDialect& dialect = source->GetDialect();
     std::string counts;
     for (size_t i = 0; i < tables.size(); ++i)
-        counts += std::string(counts.empty() ? "SELECT " : ", ") + "(SELECT COUNT(*) FROM (SELECT " +
-                  dialect.Top(bounds[i]) + "1 AS one FROM " + dialect.Ddl().Name(source->GetTableName(tables[i])) +
-                  dialect.Limit(bounds[i]) + ") AS bounded)";
+        counts += std::string(counts.empty() ? "SELECT " : ", ") +
+                  BoundedCount(dialect, source->GetTableName(tables[i]), bounds[i]);
     ado::ResultSet rows;
     std::string error;
     const bool counted = !tables.empty() && source->QueryRows(counts, {}, rows, &error) && rows.rows.size() == 1 &&

@@ -279,22 +279,29 @@ TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
         const auto counts = m_target.GetConnection()->Engine().Counts();
         return counts.statements - counts.catalog;
     };
-    const auto statements = [&](int rows) {
+    const auto statements = [&](int rows, bool inTransaction = false) {
         m_source.Run("DELETE FROM Child");
         m_target.Run("DELETE FROM Child");
         AddChildren(rows, 1);
+        if (inTransaction)
+            m_target.BeginTransaction();
         const uint64_t before = run();
         CDatabaseCloner cloner(true);
         EXPECT_EQ(0, Clone(cloner, {CTableIdRelation(kChild)}, nullptr).Kind());
+        const uint64_t ran = run() - before;
+        if (inTransaction)
+            EXPECT_TRUE(m_target.CommitTransaction());
         EXPECT_EQ(rows, m_target.Scalar("SELECT COUNT(*) FROM Child"));
-        return run() - before;
+        return ran;
     };
     const uint64_t oneBatch = statements(120);
     // SQLite binds batches of 500 rows: three in place of one; PostgreSQL streams 10,000 rows
-    // to a COPY.
+    // to a COPY outside a transaction, and every row to one inside one (where the indexes go
+    // aside for either size).
     EXPECT_EQ(oneBatch + (IsPg() ? 0 : 2), statements(1200));
     if (IsPg()) {
         EXPECT_EQ(oneBatch + 1, statements(10001));
+        EXPECT_EQ(statements(2500, true), statements(10001, true));
     }
 }
 

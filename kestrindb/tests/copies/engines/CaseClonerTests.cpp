@@ -312,6 +312,19 @@ TEST_P(CaseCloner, ACloneOverACaseThatHoldsCopiedRowsIsRefusedAndChangesNothing)
     EXPECT_EQ(finished, Snapshot(m_target));
 }
 
+// A target table that cannot be read is named before anything changes.
+TEST_P(CaseCloner, ATargetTableThatCannotBeReadIsNamedAndNothingChanges)
+{
+    Run(m_target, "DROP TABLE TranscriptSummary");
+    const auto before = Snapshot(m_target);
+    CKestrinDBCloner cloner(true);
+    const CCXException e = Clone(cloner, m_target);
+    EXPECT_EQ(3, e.Kind());
+    EXPECT_EQ("Database Copy Failure: Internal Error.", e.Text()) << e.FullText();
+    EXPECT_NE(std::string::npos, e.Detail().find("table TranscriptSummary cannot be read")) << e.Detail();
+    EXPECT_EQ(before, Snapshot(m_target));
+}
+
 TEST_P(CaseCloner, TheRepositoryUserTakesTheCaseOverOrTheCopyFails)
 {
     CKestrinUserBase user;
@@ -402,7 +415,7 @@ TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
 // of the source; killed while the key is away, it leaves the target as it was.
 TEST_P(CaseCloner, ABigTableIsFilledWithoutItsPrimaryKeyAndGetsItBack)
 {
-    AddAnnotations(m_source, 20099);
+    AddAnnotations(m_source, 10099);
     const std::vector<std::string> before = KeysAndIndexes(m_target);
     // The primary key of Annotation and the keys referring to it, as the engine states them.
     std::vector<std::string> resting;
