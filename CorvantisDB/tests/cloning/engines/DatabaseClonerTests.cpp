@@ -289,8 +289,9 @@ TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
         CDatabaseCloner cloner(true);
         EXPECT_EQ(0, Clone(cloner, {CTableIdRelation(kChild)}, nullptr).Kind());
         const uint64_t ran = run() - before;
-        if (inTransaction)
+        if (inTransaction) {
             EXPECT_TRUE(m_target.CommitTransaction());
+        }
         EXPECT_EQ(rows, m_target.Scalar("SELECT COUNT(*) FROM Child"));
         return ran;
     };
