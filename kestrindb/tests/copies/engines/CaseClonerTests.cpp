@@ -91,6 +91,19 @@ protected:
         return all;
     }
 
+    // A clone into the target refused before it changes anything: its text, and a part of its
+    // detail that says why.
+    void ExpectRefused(const char* text, const std::string& why)
+    {
+        const auto before = Snapshot(m_target);
+        CKestrinDBCloner cloner(true);
+        const CCXException e = Clone(cloner, m_target);
+        EXPECT_EQ(3, e.Kind());
+        EXPECT_EQ(text, e.Text()) << e.FullText();
+        EXPECT_NE(std::string::npos, e.Detail().find(why)) << e.Detail();
+        EXPECT_EQ(before, Snapshot(m_target));
+    }
+
     // The names of the foreign keys of every copied table, table by table.
     std::vector<std::string> KeyNames(CKestrinDB& db)
     {
@@ -250,15 +263,7 @@ TEST_P(CaseCloner, AFailureOrACancelLeavesTheTargetAsItWas)
     Run(m_target, "INSERT INTO Transcript (TranscriptId, GUID, IsDraft, IsRealtime, IsSigned, HasVideo, "
                   "DocumentType, Name) VALUES (3, 'mine', ?, ?, ?, ?, 0, 'Mine')",
         {_variant_t(false), _variant_t(false), _variant_t(false), _variant_t(false)});
-    const auto withTranscript = Snapshot(m_target);
-    {
-        CKestrinDBCloner cloner(true);
-        const CCXException e = Clone(cloner, m_target);
-        EXPECT_EQ(3, e.Kind());
-        EXPECT_EQ("Database Copy Failure: The destination case is not new.", e.Text());
-        EXPECT_NE(std::string::npos, e.Detail().find("holds rows already")) << e.Detail();
-        EXPECT_EQ(withTranscript, Snapshot(m_target));
-    }
+    ExpectRefused("Database Copy Failure: The destination case is not new.", "holds rows already");
     Run(m_target, "DELETE FROM Transcript");
     EXPECT_EQ(before, Snapshot(m_target));
     {
@@ -303,26 +308,14 @@ TEST_P(CaseCloner, ACloneOverACaseThatHoldsCopiedRowsIsRefusedAndChangesNothing)
         CKestrinDBCloner cloner(true);
         ASSERT_EQ(0, Clone(cloner, m_target).Kind());
     }
-    const auto finished = Snapshot(m_target);
-    CKestrinDBCloner again(true);
-    const CCXException e = Clone(again, m_target);
-    EXPECT_EQ(3, e.Kind());
-    EXPECT_EQ("Database Copy Failure: The destination case is not new.", e.Text()) << e.FullText();
-    EXPECT_NE(std::string::npos, e.Detail().find("IssueRelationship")) << e.Detail();
-    EXPECT_EQ(finished, Snapshot(m_target));
+    ExpectRefused("Database Copy Failure: The destination case is not new.", "IssueRelationship");
 }
 
 // A target table that cannot be read is named before anything changes.
 TEST_P(CaseCloner, ATargetTableThatCannotBeReadIsNamedAndNothingChanges)
 {
     Run(m_target, "DROP TABLE TranscriptSummary");
-    const auto before = Snapshot(m_target);
-    CKestrinDBCloner cloner(true);
-    const CCXException e = Clone(cloner, m_target);
-    EXPECT_EQ(3, e.Kind());
-    EXPECT_EQ("Database Copy Failure: Internal Error.", e.Text()) << e.FullText();
-    EXPECT_NE(std::string::npos, e.Detail().find("table TranscriptSummary cannot be read")) << e.Detail();
-    EXPECT_EQ(before, Snapshot(m_target));
+    ExpectRefused("Database Copy Failure: Internal Error.", "table TranscriptSummary cannot be read");
 }
 
 TEST_P(CaseCloner, TheRepositoryUserTakesTheCaseOverOrTheCopyFails)
