@@ -1367,10 +1367,12 @@ public:
             for (int i = 0; i < 4; ++i)
                 head[at + static_cast<size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
         };
+        // The next commit counts the change and writes the counter's copy and the library's
+        // number beside it, as the copy's own commit would have.
         put4(24, 0); // the change counter of the empty file
         put4(40, 1); // the schema cookie the copy gives a database that had none
-        put4(92, 1); // the counter and library the copy's commit writes, as the next commit does
-        put4(96, static_cast<uint32_t>(sqlite3_libversion_number()));
+        put4(92, 0);
+        put4(96, 0);
         const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
         bool written = fd >= 0 && ::pwrite(fd, head.data(), kHeader, 0) == static_cast<ssize_t>(kHeader) &&
                        ::pwrite(fd, bytes.data() + kHeader, bytes.size() - kHeader, kHeader) ==
