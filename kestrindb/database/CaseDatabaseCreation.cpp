@@ -251,6 +251,8 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   bool ok = true;
   // The rows go in one transaction of the caller: after a failed row the rest
   // would be rolled back with it (and a server refuses them), so none is tried.
+  // The values are those of one row or more, each of the fields in turn: the
+  // rows of a table go in by one statement.
   auto insert = [&](int table, const std::vector<int> &fields,
                     const std::vector<_variant_t> &values) {
     if (!ok)
@@ -258,10 +260,14 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
     std::string columns, marks;
     for (size_t i = 0; i < fields.size(); ++i) {
       columns += (i ? ", " : "") + GetFieldName(table, fields[i]);
-      marks += i ? ", ?" : "?";
+      marks += i ? ", ?" : "(?";
     }
+    marks += ")";
+    std::string rows = marks;
+    for (size_t at = fields.size(); at < values.size(); at += fields.size())
+      rows += ", " + marks;
     const std::string sql = "INSERT INTO " + GetTableName(table) + " (" +
-                            columns + ") VALUES (" + marks + ")";
+                            columns + ") VALUES " + rows;
     std::string error;
     if (!ExecuteNoRecords(sql, values, &error)) {
       LogCreationError("Failed to add the initial rows of " +
@@ -331,10 +337,13 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
     }
   }
 
-  for (const SPellavoFlag &flag : kPellavoFlags)
-    insert(
-        KS::PELLAVOFLAGS, {1, 2, 3},
-        {_variant_t(flag.name), _variant_t(flag.file), _variant_t(flag.help)});
+  {
+    std::vector<_variant_t> flags;
+    for (const SPellavoFlag &flag : kPellavoFlags)
+      for (const char *value : {flag.name, flag.file, flag.help})
+        flags.emplace_back(value);
+    insert(KS::PELLAVOFLAGS, {1, 2, 3}, flags);
+  }
 
   if (ok && !CDesignationTypeQuerySet::AddDefaultTypes(this)) {
     LogCreationError("Failed to add the initial rows of " +
