@@ -73,7 +73,8 @@ CString CCustPropTypeQuerySet::GetTypeName(CCustPropType type)
 
 namespace {
 // The nine types into a table holding none, by one statement in a transaction of their own; the
-// rows and their ids are those the types' records one by one write.
+// rows and their ids are those the types' records one by one write. Only for a database that
+// sends no events: each record raises its own.
 bool AddAllTypesAtOnce(IKestrinDB& db)
 {
     std::string sql = "INSERT INTO " + db.GetTableName(kTable) + " (" + db.GetFieldName(kTable, kTitle) + ", " +
@@ -109,7 +110,7 @@ bool CCustPropTypeQuerySet::AddAllowedTypesToDB(IKestrinDB* db)
     all.Close();
     if (rows == 9)
         return true;
-    if (rows == 0 && AddAllTypesAtOnce(*db))
+    if (rows == 0 && !db->SendsEvents() && AddAllTypesAtOnce(*db))
         return true;
     CTransaction transaction(db);
     bool ok = true;
