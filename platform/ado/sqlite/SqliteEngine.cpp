@@ -1373,7 +1373,7 @@ public:
         put4(40, 1); // the schema cookie the copy gives a database that had none
         put4(92, 0);
         put4(96, 0);
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         bool written = fd >= 0 && ::pwrite(fd, head.data(), kHeader, 0) == static_cast<ssize_t>(kHeader) &&
                        ::pwrite(fd, bytes.data() + kHeader, bytes.size() - kHeader, kHeader) ==
                            static_cast<ssize_t>(bytes.size() - kHeader);
