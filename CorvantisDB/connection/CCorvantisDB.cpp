@@ -124,7 +124,8 @@ bool CCorvantisDB::OpenGeneric(const char* connectionString, std::string* error)
     std::string text = connectionString ? connectionString : "";
     // Only a masked copy reaches the log: every password and user name, however written.
     CXLogPPDebug("Connection String: ");
-    CXLogPPDebug(ado::MaskConnectionString(text).c_str());
+    if (CXLogEnabled(CXLOG_DEBUG))
+        CXLogPPDebug(ado::MaskConnectionString(text).c_str());
     int attempts = 0, passes = 1;
     do {
         try {

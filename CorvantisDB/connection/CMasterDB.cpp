@@ -9,14 +9,24 @@ CMasterDB::~CMasterDB() = default;
 
 bool CMasterDB::Initialize(const CString& server, CString& error, bool integrated)
 {
-    m_pDB = std::make_unique<CCorvantisDB>();
-    ISQLServerDBConnParams params;
     if (integrated) {
+        ISQLServerDBConnParams params;
         params.SetMasterIntegratedSecurity(server.str());
-    } else {
-        CSqlServerPasswordReader reader;
-        params.SetMasterLogin(server.str(), reader.GetLoginName(server.str()), reader.GetPassword(server.str()));
+        return Open(params, error);
     }
+    return Initialize(server, CSqlServerPasswordReader().GetLogin(server.str()), error);
+}
+
+bool CMasterDB::Initialize(const CString& server, const SServerLogin& login, CString& error)
+{
+    ISQLServerDBConnParams params;
+    params.SetMasterLogin(server.str(), login.login, login.password);
+    return Open(params, error);
+}
+
+bool CMasterDB::Open(ISQLServerDBConnParams& params, CString& error)
+{
+    m_pDB = std::make_unique<CCorvantisDB>();
     std::string openError;
     if (!m_pDB->Open(&params, &openError)) {
         error = "Failed to access server: " + openError;

@@ -6,6 +6,8 @@
 #include <memory>
 
 class CCorvantisDB;
+struct SServerLogin;
+class ISQLServerDBConnParams;
 
 class CMasterDB {
 public:
@@ -18,8 +20,12 @@ public:
     // failure the error text is "Failed to access server: " and the connection's error, and
     // the new connection stays held, unopened.
     bool Initialize(const CString& server, CString& error, bool integrated);
+    // The same with the server's login as the caller read it.
+    bool Initialize(const CString& server, const SServerLogin& login, CString& error);
     CCorvantisDB* GetDB() const { return m_pDB.get(); }
 
 private:
+    bool Open(ISQLServerDBConnParams& params, CString& error);
+
     std::unique_ptr<CCorvantisDB> m_pDB;
 };

@@ -291,7 +291,8 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
         Join({Part("Provider", GetSQLServerProvider()), Part("Data Source", server.str()),
               Part("Initial Catalog", name), Part("User Id", user.str()), Part("Password", password.str())});
     CXLogPPDebugF("CreateSqlDb Create Sql '%s'", ("create database " + name).c_str());
-    CXLogPPDebugF("CreateSqlDb Connection String '%s'", ado::MaskConnectionString(connection).c_str());
+    if (CXLogEnabled(CXLOG_DEBUG))
+        CXLogPPDebugF("CreateSqlDb Connection String '%s'", ado::MaskConnectionString(connection).c_str());
 
     if (!admin->CreateDatabase(name, error)) {
         if (caseFolder && *caseFolder) {

@@ -44,11 +44,17 @@ private:
                      const char* keyFormat, bool* defaultUsed);
 };
 
+// A server's stored login and password, read once for the steps of one task.
+struct SServerLogin {
+    std::string login, password;
+};
+
 class CSqlServerPasswordReader : public CPasswordManagementReader {
 public:
     CSqlServerPasswordReader() : CPasswordManagementReader(eSqlServerLogin) {}
     virtual std::string GetLoginName(const std::string& server);
     virtual std::string GetPassword(const std::string& server);
+    SServerLogin GetLogin(const std::string& server) { return {GetLoginName(server), GetPassword(server)}; }
 
 private:
     std::string Get(const std::string& server, bool password);

@@ -1,5 +1,6 @@
 #include "kestrindb/database/CKestrinDB.h"
 
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/core/CProjectIdManager.h"
 #include "kestrindb/content/CaseLocationQuerySets.h"
 #include "kestrindb/content/CaseTblQuerySet.h"
@@ -151,6 +152,7 @@ bool CKestrinDB::Close()
     // The connection layer closes before every open as well: only closing an open database is
     // the database's closed event.
     const bool wasOpen = CCorvantisDB::IsOpen();
+    m_bCaseFolderMadeNow = false;
     m_strDatabasePath.clear();
     SetResourceVersion(0, 0);
     const bool closed = CCorvantisDB::Close();
@@ -173,18 +175,18 @@ bool CKestrinDB::Open(const char* login, const char* password, const char* catal
 }
 
 bool CKestrinDB::OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback,
-                                bool madeNow)
+                                EMadeNow made)
 {
     m_strDatabasePath = dataPath ? dataPath : "";
     if (CCorvantisDB::IsOpen()) {
-        if (!madeNow)
+        if (made == EMadeNow::kNo)
             EnsureMinorVersion();
-        if (check && !VerifyAndUpgrade(callback))
+        if (check && !(made == EMadeNow::kNo ? VerifyAndUpgrade(callback) : SetCaseInfo()))
             return false;
         m_strDatabaseName = name ? name : "";
     }
-    if (CCorvantisDB::IsOpen() && !madeNow)
-        TakeBackLeftovers();
+    if (CCorvantisDB::IsOpen() && made != EMadeNow::kHandedOn)
+        TakeBackLeftovers(made == EMadeNow::kNo || !m_bCaseFolderMadeNow);
     if (m_bRaiseEvents && (!callback || !callback->GetStateFlag())) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);
         RaiseEvent(event);

@@ -31,6 +31,7 @@ class CQVProjectFile;
 class DB_SCHEMA;
 class CContentId;
 struct SOutlineLockRef;
+struct SServerLogin;
 
 // The colours a program gives annotation views and one upgrade step.
 class IKestrinColorProvider {
@@ -110,7 +111,9 @@ public:
                                  bool spare, bool secure, const char* caseFolder, bool keepOpen = false,
                                  bool unsynced = false);
     // The case CreateSqlServerDatabase kept open, checked as an open of the case checks it;
-    // false when it is not open or fails the check.
+    // false when it is not open or fails the check. Made a moment ago from the current schema,
+    // with no issue yet, it needs no upgrade: its case row is read; and folders made by its
+    // creation hold no leftovers to take back.
     bool CheckCreatedCase(const char* dataPath);
     // The next CreateSqlServerDatabase makes its tables by the schema's statements and keeps
     // their image again (the tests compare cases made both ways).
@@ -118,8 +121,13 @@ public:
     // The name CreateSqlServerDatabase gives a new database of a server (not local) asked for as
     // catalog, as the server answers now: the catalog shortened when too long, then the first of
     // it and it with 1, 2, ... that names no database. Raises a CCXException when the server
-    // cannot be asked.
-    static std::string PlannedSqlServerCatalog(const std::string& catalog, const char* server);
+    // cannot be asked. With login, the server is asked with it rather than with the login
+    // stored for it read again.
+    static std::string PlannedSqlServerCatalog(const std::string& catalog, const char* server,
+                                               const SServerLogin* login = nullptr);
+    // The next CreateSqlServerDatabase uses the server's login as its caller read it, not the
+    // stored one read again.
+    void SetCreationLogin(const SServerLogin& login);
     // The next CreateSqlServerDatabase of a case on a server hands the name it is about to
     // make the database under to note first (the caller's intent: the name it planned may be
     // taken in between); false from the note makes nothing and raises.
@@ -130,8 +138,9 @@ public:
     // Video folders copied from the program's DTD folder (CBundleXMLDoc::FindDtdFolder). A
     // folder that cannot be made is raised and logged at error level, a DTD that cannot be
     // copied raised and logged as a warning; either answers false, and the rest is made all
-    // the same.
-    static bool CreateCaseFolders(const char* path);
+    // the same. madeNow, when given, tells whether the case folder itself was made here (it
+    // was not there before).
+    static bool CreateCaseFolders(const char* path, bool* madeNow = nullptr);
     // The default user's no-password marker and GUID (kept by case databases as they are).
     static void SetDefaultUserPasswordMarker(const std::string& marker);
     static void SetDefaultUserGuid(const std::string& guid);
@@ -260,8 +269,8 @@ public:
 
     // What killed content writes left in the case's folders, finished or taken back
     // (kestrindb/database/CaseLeftovers.h, and the temporary folders of killed writers); every
-    // open runs it.
-    void TakeBackLeftovers();
+    // open runs it. Without caseFolders only the temporary folders are looked at.
+    void TakeBackLeftovers(bool caseFolders = true);
     // A content file is written whole beside its name and renamed over it (the old one readable
     // until then), with the content file mode; a link at its name is removed and refused.
     virtual bool PutFile(int dataType, const std::string& source, const CContentId& id);
@@ -306,11 +315,14 @@ public:
 
 private:
     // What an open on the server does once the connection is there: the version checked with
-    // check, leftovers taken back, the opening raised. A case made just now (madeNow) from the
-    // current schema, before its folders, has its minor version's column and nothing to take
-    // back: the creation's caller opens or checks it (CheckCreatedCase) as every open does.
+    // check, leftovers taken back, the opening raised. A case made just now from the current
+    // schema has its minor version's column. Handed on by its creation, before its folders, it
+    // has nothing to take back: the creation's caller opens it or checks it (CheckCreatedCase),
+    // where its check reads its case row (it needs no upgrade) and its folders are looked at
+    // when they were there before the creation.
+    enum class EMadeNow { kNo, kHandedOn, kChecked };
     bool OpenedOnServer(const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback,
-                        bool madeNow = false);
+                        EMadeNow made = EMadeNow::kNo);
     std::string KindFolder(const char* folder) const;
     bool RefuseRemoteAccess(const char* signature);
     // The one case information row, or false with the "no case table" or "multiple records"
@@ -319,6 +331,7 @@ private:
     bool WithCaseRow(const char* signature, Fn&& fn);
 
     std::function<bool(const std::string&)> m_catalogNote;
+    std::unique_ptr<SServerLogin> m_creationLogin; // SetCreationLogin, for the next creation only
     std::string m_strCaseGuid;
     std::string m_strDatabaseName;
     int32_t m_nCaseId = 0;
@@ -336,6 +349,8 @@ private:
     // released, as callers still hold the earlier ones.
     std::vector<std::unique_ptr<CKestrinXMLDoc>> m_xslReloaded;
     bool m_bOpenedFromCopy = false;
+    // The case folder was made by CreateSqlServerDatabase, not found there (CheckCreatedCase).
+    bool m_bCaseFolderMadeNow = false;
     std::string m_strOpenedFromPath;
     std::shared_ptr<ObjReg::CObjectRegistry> m_keptRegistry;
 };

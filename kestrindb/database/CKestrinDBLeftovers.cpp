@@ -95,8 +95,12 @@ void TakeBackExhibitImport(const std::string& content, const std::string& ocr)
 } // namespace CaseLeftovers
 
 // Run by every open of the case: what killed content writes left goes before anything reads it.
-void CKestrinDB::TakeBackLeftovers()
+void CKestrinDB::TakeBackLeftovers(bool caseFolders)
 {
+    if (!caseFolders) {
+        CTempFolder::RemoveAbandoned();
+        return;
+    }
     const std::string exhibits = GetExhibitsFolder();
     std::error_code ec;
     if (!exhibits.empty() && fs::is_directory(exhibits, ec)) {

@@ -198,7 +198,7 @@ bool CKestrinDB::CheckCreateProjectPath(const char *path, int &code) {
   return CheckCreatePath(given.c_str(), code);
 }
 
-bool CKestrinDB::CreateCaseFolders(const char *path) {
+bool CKestrinDB::CreateCaseFolders(const char *path, bool *madeNow) {
   const fs::path folder = WithExtension(path ? path : "", ".dir");
   // The DTDs come from the program's DTD folder, the one the transcript XML
   // documents read theirs from.
@@ -228,7 +228,14 @@ bool CKestrinDB::CreateCaseFolders(const char *path) {
       ok = false;
     }
   };
-  makeFolder(folder);
+  {
+    std::error_code ec;
+    const bool made = fs::create_directory(folder, ec);
+    if (madeNow)
+      *madeNow = made;
+    if (ec)
+      makeFolder(folder);
+  }
   for (const char *sub : kCaseSubfolders) {
     makeFolder(folder / sub);
     if (std::string(sub) == "OCR")
@@ -244,6 +251,8 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   bool ok = true;
   // The rows go in one transaction of the caller: after a failed row the rest
   // would be rolled back with it (and a server refuses them), so none is tried.
+  // The values are those of one row or more, each of the fields in turn: the
+  // rows of a table go in by one statement.
   auto insert = [&](int table, const std::vector<int> &fields,
                     const std::vector<_variant_t> &values) {
     if (!ok)
@@ -251,10 +260,14 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
     std::string columns, marks;
     for (size_t i = 0; i < fields.size(); ++i) {
       columns += (i ? ", " : "") + GetFieldName(table, fields[i]);
-      marks += i ? ", ?" : "?";
+      marks += i ? ", ?" : "(?";
     }
+    marks += ")";
+    std::string rows = marks;
+    for (size_t at = fields.size(); at < values.size(); at += fields.size())
+      rows += ", " + marks;
     const std::string sql = "INSERT INTO " + GetTableName(table) + " (" +
-                            columns + ") VALUES (" + marks + ")";
+                            columns + ") VALUES " + rows;
     std::string error;
     if (!ExecuteNoRecords(sql, values, &error)) {
       LogCreationError("Failed to add the initial rows of " +
@@ -324,10 +337,13 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
     }
   }
 
-  for (const SPellavoFlag &flag : kPellavoFlags)
-    insert(
-        KS::PELLAVOFLAGS, {1, 2, 3},
-        {_variant_t(flag.name), _variant_t(flag.file), _variant_t(flag.help)});
+  {
+    std::vector<_variant_t> flags;
+    for (const SPellavoFlag &flag : kPellavoFlags)
+      for (const char *value : {flag.name, flag.file, flag.help})
+        flags.emplace_back(value);
+    insert(KS::PELLAVOFLAGS, {1, 2, 3}, flags);
+  }
 
   if (ok && !CDesignationTypeQuerySet::AddDefaultTypes(this)) {
     LogCreationError("Failed to add the initial rows of " +
@@ -411,18 +427,25 @@ void CKestrinDB::ForgetCaseTablesImage() {
 }
 
 std::string CKestrinDB::PlannedSqlServerCatalog(const std::string &catalog,
-                                                const char *server) {
+                                                const char *server,
+                                                const SServerLogin *login) {
   const std::string wanted =
       catalog.size() > kMaxCatalogBytes
           ? CCorvantisDBCreator::EnsuredSQLCatalog(catalog.c_str()).str()
           : catalog;
   CMasterDB master;
   CString error;
-  if (!master.Initialize(CString(server ? server : ""), error, false))
+  const CString name(server ? server : "");
+  if (!(login ? master.Initialize(name, *login, error)
+              : master.Initialize(name, error, false)))
     ThrowCXExceptionFn(3, "Failed to connect to database.", __FILE__, __LINE__,
                        "%s", error.str().c_str());
   CCorvantisDBCreator names;
   return names.GetUniqueLogicalName(wanted.c_str(), master.GetDB()).str();
+}
+
+void CKestrinDB::SetCreationLogin(const SServerLogin &login) {
+  m_creationLogin = std::make_unique<SServerLogin>(login);
 }
 
 void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
@@ -433,12 +456,15 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   // Asked for this creation only.
   std::function<bool(const std::string &)> note =
       std::exchange(m_catalogNote, nullptr);
-  CSqlServerPasswordReader reader;
-  const std::string login = reader.GetLoginName(server ? server : "");
-  const std::string password = reader.GetPassword(server ? server : "");
+  const std::unique_ptr<SServerLogin> given = std::move(m_creationLogin);
+  const SServerLogin read =
+      given ? *given : CSqlServerPasswordReader().GetLogin(server ? server : "");
+  const std::string &login = read.login;
+  const std::string &password = read.password;
   if (!local && catalog.str().size() > kMaxCatalogBytes)
     catalog = CCorvantisDBCreator::EnsuredSQLCatalog(catalog.str().c_str());
   bool fromImage = false, handedOn = false;
+  m_bCaseFolderMadeNow = false;
   {
     CCorvantisDBCreator creator;
     const std::shared_ptr<const ado::DatabaseImage> image = CaseTablesImage();
@@ -472,7 +498,7 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   UpgradeCallbackPtr none;
   if (handedOn) {
     m_bAttachedLocalFile = false;
-    handedOn = OpenedOnServer(dataPath, "", false, none, true);
+    handedOn = OpenedOnServer(dataPath, "", false, none, EMadeNow::kHandedOn);
   }
   if (!handedOn && !Open(login.c_str(), password.c_str(), catalog.str().c_str(),
                          server, local, dataPath, "", false, none))
@@ -501,12 +527,13 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
   if (!rows)
     ThrowCXExceptionFn(3, "Failed to add the initial rows of the new database.",
                        __FILE__, __LINE__, "%s", catalog.str().c_str());
-  CreateCaseFolders(dataPath);
+  CreateCaseFolders(dataPath, &m_bCaseFolderMadeNow);
 }
 
 bool CKestrinDB::CheckCreatedCase(const char *dataPath) {
   UpgradeCallbackPtr none;
-  return CCorvantisDB::IsOpen() && OpenedOnServer(dataPath, "", true, none);
+  return CCorvantisDB::IsOpen() &&
+         OpenedOnServer(dataPath, "", true, none, EMadeNow::kChecked);
 }
 
 // ---- the default rows an upgrade adds to an older case ----

@@ -71,6 +71,34 @@ CString CCustPropTypeQuerySet::GetTypeName(CCustPropType type)
     return CustPropTypes::IsKnown(type) ? CString(kNames[type - 1]) : CString("Not a recognized type.");
 }
 
+namespace {
+// The nine types into a table holding none, by one statement in a transaction of their own; the
+// rows and their ids are those the types' records one by one write. Only for a database that
+// sends no events: each record raises its own.
+bool AddAllTypesAtOnce(IKestrinDB& db)
+{
+    std::string sql = "INSERT INTO " + db.GetTableName(kTable) + " (" + db.GetFieldName(kTable, kTitle) + ", " +
+                      db.GetFieldName(kTable, kType) + ") VALUES ";
+    std::vector<_variant_t> values;
+    for (CCustPropType code = CustPropTypes::eDate; code <= CustPropTypes::eAdvancedText; ++code) {
+        sql += values.empty() ? "(?, ?)" : ", (?, ?)";
+        values.emplace_back(CCustPropTypeQuerySet::GetTypeName(code).str());
+        values.emplace_back(static_cast<int32_t>(code));
+    }
+    try {
+        CTransaction transaction(&db);
+        std::string error;
+        if (db.ExecuteNoRecords(sql, values, &error)) {
+            CCorvantisDBCreator::ReachedStep("CustPropType row");
+            return transaction.Commit();
+        }
+    } catch (const ado::ComError&) {
+        // Taken one type at a time, with each one's own error.
+    }
+    return false;
+}
+} // namespace
+
 bool CCustPropTypeQuerySet::AddAllowedTypesToDB(IKestrinDB* db)
 {
     CCustPropTypeQuerySet all(db);
@@ -81,6 +109,8 @@ bool CCustPropTypeQuerySet::AddAllowedTypesToDB(IKestrinDB* db)
     const long rows = static_cast<long>(all.GetCount());
     all.Close();
     if (rows == 9)
+        return true;
+    if (rows == 0 && !db->SendsEvents() && AddAllTypesAtOnce(*db))
         return true;
     CTransaction transaction(db);
     bool ok = true;

@@ -313,9 +313,12 @@ bool CKestrinProjectConversion::OpenKestrinProject()
             CXLogPPErrorF("The file %s is no database", link.Location.c_str());
             break;
         }
-        // The project is never written.
+        // The project is never written. Its reads keep the shared lock their first takes until the
+        // project is closed (one consistent project, and no lock taken and dropped, nor journal
+        // looked for, at each of them); writers of the file wait for the conversion's end.
         if (opened)
-            opened = m_pProjectDB->ExecuteNoRecords("PRAGMA query_only = 1", {}, &error);
+            opened = m_pProjectDB->ExecuteNoRecords("PRAGMA query_only = 1", {}, &error) &&
+                     m_pProjectDB->ExecuteNoRecords("PRAGMA locking_mode = EXCLUSIVE", {}, &error);
     }
     if (!opened) {
         CloseProject();

@@ -154,16 +154,17 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
     CCaseLocations locations;
     std::string casesFolder;
     const bool haveCasesFolder = locations.GetCasesLocation(casesFolder) && !casesFolder.empty();
-    CSqlServerPasswordReader passwords;
-    const std::string login = passwords.GetLoginName(m_strServer);
-    const std::string password = passwords.GetPassword(m_strServer);
+    // Read once for the plan, the creation and the open below.
+    const SServerLogin stored = CSqlServerPasswordReader().GetLogin(m_strServer);
+    const std::string& login = stored.login;
+    const std::string& password = stored.password;
 
     const std::string folder = project.GetDataDir();
     try {
         CString catalog(m_strCatalog.c_str());
         // The catalog is noted under the name the server will give it before it is made; with
         // the folder and the link file, which are made after it, in one write.
-        const std::string planned = CKestrinDB::PlannedSqlServerCatalog(m_strCatalog, m_strServer.c_str());
+        const std::string planned = CKestrinDB::PlannedSqlServerCatalog(m_strCatalog, m_strServer.c_str(), &stored);
         CCreationIntent::Entries notes = intent->CatalogEntries(m_strServer, planned);
         if (!Present(folder))
             notes.emplace_back(CCreationIntent::kFolder, folder);
@@ -181,6 +182,7 @@ bool CQVCaseImportBase::CreateEmptyCase(const std::string& server, bool reposito
         // A case on a server stays open for the steps below (a local one is attached by its open).
         // Whole under its intent, a case on a server reaches the disk at the end in one go
         // (PutCaseOnDisk).
+        m_pDatabase->SetCreationLogin(stored);
         m_pDatabase->CreateSqlServerDatabase(catalog, m_strServer.c_str(), m_strLinkFile.c_str(), isLocal, true,
                                              repository, haveCasesFolder ? casesFolder.c_str() : nullptr, !isLocal,
                                              !isLocal);

@@ -506,9 +506,10 @@ bool CQVProjectConverter::OpenZelDb(const std::string& linkPath, bool create, bo
         const std::string localInstance = GetLocalSQLInstance();
         const std::string server = m_strServerName.empty() ? localInstance : m_strServerName;
         const bool local = !repository && strcasecmp(server.c_str(), localInstance.c_str()) == 0;
-        CSqlServerPasswordReader reader;
-        const std::string login = reader.GetLoginName(server);
-        const std::string password = reader.GetPassword(server);
+        // Read once for the plan, the creation and the open below.
+        const SServerLogin stored = CSqlServerPasswordReader().GetLogin(server);
+        const std::string& login = stored.login;
+        const std::string& password = stored.password;
         auto* source = new CQVDataSqlServer;
         project.SetDataSource(source);
         source->SetServer(server);
@@ -526,7 +527,7 @@ bool CQVProjectConverter::OpenZelDb(const std::string& linkPath, bool create, bo
         // then the link file.
         if (m_pIntent) {
             if (!local) {
-                const std::string planned = CKestrinDB::PlannedSqlServerCatalog(catalogName, server.c_str());
+                const std::string planned = CKestrinDB::PlannedSqlServerCatalog(catalogName, server.c_str(), &stored);
                 if (!m_pIntent->NoteCatalog(server, planned))
                     return false;
                 // A name taken since it was planned makes the database under another, noted
@@ -540,6 +541,7 @@ bool CQVProjectConverter::OpenZelDb(const std::string& linkPath, bool create, bo
         }
         CString catalog(catalogName.c_str());
         Reached("conversion database");
+        m_pKestrinDB->SetCreationLogin(stored);
         m_pKestrinDB->CreateSqlServerDatabase(catalog, server.c_str(), linkPath.c_str(), local, true, repository,
                                               hasCasesFolder ? casesFolder.c_str() : nullptr);
         m_strCatalog = catalog.str();

@@ -1,6 +1,7 @@
 #include "platform/msxml/XmlFolders.h"
 
 #include <dirent.h>
+#include <initializer_list>
 #include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
@@ -46,9 +47,52 @@ std::string FindNoCase(const std::string& folder, const std::string& name)
     return found;
 }
 
+// The first of the names that FindNoCase finds in the folder, the folder listed once for all
+// of them: each name's exact entry, else its first entry in the listing's order.
+std::string FindFirstNoCase(const std::string& folder, std::initializer_list<const char*> names)
+{
+    if (!IsFolder(folder))
+        return std::string();
+    std::vector<std::string> found(names.size());
+    bool listed = false;
+    size_t i = 0;
+    for (const char* name : names) {
+        if (!*name) {
+            ++i;
+            continue;
+        }
+        if (IsFolder(folder + name))
+            return WithSlash(folder + name);
+        if (!listed) {
+            listed = true;
+            if (DIR* dir = ::opendir(folder.c_str())) {
+                while (dirent* entry = ::readdir(dir)) {
+                    size_t j = 0;
+                    for (const char* other : names) {
+                        if (found[j].empty() && *other && strcasecmp(entry->d_name, other) == 0 &&
+                            IsFolder(folder + entry->d_name))
+                            found[j] = WithSlash(folder + entry->d_name);
+                        ++j;
+                    }
+                }
+                ::closedir(dir);
+            }
+        }
+        if (!found[i].empty())
+            return found[i];
+        ++i;
+    }
+    return std::string();
+}
+
 } // namespace
 
 namespace XmlFolders {
+
+std::string FindFirstBesideProgram(std::initializer_list<const char*> names)
+{
+    return FindFirstNoCase(ProgramFolder(), names);
+}
 
 std::string ProgramFolder()
 {

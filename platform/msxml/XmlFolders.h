@@ -3,6 +3,7 @@
 // "html", "OCR"), found without regard to case as Windows finds them: one installed "xml"
 // answers both "xml" and "XML". An installed program keeps them in share/tavrel-admin of its
 // prefix. Tests point the program folder at a layout of their own.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ void SetProgramFolder(const std::string& folder);
 // The sub-folder of the program folder whose name equals the name without regard to case,
 // ending in '/'; empty when there is none.
 std::string FindBesideProgram(const std::string& name);
+// FindBesideProgram of the first of the names it finds, the program folder listed once.
+std::string FindFirstBesideProgram(std::initializer_list<const char*> names);
 // The same in the installation's data folder (<program>/../share/tavrel-admin/<name>).
 std::string FindInstalled(const std::string& name);
 // The folder of the name beside the program, else the installation's, else the program folder's

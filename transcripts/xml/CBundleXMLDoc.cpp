@@ -76,9 +76,8 @@ std::string CBundleXMLDoc::GetDtdFolder()
 
 std::string CBundleXMLDoc::FindDtdFolder()
 {
-    for (const char* sub : {"xml", "data", "html"})
-        if (std::string folder = XmlFolders::FindBesideProgram(sub); !folder.empty())
-            return folder;
+    if (std::string folder = XmlFolders::FindFirstBesideProgram({"xml", "data", "html"}); !folder.empty())
+        return folder;
     // An installed program keeps its data below <prefix>/share, beside <prefix>/bin.
     if (std::string installed = XmlFolders::FindInstalled(kDtdFolderName); !installed.empty())
         return installed;

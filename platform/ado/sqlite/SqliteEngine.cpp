@@ -20,6 +20,7 @@
 #include <exception>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 #include <chrono>
@@ -1338,26 +1339,82 @@ public:
         return image;
     }
 
+    // A connection held alone (its commits not waiting for the disk, under its caller's intent)
+    // on a file that is still empty writes the image by one write of the file, as the backup
+    // below leaves it: the schema cookie one, the change counter that of the empty file, which
+    // the next commit counts on from. The lock the connection may hold goes first, so that its
+    // next read finds the file changed and reads it anew.
+    bool WroteImageIntoEmptyFile(const DatabaseImage& image)
+    {
+        constexpr size_t kHeader = 100;
+        const std::string& bytes = image.bytes;
+        if (!m_heldAlone || m_path == ":memory:" || bytes.size() < kHeader || !sqlite3_get_autocommit(m_db.get()))
+            return false;
+        struct stat file {};
+        if (::stat(m_path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size != 0)
+            return false;
+        const size_t pageSize = bytes[16] == 0 && bytes[17] == 1 ? 65536
+                                                                 : (static_cast<unsigned char>(bytes[16]) << 8) |
+                                                                       static_cast<unsigned char>(bytes[17]);
+        const ResultSet mine = Execute("PRAGMA page_size", {});
+        if (pageSize == 0 || bytes.size() % pageSize != 0 || mine.rows.empty() || mine.rows[0].size() == 0 ||
+            static_cast<size_t>(mine.rows[0][0].ToInt64()) != pageSize)
+            return false;
+        Execute("PRAGMA locking_mode = NORMAL", {});
+        Execute("SELECT count(*) FROM sqlite_master", {});
+        std::string head = bytes.substr(0, kHeader);
+        auto put4 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                head[at + static_cast<size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+        };
+        // The next commit counts the change and writes the counter's copy and the library's
+        // number beside it, as the copy's own commit would have.
+        put4(24, 0); // the change counter of the empty file
+        put4(40, 1); // the schema cookie the copy gives a database that had none
+        put4(92, 0);
+        put4(96, 0);
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        bool written = fd >= 0 && ::pwrite(fd, head.data(), kHeader, 0) == static_cast<ssize_t>(kHeader) &&
+                       ::pwrite(fd, bytes.data() + kHeader, bytes.size() - kHeader, kHeader) ==
+                           static_cast<ssize_t>(bytes.size() - kHeader);
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        Execute("PRAGMA locking_mode = EXCLUSIVE", {});
+        if (!written) {
+            // Nothing of the image stays: the file is as empty as it was.
+            if (::truncate(m_path.c_str(), 0) != 0 && ::stat(m_path.c_str(), &file) == 0 && file.st_size != 0)
+                throw ComError(E_FAIL, "Cannot write the tables into '" + m_path + "': " + std::strerror(error), 0,
+                               {}, false);
+            return false;
+        }
+        Forget();
+        return true;
+    }
+
     // The image is read through a private connection of its own and copied by the backup API,
-    // so that the pages reach the file through this connection's journal and locks.
+    // so that the pages reach the file through this connection's journal and locks. The
+    // connection reads the image's own bytes, read-only, while the copy lasts: no copy of them
+    // is made first.
     bool PutImage(const DatabaseImage& image) override
     {
         if (image.kind != EngineKind::Sqlite)
             return false;
         if (!m_db)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        FinishReads();
+        if (WroteImageIntoEmptyFile(image))
+            return true;
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         DbHandle source(raw);
         if (rc != SQLITE_OK)
             Raise(raw, rc);
         const auto size = static_cast<sqlite3_int64>(image.bytes.size());
-        auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
-        if (!bytes)
-            Raise(source.get(), SQLITE_NOMEM);
-        std::memcpy(bytes, image.bytes.data(), image.bytes.size());
-        rc = sqlite3_deserialize(source.get(), "main", bytes, size, size,
-                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        // Without FREEONCLOSE SQLite neither frees nor grows the buffer, and READONLY keeps it
+        // from writing there.
+        auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(image.bytes.data()));
+        rc = sqlite3_deserialize(source.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY);
         if (rc != SQLITE_OK)
             Raise(source.get(), rc);
         FinishReads();

@@ -223,6 +223,26 @@ TEST_P(CaseCreationOnServer, ACaseKeptOpenIsCheckedAndItsCommitsWaitForTheDisk) 
   }
 }
 
+// A case kept open whose folder was there before its creation may hold what killed writes
+// left: its check takes that back as an open does.
+TEST_P(CaseCreationOnServer, ACaseKeptOpenInAFolderThatWasThereTakesBackItsLeftovers) {
+  StoreLogin();
+  CString catalog("Left_" + std::to_string(getpid()));
+  const std::string dataPath = Temp() + "/left/Case.mdf";
+  // A staged file no writer holds, as a killed writer leaves it.
+  const fs::path staged =
+      fs::path(dataPath).replace_extension(".dir") / "Transcripts" / "t.ptx.~staged";
+  fs::create_directories(staged.parent_path());
+  std::ofstream(staged) << "half";
+  CKestrinDB maker;
+  maker.CreateSqlServerDatabase(catalog, m_server.c_str(), dataPath.c_str(),
+                                false, true, true, nullptr, true);
+  m_catalogs.push_back(catalog.str());
+  ASSERT_TRUE(maker.CheckCreatedCase(dataPath.c_str()));
+  EXPECT_FALSE(fs::exists(staged));
+  maker.Close();
+}
+
 TAVREL_ENGINE_SUITE(CaseCreationOnServer);
 
 // A creation under an intent notes the name before its database is made: one

@@ -3,7 +3,13 @@
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 using namespace ado;
 
@@ -167,6 +173,60 @@ TEST_P(AdoEngine, ACommitHeldAloneLeavesItsRowsAndTheKeptJournalGoesAtTheEnd)
         EXPECT_EQ(other->ExecuteWithParams("SELECT count(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);
         other->Execute("DROP TABLE people");
     }
+}
+
+// An image put into a new, empty file that its connection holds alone leaves the file, once
+// rows are committed and the wait is over, byte for byte as the backup API leaves it on a
+// connection of the same settings; the connection reads the tables it wrote.
+TEST_P(AdoEngine, AnImageInAnEmptyFileHeldAloneIsTheFileTheBackupMakes)
+{
+    if (IsPg())
+        GTEST_SKIP() << "SQLite's database images";
+    MakePeople();
+    m_conn->Execute("CREATE INDEX people_name ON people (name)");
+    const std::shared_ptr<const DatabaseImage> image = m_conn->TakeImage();
+    ASSERT_TRUE(image);
+    const std::string ours = MakeDatabase(), theirs = MakeDatabase();
+    auto target = std::make_shared<Connection>();
+    target->Open(ConnectionStringFor(ours));
+    target->Engine().CommitAloneWithoutWaiting();
+    ASSERT_TRUE(target->PutImage(*image));
+    target->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Eve"))});
+    target->ExecuteWithParams("INSERT INTO people (name) VALUES (?)", {Variant(std::string("Fay"))});
+    EXPECT_EQ(target->ExecuteWithParams("SELECT count(*) FROM people WHERE name >= 'Bob'", {}).rows.at(0).at(0).ToLong(),
+              5);
+    target->Engine().WaitForDisk();
+    target->Close();
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> source(raw, sqlite3_close);
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image->bytes.size()));
+    std::memcpy(bytes, image->bytes.data(), image->bytes.size());
+    const auto size = static_cast<sqlite3_int64>(image->bytes.size());
+    ASSERT_EQ(sqlite3_deserialize(raw, "main", bytes, size, size, SQLITE_DESERIALIZE_FREEONCLOSE), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(theirs.c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> peer(raw, sqlite3_close);
+    for (const char* sql : {"PRAGMA synchronous = OFF", "PRAGMA locking_mode = EXCLUSIVE"})
+        ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source.get(), "main");
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
+    ASSERT_EQ(sqlite3_backup_finish(backup), SQLITE_OK);
+    for (const char* sql : {"INSERT INTO people (name) VALUES ('Eve')", "INSERT INTO people (name) VALUES ('Fay')",
+                            "PRAGMA locking_mode = NORMAL", "SELECT count(*) FROM sqlite_master"})
+        ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    peer.reset();
+
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string made = read(ours), copied = read(theirs);
+    ASSERT_EQ(made.size(), copied.size());
+    for (size_t at = 0; at < made.size(); ++at)
+        ASSERT_EQ(made[at], copied[at]) << "byte " << at;
+    EXPECT_FALSE(std::filesystem::exists(ours + "-journal"));
 }
 
 // Asked for it while the connection holds its database alone, a savepoint's undo stays in
