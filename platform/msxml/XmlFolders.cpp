@@ -25,30 +25,9 @@ std::string WithSlash(std::string folder)
     return folder;
 }
 
-// The entry of the folder whose name equals the name without regard to case; an exact match
-// wins over the others.
-std::string FindNoCase(const std::string& folder, const std::string& name)
-{
-    if (name.empty() || !IsFolder(folder))
-        return std::string();
-    if (IsFolder(folder + name))
-        return WithSlash(folder + name);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return std::string();
-    std::string found;
-    while (dirent* entry = ::readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) == 0 && IsFolder(folder + entry->d_name)) {
-            found = WithSlash(folder + entry->d_name);
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
-// The first of the names that FindNoCase finds in the folder, the folder listed once for all
-// of them: each name's exact entry, else its first entry in the listing's order.
+// The first of the names the folder holds as a folder without regard to case, the folder
+// listed once for all of them: each name's exact entry wins, else its first entry in the
+// listing's order.
 std::string FindFirstNoCase(const std::string& folder, std::initializer_list<const char*> names)
 {
     if (!IsFolder(folder))
@@ -83,6 +62,13 @@ std::string FindFirstNoCase(const std::string& folder, std::initializer_list<con
         ++i;
     }
     return std::string();
+}
+
+// The entry of the folder whose name equals the name without regard to case; an exact match
+// wins over the others.
+std::string FindNoCase(const std::string& folder, const std::string& name)
+{
+    return FindFirstNoCase(folder, {name.c_str()});
 }
 
 } // namespace
