@@ -40,6 +40,9 @@ public:
     _ConnectionPtr GetConnection() const;
 
     // Readers of the current row; "empty" is an empty or NULL value.
+    // The value of the current row's column of that name, read in place (valid until the set
+    // moves or changes); null when there is no current row or no such column.
+    const _variant_t* FieldValue(const char* name) { return ValueOf(name); }
     bool GetFieldVar(_variant_t& out, const char* name);
     long GetFieldLong(const char* name);
     long GetFieldInt(const char* name) { return GetFieldLong(name); }

@@ -37,11 +37,12 @@ inline bool NumberOf(bool found, const _variant_t& value, uint32_t& out, const c
     return true;
 }
 
+// The reads of a column by name take the current row's value where it is (no copy of it).
 inline bool ReadNumber(CSimpleQuerySet& query, const char* name, uint32_t& out, const char* file, int line)
 {
-    _variant_t value;
-    const bool found = query.GetFieldVar(value, name);
-    return NumberOf(found, value, out, file, line);
+    static const _variant_t none{};
+    const _variant_t* value = query.FieldValue(name);
+    return NumberOf(value != nullptr, value ? *value : none, out, file, line);
 }
 
 // The same read of a result's row by the column's place.
@@ -51,26 +52,27 @@ inline bool ReadNumber(const ado::RowTable::Row& row, size_t column, uint32_t& o
     return NumberOf(column < row.size(), column < row.size() ? row[column] : none, out, file, line);
 }
 
+// A NULL is a failed read; a value of another kind reads as its text.
 inline bool ReadText(CSimpleQuerySet& query, const char* name, std::string& out, const char* file, int line)
 {
-    CString text;
-    if (query.GetFieldString(text, name) != 1) {
+    const _variant_t* value = query.FieldValue(name);
+    if (!value || value->IsNullOrEmpty()) {
         LogFailedRead(file, line);
         return false;
     }
-    out = text.str();
+    out = value->ToString();
     return true;
 }
 
 inline bool ReadBool(CSimpleQuerySet& query, const char* name, bool& out, const char* file, int line)
 {
-    _variant_t value;
-    if (!query.GetFieldVar(value, name) || value.IsNullOrEmpty()) {
+    const _variant_t* value = query.FieldValue(name);
+    if (!value || value->IsNullOrEmpty()) {
         LogFailedRead(file, line);
         return false;
     }
     try {
-        out = value.ToBool();
+        out = value->ToBool();
     } catch (const ado::ComError&) {
         LogFailedRead(file, line);
         return false;
