@@ -186,6 +186,29 @@ ado::Field& CSimpleQuerySet::ResolveField(const char* wanted)
     return fields.GetItem(text); // raises: no such column
 }
 
+long CSimpleQuerySet::FieldIndex(const char* name)
+{
+    if (!m_bOpen || !name)
+        return -1;
+    ado::Fields& fields = m_pRecordset->GetFields();
+    for (long i = 0, n = fields.GetCount(); i < n; ++i)
+        if (strcasecmp(fields.GetItem(i).GetName().c_str(), name) == 0)
+            return i;
+    return -1;
+}
+
+const _variant_t* CSimpleQuerySet::FieldValueAt(long index)
+{
+    if (index < 0 || !m_bOpen || !m_pRecordset->IsOnRow())
+        return nullptr;
+    try {
+        return &m_pRecordset->FieldAt(static_cast<size_t>(index)).GetValue();
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return nullptr;
+    }
+}
+
 const _variant_t* CSimpleQuerySet::ValueOf(const char* name)
 {
     if (!m_bOpen || !m_pRecordset->IsOnRow())

@@ -43,6 +43,10 @@ public:
     // The value of the current row's column of that name, read in place (valid until the set
     // moves or changes); null when there is no current row or no such column.
     const _variant_t* FieldValue(const char* name) { return ValueOf(name); }
+    // The place of the column of that name (without regard to case) in the open set's rows, or
+    // -1; the current row's value at a place, as FieldValue reads it (null for -1).
+    long FieldIndex(const char* name);
+    const _variant_t* FieldValueAt(long index);
     bool GetFieldVar(_variant_t& out, const char* name);
     long GetFieldLong(const char* name);
     long GetFieldInt(const char* name) { return GetFieldLong(name); }
