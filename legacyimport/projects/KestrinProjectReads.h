@@ -65,8 +65,8 @@ inline bool ReadNumber(const ado::RowTable::Row& row, size_t column, uint32_t& o
 // a column the set does not have fails as a read by name does).
 class CColumn {
 public:
-    CColumn(CSimpleQuerySet& query, const char* name) : m_query(query), m_index(query.FieldIndex(name)) {}
-    const _variant_t* Value() const { return m_query.FieldValueAt(m_index); }
+    CColumn(CSimpleQuerySet& query, const char* name) : m_query(query), m_index(query.ColumnIndex(name)) {}
+    const _variant_t* Value() const { return m_query.ValueAt(m_index); }
 
 private:
     CSimpleQuerySet& m_query;

@@ -691,23 +691,23 @@ TEST_P(QuerySets, SimpleQuerySetReadsColumnsByName)
 TEST_P(QuerySets, SimpleQuerySetReadsAColumnFoundOnceByItsPlace)
 {
     CSimpleQuerySet set(&m_db);
-    EXPECT_EQ(-1, set.FieldIndex("Age")) << "not open";
+    EXPECT_EQ(-1, set.ColumnIndex("Age")) << "not open";
     CString error;
     ASSERT_TRUE(set.Open("SELECT Name, Age FROM Users ORDER BY Age", error)) << error.str();
-    const long name = set.FieldIndex("NAME"), age = set.FieldIndex("age");
+    const long name = set.ColumnIndex("NAME"), age = set.ColumnIndex("age");
     EXPECT_EQ(0, name);
     EXPECT_EQ(1, age);
-    EXPECT_EQ(-1, set.FieldIndex("NoSuchColumn"));
-    EXPECT_EQ(nullptr, set.FieldValueAt(-1));
+    EXPECT_EQ(-1, set.ColumnIndex("NoSuchColumn"));
+    EXPECT_EQ(nullptr, set.ValueAt(-1));
     std::vector<std::string> read;
     for (bool on = set.MoveFirst(); on; on = set.MoveNext()) {
-        const _variant_t* n = set.FieldValueAt(name);
-        const _variant_t* a = set.FieldValueAt(age);
+        const _variant_t* n = set.ValueAt(name);
+        const _variant_t* a = set.ValueAt(age);
         ASSERT_TRUE(n && a);
         read.push_back(n->ToString() + "/" + a->ToString());
     }
     EXPECT_EQ((std::vector<std::string>{"ann/30", "bob/40", "cy's/50"}), read);
-    EXPECT_EQ(nullptr, set.FieldValueAt(name)) << "past the last row";
+    EXPECT_EQ(nullptr, set.ValueAt(name)) << "past the last row";
 }
 
 // Column positions are found once per statement: names in any case and any order, one name
