@@ -692,18 +692,17 @@ TEST_P(AdoEngine, ARepeatedInsertStoresEachRowsOwnValues)
         SCOPED_TRACE("row " + std::to_string(k));
         const RowTable::Row got = back.rows[k];
         const Row& r = rows[k];
-        EXPECT_EQ(got[0].IsNull(), r.a.IsNull());
-        if (!r.a.IsNull())
-            EXPECT_EQ(got[0].ToInt64(), r.a.ToInt64());
-        EXPECT_EQ(got[1].IsNull(), r.b.IsNull());
-        if (!r.b.IsNull())
-            EXPECT_EQ(got[1].ToDouble(), r.b.ToDouble());
-        EXPECT_EQ(got[2].IsNull(), r.d.IsNull());
-        if (!r.d.IsNull())
-            EXPECT_EQ(got[2].ToDate(), r.d.ToDate());
-        EXPECT_EQ(got[3].IsNull(), r.t.IsNull());
-        if (!r.t.IsNull())
-            EXPECT_EQ(got[3].ToString(), r.t.ToString());
+        // As stored: NULL where the row gave NULL, else the value the row gave.
+        auto same = [](const Variant& stored, const Variant& given, auto read) {
+            EXPECT_EQ(stored.IsNull(), given.IsNull());
+            if (!given.IsNull()) {
+                EXPECT_EQ(read(stored), read(given));
+            }
+        };
+        same(got[0], r.a, [](const Variant& v) { return v.ToInt64(); });
+        same(got[1], r.b, [](const Variant& v) { return v.ToDouble(); });
+        same(got[2], r.d, [](const Variant& v) { return v.ToDate(); });
+        same(got[3], r.t, [](const Variant& v) { return v.ToString(); });
     }
 }
 
