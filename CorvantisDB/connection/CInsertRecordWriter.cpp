@@ -178,26 +178,28 @@ void CInsertRecordWriter::InsertReadingIdentity()
             if (m_written[i])
                 m_writtenAt.push_back(i);
     }
-    ado::ResultSet r;
     if (identity) {
         if (m_identityColumn.size() != 1 || m_identityColumn[0] != identity->baseColumn)
             m_identityColumn.assign(1, identity->baseColumn);
-        // The values are bound where the row's cells hold them: nothing is copied for the run.
-        r = Connection().InsertRow(m_identityStatement, ado::BoundValues(m_row, m_writtenAt), identity->baseTable,
-                                   m_identityColumn);
-    } else {
-        // A text trades places with the row's cell, each keeping its storage for later rows; a
-        // value without one is copied, which costs less than the trade.
-        m_values.resize(m_writtenAt.size());
-        for (size_t at = 0; at < m_writtenAt.size(); ++at) {
-            _variant_t& cell = m_row[m_writtenAt[at]];
-            if (cell.Text().empty())
-                m_values[at] = cell;
-            else
-                std::swap(m_values[at], cell);
-        }
-        r = Connection().ExecuteWithParams(m_identityStatement, m_values);
+        // The values are bound where the row's cells hold them: nothing is copied for the run,
+        // and the identity comes back into a vector kept from row to row.
+        Connection().InsertRowInto(m_identityStatement, ado::BoundValues(m_row, m_writtenAt), identity->baseTable,
+                                   m_identityColumn, m_readBack);
+        if (!m_readBack.empty() && !m_readBack[0].IsNullOrEmpty())
+            m_nNewId = static_cast<int32_t>(m_readBack[0].ToInt64());
+        return;
     }
+    // A text trades places with the row's cell, each keeping its storage for later rows; a
+    // value without one is copied, which costs less than the trade.
+    m_values.resize(m_writtenAt.size());
+    for (size_t at = 0; at < m_writtenAt.size(); ++at) {
+        _variant_t& cell = m_row[m_writtenAt[at]];
+        if (cell.Text().empty())
+            m_values[at] = cell;
+        else
+            std::swap(m_values[at], cell);
+    }
+    const ado::ResultSet r = Connection().ExecuteWithParams(m_identityStatement, m_values);
     if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
         m_nNewId = static_cast<int32_t>(r.rows[0][0].ToInt64());
 }

@@ -84,6 +84,7 @@ private:
     // A row read back by its identity: its values and the identity's column, kept for the next.
     std::vector<_variant_t> m_values;
     std::vector<std::string> m_identityColumn;
+    std::vector<_variant_t> m_readBack; // the identity read back, by the set's record set
     int32_t m_nNewId = -1;
     bool m_bBulk; // batched, until the engine answers it has no bulk path
 };

@@ -232,11 +232,12 @@ protected:
     }
     // Where the field is in the fields' list (their size when it is not there), looked for
     // from where the last one was found: rows are written field after field in the list's
-    // order.
+    // order, a few fields left out here and there (an annotation's video fields).
     size_t FieldPosition(int32_t tableId, int32_t fieldId) const
     {
+        constexpr size_t kAhead = 8;
         auto is = [&](size_t i) { return m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId; };
-        for (size_t i = m_nFieldHint, tries = 0; tries < 2 && i < m_fields.size(); ++i, ++tries)
+        for (size_t i = m_nFieldHint, tries = 0; tries < kAhead && i < m_fields.size(); ++i, ++tries)
             if (is(i))
                 return m_nFieldHint = i;
         return FieldPositionFromStart(tableId, fieldId);

@@ -186,6 +186,30 @@ ado::Field& CSimpleQuerySet::ResolveField(const char* wanted)
     return fields.GetItem(text); // raises: no such column
 }
 
+long CSimpleQuerySet::ColumnIndex(const char* column)
+{
+    if (!m_bOpen || !column)
+        return -1;
+    const std::vector<ado::ColumnInfo>& columns = m_pRecordset->GetColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (strcasecmp(columns[i].name.c_str(), column) == 0)
+            return static_cast<long>(i);
+    return -1;
+}
+
+const _variant_t* CSimpleQuerySet::ValueAt(long index)
+{
+    if (index < 0 || !m_bOpen || !m_pRecordset->IsOnRow() ||
+        static_cast<size_t>(index) >= m_pRecordset->GetColumns().size())
+        return nullptr;
+    try {
+        return &m_pRecordset->FieldAt(static_cast<size_t>(index)).GetValue();
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return nullptr;
+    }
+}
+
 const _variant_t* CSimpleQuerySet::ValueOf(const char* name)
 {
     if (!m_bOpen || !m_pRecordset->IsOnRow())

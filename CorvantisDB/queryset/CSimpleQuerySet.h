@@ -40,6 +40,15 @@ public:
     _ConnectionPtr GetConnection() const;
 
     // Readers of the current row; "empty" is an empty or NULL value.
+    // The value of the current row's column of that name, read in place (valid until the set
+    // moves or changes); null when there is no current row or no such column.
+    const _variant_t* FieldValue(const char* name) { return ValueOf(name); }
+    // The position of the open result's column of that name, without regard to case; -1 when
+    // the result has none or the set is not open.
+    long ColumnIndex(const char* column);
+    // The value at that position in the current row, in place (valid until the set moves);
+    // null without a current row or such a column.
+    const _variant_t* ValueAt(long index);
     bool GetFieldVar(_variant_t& out, const char* name);
     long GetFieldLong(const char* name);
     long GetFieldInt(const char* name) { return GetFieldLong(name); }

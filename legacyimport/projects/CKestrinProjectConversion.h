@@ -94,7 +94,8 @@ public:
     bool GetSourcePexFile(uint32_t documentId, const std::string& guid, const std::string& title, std::string& path,
                           bool& temporary);
     bool GetEntryDisplayLocation(CSimpleQuerySet& query, CEntryData& entry);
-    bool GetAnnotationLocation(CSimpleQuerySet& query, uint32_t itemId, CAnnotationData& annotation);
+    struct SAnnotationColumns;
+    bool GetAnnotationLocation(const SAnnotationColumns& columns, CAnnotationData& annotation);
     bool GetAnnotationIssues(uint32_t annotationId, std::vector<uint32_t>& issues);
     bool GetDocumentAnnotationIssues(uint32_t issueListId, std::vector<uint32_t>& issues);
     uint32_t LookupPubExhibitID(uint32_t documentFileId);

@@ -99,14 +99,26 @@ bool CKestrinProjectConversion::ImportStructureTable()
     return true;
 }
 
-bool CKestrinProjectConversion::GetAnnotationLocation(CSimpleQuerySet& query, uint32_t itemId,
-                                                      CAnnotationData& annotation)
+// The columns of the annotation rows, found once for all rows.
+struct CKestrinProjectConversion::SAnnotationColumns {
+    SAnnotationColumns(CSimpleQuerySet& query, const SLayout& layout)
+        : id(query, layout.annotationIdColumn), comments(query, "Comments"),
+          transcript(query, layout.annotationTranscriptColumn), document(query, "PubExhibitID"),
+          first(query, layout.firstLocationColumn), second(query, layout.secondLocationColumn),
+          raw3(query, "RawLocation3"), raw4(query, "RawLocation4"), display(query, "DisplayLocation"),
+          attachment(query, "Attachment"), user(query, "UserID")
+    {
+    }
+    CColumn id, comments, transcript, document, first, second, raw3, raw4, display, attachment, user;
+};
+
+bool CKestrinProjectConversion::GetAnnotationLocation(const SAnnotationColumns& columns, CAnnotationData& annotation)
 {
     uint32_t start = 0, end = 0;
-    if (!KREAD_NUMBER(query, m_pLayout->firstLocationColumn, start))
+    if (!KREAD_COLUMN_NUMBER(columns.first, start))
         return false;
     annotation.m_nRawLocation1 = start;
-    if (!KREAD_NUMBER(query, m_pLayout->secondLocationColumn, end))
+    if (!KREAD_COLUMN_NUMBER(columns.second, end))
         return false;
     annotation.m_nRawLocation2 = end;
     if (m_bLayoutA) {
@@ -117,17 +129,16 @@ bool CKestrinProjectConversion::GetAnnotationLocation(CSimpleQuerySet& query, ui
         if (!GetTranscriptDisplayPage(annotation.m_nTranscriptId, CTranscriptPoint(start), page))
             return false;
         annotation.m_nDisplayLocation = page;
-        (void)itemId;
         return true;
     }
     uint32_t raw3 = 0, raw4 = 0, display = 0;
-    if (!KREAD_NUMBER(query, "RawLocation3", raw3))
+    if (!KREAD_COLUMN_NUMBER(columns.raw3, raw3))
         return false;
     annotation.m_nRawLocation3 = raw3;
-    if (!KREAD_NUMBER(query, "RawLocation4", raw4))
+    if (!KREAD_COLUMN_NUMBER(columns.raw4, raw4))
         return false;
     annotation.m_nRawLocation4 = raw4;
-    if (!KREAD_NUMBER(query, "DisplayLocation", display))
+    if (!KREAD_COLUMN_NUMBER(columns.display, display))
         return false;
     annotation.m_nDisplayLocation = display;
     return true;
@@ -221,15 +232,15 @@ bool CKestrinProjectConversion::ImportAnnotations()
     const CAnnotationData fresh;
     CAnnotationData annotation;
     std::vector<uint32_t> issues;
+    const SAnnotationColumns columns(query, *m_pLayout);
     for (; !query.IsEOF(); query.MoveNext()) {
         annotation = fresh;
         uint32_t id = 0, transcript = 0;
         std::string comments;
-        if (!KREAD_NUMBER(query, m_pLayout->annotationIdColumn, id) || !KREAD_TEXT(query, "Comments", comments) ||
-            !KREAD_NUMBER(query, m_pLayout->annotationTranscriptColumn, transcript))
+        if (!KREAD_COLUMN_NUMBER(columns.id, id) || !KREAD_COLUMN_TEXT(columns.comments, comments) ||
+            !KREAD_COLUMN_NUMBER(columns.transcript, transcript))
             return false;
         annotation.m_strComments = comments.c_str();
-        uint32_t item = transcript;
         if (transcript != 0) {
             const auto found = m_transcriptMap.find(transcript);
             if (found == m_transcriptMap.end())
@@ -237,22 +248,21 @@ bool CKestrinProjectConversion::ImportAnnotations()
             annotation.m_nTranscriptId = found->second;
         } else {
             uint32_t document = 0;
-            if (!KREAD_NUMBER(query, "PubExhibitID", document))
+            if (!KREAD_COLUMN_NUMBER(columns.document, document))
                 return false;
             const auto found = m_documentMap.find(document);
             if (found == m_documentMap.end())
                 continue;
             annotation.m_nDocumentId = found->second;
-            item = document;
         }
         // A location that cannot be read leaves what was not read at 0: the annotation stays.
-        GetAnnotationLocation(query, item, annotation);
+        GetAnnotationLocation(columns, annotation);
         std::string attachment;
-        if (!KREAD_TEXT(query, "Attachment", attachment) || !ResolveAttachment(attachment))
+        if (!KREAD_COLUMN_TEXT(columns.attachment, attachment) || !ResolveAttachment(attachment))
             return false;
         annotation.m_strAttachment = attachment.c_str();
         uint32_t user = 0;
-        if (!KREAD_NUMBER(query, "UserID", user))
+        if (!KREAD_COLUMN_NUMBER(columns.user, user))
             return false;
         annotation.m_nUserId = GetCaseUserId(user);
         issues.clear();

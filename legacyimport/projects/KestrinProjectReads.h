@@ -21,15 +21,16 @@ inline void LogFailedRead(const char* file, int line)
     CXLogPPError("Failed to get field from recordset.");
 }
 
-// A value read (found) as a number; a NULL or a value of another kind is a failed read.
-inline bool NumberOf(bool found, const _variant_t& value, uint32_t& out, const char* file, int line)
+// A value read (null: none found) as a number; a NULL or a value of another kind is a failed
+// read.
+inline bool NumberOf(const _variant_t* value, uint32_t& out, const char* file, int line)
 {
-    if (!found || value.IsNullOrEmpty()) {
+    if (!value || value->IsNullOrEmpty()) {
         LogFailedRead(file, line);
         return false;
     }
     try {
-        out = static_cast<uint32_t>(value.ToInt64());
+        out = static_cast<uint32_t>(value->ToInt64());
     } catch (const ado::ComError&) {
         LogFailedRead(file, line);
         return false;
@@ -37,40 +38,55 @@ inline bool NumberOf(bool found, const _variant_t& value, uint32_t& out, const c
     return true;
 }
 
+// The same as text; a value of another kind reads as its text.
+inline bool TextOf(const _variant_t* value, std::string& out, const char* file, int line)
+{
+    if (!value || value->IsNullOrEmpty()) {
+        LogFailedRead(file, line);
+        return false;
+    }
+    out = value->ToString();
+    return true;
+}
+
+// The reads of a column by name take the current row's value where it is (no copy of it).
 inline bool ReadNumber(CSimpleQuerySet& query, const char* name, uint32_t& out, const char* file, int line)
 {
-    _variant_t value;
-    const bool found = query.GetFieldVar(value, name);
-    return NumberOf(found, value, out, file, line);
+    return NumberOf(query.FieldValue(name), out, file, line);
 }
 
 // The same read of a result's row by the column's place.
 inline bool ReadNumber(const ado::RowTable::Row& row, size_t column, uint32_t& out, const char* file, int line)
 {
-    static const _variant_t none{};
-    return NumberOf(column < row.size(), column < row.size() ? row[column] : none, out, file, line);
+    return NumberOf(column < row.size() ? &row[column] : nullptr, out, file, line);
 }
+
+// A column of a set's rows found by name once, for reads row after row by its place (a read of
+// a column the set does not have fails as a read by name does).
+class CColumn {
+public:
+    CColumn(CSimpleQuerySet& query, const char* name) : m_query(query), m_index(query.ColumnIndex(name)) {}
+    const _variant_t* Value() const { return m_query.ValueAt(m_index); }
+
+private:
+    CSimpleQuerySet& m_query;
+    long m_index;
+};
 
 inline bool ReadText(CSimpleQuerySet& query, const char* name, std::string& out, const char* file, int line)
 {
-    CString text;
-    if (query.GetFieldString(text, name) != 1) {
-        LogFailedRead(file, line);
-        return false;
-    }
-    out = text.str();
-    return true;
+    return TextOf(query.FieldValue(name), out, file, line);
 }
 
 inline bool ReadBool(CSimpleQuerySet& query, const char* name, bool& out, const char* file, int line)
 {
-    _variant_t value;
-    if (!query.GetFieldVar(value, name) || value.IsNullOrEmpty()) {
+    const _variant_t* value = query.FieldValue(name);
+    if (!value || value->IsNullOrEmpty()) {
         LogFailedRead(file, line);
         return false;
     }
     try {
-        out = value.ToBool();
+        out = value->ToBool();
     } catch (const ado::ComError&) {
         LogFailedRead(file, line);
         return false;
@@ -81,6 +97,8 @@ inline bool ReadBool(CSimpleQuerySet& query, const char* name, bool& out, const 
 #define KREAD_NUMBER(query, name, out) kestrinreads::ReadNumber(query, name, out, __FILE__, __LINE__)
 #define KREAD_TEXT(query, name, out) kestrinreads::ReadText(query, name, out, __FILE__, __LINE__)
 #define KREAD_BOOL(query, name, out) kestrinreads::ReadBool(query, name, out, __FILE__, __LINE__)
+#define KREAD_COLUMN_NUMBER(column, out) kestrinreads::NumberOf((column).Value(), out, __FILE__, __LINE__)
+#define KREAD_COLUMN_TEXT(column, out) kestrinreads::TextOf((column).Value(), out, __FILE__, __LINE__)
 
 // The first row's number of the column; false with the engine's result and text when the query
 // does not run (a missing table answers ado::DB_E_NOTABLE) or has no such value.

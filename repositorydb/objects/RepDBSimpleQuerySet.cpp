@@ -342,30 +342,6 @@ int CRepDBSimpleQuerySet::GetFieldLDate(const char* column, LDate& out)
     return result;
 }
 
-long CRepDBSimpleQuerySet::ColumnIndex(const char* column)
-{
-    if (!m_bOpen || !column)
-        return -1;
-    const std::vector<ado::ColumnInfo>& columns = m_pRecordset->GetColumns();
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (strcasecmp(columns[i].name.c_str(), column) == 0)
-            return static_cast<long>(i);
-    return -1;
-}
-
-const _variant_t* CRepDBSimpleQuerySet::ValueAt(long index)
-{
-    if (index < 0 || !m_bOpen || !m_pRecordset->IsOnRow() ||
-        static_cast<size_t>(index) >= m_pRecordset->GetColumns().size())
-        return nullptr;
-    try {
-        return &m_pRecordset->FieldAt(static_cast<size_t>(index)).GetValue();
-    } catch (const ado::ComError&) {
-        ClearErrors();
-        return nullptr;
-    }
-}
-
 int CRepDBSimpleQuerySet::GetLStringAt(long index, LString& out)
 {
     return LStringOf(ValueAt(index), out);

@@ -89,15 +89,9 @@ public:
     // 1 read (out set), 2 empty or NULL, 0 failure.
     int GetFieldLDate(const char* column, QVFC::LDate& out);
 
-    // Reads by position, for a list that resolves its columns once per open set and then reads
-    // every row without looking names up. A position of -1 (a column the result lacks) reads
-    // as a failure, as the same read by name does.
-    // The position of the open result's column of that name, without regard to case; -1 when
-    // the result has none or the set is not open.
-    long ColumnIndex(const char* column);
-    // The value at that position in the current row, in place (valid until the set moves);
-    // null without a current row or such a column.
-    const _variant_t* ValueAt(long index);
+    // Reads by position (CSimpleQuerySet::ColumnIndex), for a list that resolves its columns
+    // once per open set and then reads every row without looking names up. A position of -1 (a
+    // column the result lacks) reads as a failure, as the same read by name does.
     // As GetFieldLString, GetFieldLong and GetFieldLDate.
     int GetLStringAt(long index, QVFC::LString& out);
     long GetLongAt(long index);

@@ -502,20 +502,66 @@ int Bind(sqlite3_stmt* s, int i, const Variant& v)
         const std::string t = FormatIsoDate(v.ToDate());
         return sqlite3_bind_text(s, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     }
-    // Texts and bytes are bound where the value holds them: the bindings are cleared before
-    // the values go (RunStatement).
+    // Texts and bytes are bound where the value holds them, for the run alone: every run binds
+    // such a marker again before it steps (RunStatement), so a binding whose value has gone is
+    // never read.
     case VT_BLOB:
         return sqlite3_bind_blob(s, i, v.Text().data(), static_cast<int>(v.Text().size()), SQLITE_STATIC);
     default: {
-        // A text bound by its length alone is not known to end in a NUL: each function that reads
-        // it (a size check's length(), a collation's caller) would make a terminated copy. A
-        // text without a NUL inside is bound as terminated, which it is.
+        // A text holding a NUL is refused (the position is the marker's). Any other is bound as
+        // terminated, which it is: bound by its length alone, each function that reads it (a size
+        // check's length(), a collation's caller) would make a terminated copy.
         const std::string& t = v.Text();
-        const bool terminated = std::memchr(t.data(), '\0', t.size()) == nullptr;
-        return sqlite3_bind_text(s, i, t.c_str(), terminated ? -1 : static_cast<int>(t.size()), SQLITE_STATIC);
+        if (std::memchr(t.data(), '\0', t.size()))
+            RefuseNulInText(v, static_cast<size_t>(i));
+        // The empty text points at no caller's storage: the binding holds beyond the run.
+        return sqlite3_bind_text(s, i, t.empty() ? "" : t.c_str(), -1, SQLITE_STATIC);
     }
     }
 }
+
+// What a marker of a kept statement holds from an earlier run where that does not depend on the
+// caller's storage: a number, NULL, a date (the engine bound a copy of its text) or the empty
+// text. The engine keeps a binding until it is replaced, so a marker given an equal value at the
+// next run is not bound again: a row after row insert gives most of its markers the same value.
+struct HeldBinding {
+    static constexpr uint16_t kUnknown = 0xFFFF;
+    uint16_t vt = kUnknown;
+    int64_t bits = 0;
+
+    bool operator==(const HeldBinding& other) const { return vt == other.vt && bits == other.bits; }
+
+    // False for a value bound where the caller holds it (a text, bytes).
+    static bool Of(const Variant& v, HeldBinding& out)
+    {
+        switch (v.vt()) {
+        case VT_EMPTY:
+        case VT_NULL:
+            out = {VT_NULL, 0};
+            return true;
+        case VT_I2:
+        case VT_I4:
+        case VT_I8:
+        case VT_BOOL:
+            out = {VT_I8, v.ToInt64()};
+            return true;
+        case VT_R8:
+        case VT_DATE: {
+            const double d = v.vt() == VT_R8 ? v.ToDouble() : v.ToDate();
+            out = {v.vt(), 0};
+            std::memcpy(&out.bits, &d, sizeof d);
+            return true;
+        }
+        case VT_BSTR:
+            if (!v.Text().empty())
+                return false;
+            out = {VT_BSTR, 0};
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 // A name as the engine reads it ("quoted" or a plain word), unquoted; empty for any other form
 // (a schema before it).
@@ -927,7 +973,6 @@ public:
             sqlite3_bind_parameter_count(select.get()) != static_cast<int>(copy.params.size()))
             throw ComError(DB_E_ERRORSINCOMMAND, "The copy's query does not answer the columns it writes.");
         for (size_t i = 0; i < copy.params.size(); ++i) {
-            RefuseNulInText(copy.params[i], i + 1);
             if (Bind(select.get(), static_cast<int>(i + 1), copy.params[i]) != SQLITE_OK)
                 Raise(source->Db(), sqlite3_errcode(source->Db()));
         }
@@ -1119,36 +1164,16 @@ public:
         if (columns.empty())
             return Executed(insert, params);
         if (columns.size() == 1) {
-            // Asked once per prepared insert, not at every row: the answer holds while the
-            // engine has not prepared the insert afresh (its tables changed) and this connection
-            // has run nothing that may have changed the schema.
-            Kept* kept = Cached(insert);
-            const int prepared = kept ? Reprepared(kept->stmt.get()) : 0;
-            const bool known = kept && kept->identity.Holds(prepared, m_schemaChanges, table, columns[0]);
-            if (known || IsIdentity(table, columns[0])) {
-                ResultSet done = Executed(insert, params);
-                Kept* ran = kept ? kept : Cached(insert);
-                if (ran && Reprepared(ran->stmt.get()) != prepared) {
-                    // Prepared afresh at its run: another connection changed the table since the
-                    // question. The row is read back by the table as the insert found it.
-                    ran->identity = {};
-                    if (!IsIdentity(table, columns[0]))
-                        return done.affected == 1 ? ReadInsertedRow(insert, table, columns, done) : done;
-                } else if (ran && !known) {
-                    ran->identity = {true, prepared, m_schemaChanges, table, columns[0]};
-                }
-                if (done.affected == 1) {
-                    // As the column reads: its declared type is INTEGER.
-                    const int64_t id = sqlite3_last_insert_rowid(m_db.get());
-                    done.hasColumns = true;
-                    done.rows.SetWidth(1);
-                    if (id >= INT32_MIN && id <= INT32_MAX)
-                        done.rows.Emplace(static_cast<int32_t>(id));
-                    else
-                        done.rows.Emplace(id);
-                }
-                return done;
+            ResultSet done;
+            int64_t id = 0;
+            const IdentityRun run = RunIdentityInsert(insert, params, table, columns, done, id);
+            if (run == IdentityRun::Ran && done.affected == 1) {
+                done.hasColumns = true;
+                done.rows.SetWidth(1);
+                done.rows.Append(IdentityValue(id));
             }
+            if (run != IdentityRun::NotIdentity)
+                return done;
         }
         std::string list;
         const std::string select = InsertedRowSelect(table, columns, list);
@@ -1160,6 +1185,73 @@ public:
         ResultSet row = Execute(select, {});
         row.affected = done.affected;
         return row;
+    }
+
+    // The identity alone, the common case of a row added row after row, with no result made.
+    void InsertRowInto(const std::string& insert, const BoundValues& params, const std::string& table,
+                       const std::vector<std::string>& columns, std::vector<Variant>& values) override
+    {
+        if (columns.size() == 1) {
+            ResultSet done;
+            int64_t id = 0;
+            const IdentityRun run = RunIdentityInsert(insert, params, table, columns, done, id);
+            if (run == IdentityRun::Ran) {
+                values.clear();
+                if (done.affected == 1)
+                    values.push_back(IdentityValue(id));
+                return;
+            }
+            if (run == IdentityRun::ReadBack) {
+                values.clear();
+                if (!done.rows.empty()) {
+                    const RowTable::Row row = done.rows[0];
+                    for (size_t i = 0; i < row.size(); ++i)
+                        values.push_back(std::move(row[i]));
+                }
+                return;
+            }
+        }
+        IEngine::InsertRowInto(insert, params, table, columns, values);
+    }
+
+    enum class IdentityRun { NotIdentity, Ran, ReadBack };
+    // An insert whose one read-back column is its table's identity runs, and the rowid of the
+    // row it added (affected 1) is in id (Ran). Nothing runs for another column (NotIdentity).
+    // A table changed under the insert by another connection, its column no longer the
+    // identity, has the row read back into done (ReadBack).
+    IdentityRun RunIdentityInsert(const std::string& insert, const BoundValues& params, const std::string& table,
+                                  const std::vector<std::string>& columns, ResultSet& done, int64_t& id)
+    {
+        // Asked once per prepared insert, not at every row: the answer holds while the engine
+        // has not prepared the insert afresh (its tables changed) and this connection has run
+        // nothing that may have changed the schema.
+        Kept* kept = Cached(insert);
+        const int prepared = kept ? Reprepared(kept->stmt.get()) : 0;
+        const bool known = kept && kept->identity.Holds(prepared, m_schemaChanges, table, columns[0]);
+        if (!known && !IsIdentity(table, columns[0]))
+            return IdentityRun::NotIdentity;
+        Run(insert, params, done, nullptr, kept);
+        Kept* ran = kept ? kept : Cached(insert);
+        if (ran && Reprepared(ran->stmt.get()) != prepared) {
+            // Prepared afresh at its run: another connection changed the table since the
+            // question. The row is read back by the table as the insert found it.
+            ran->identity = {};
+            if (!IsIdentity(table, columns[0])) {
+                if (done.affected == 1)
+                    done = ReadInsertedRow(insert, table, columns, done);
+                return IdentityRun::ReadBack;
+            }
+        } else if (ran && !known) {
+            ran->identity = {true, prepared, m_schemaChanges, table, columns[0]};
+        }
+        id = done.affected == 1 ? sqlite3_last_insert_rowid(m_db.get()) : 0;
+        return IdentityRun::Ran;
+    }
+
+    // As the identity column reads: its declared type is INTEGER.
+    static Variant IdentityValue(int64_t id)
+    {
+        return id >= INT32_MIN && id <= INT32_MAX ? Variant(static_cast<int32_t>(id)) : Variant(id);
     }
 
     static std::string InsertedRowSelect(const std::string& table, const std::vector<std::string>& columns,
@@ -1457,8 +1549,10 @@ private:
 
     // Runs a batch; a single statement that reads rows, of columns that all have declared types,
     // comes back in rows (when asked for) with its first row not yet read.
+    struct Kept;
+    // kept: the statement kept for the text, when the caller has looked it up.
     void Run(const std::string& sql, const BoundValues& params, ResultSet& result,
-             std::unique_ptr<SqliteRows>* rows)
+             std::unique_ptr<SqliteRows>* rows, Kept* kept = nullptr)
     {
         if (!m_db)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
@@ -1466,10 +1560,10 @@ private:
         Deadline();
         bool applied = false;
         // A single statement is kept prepared for the next run of the same text.
-        if (Kept* cached = Cached(sql)) {
+        if (Kept* cached = kept ? kept : Cached(sql)) {
             m_running = cached;
             try {
-                RunStatement(cached->stmt.get(), params, result, applied, &cached->plan, rows);
+                RunStatement(cached->stmt.get(), params, result, applied, &cached->plan, rows, &cached->held);
             } catch (...) {
                 m_running = nullptr;
                 throw;
@@ -1589,19 +1683,15 @@ private:
         }
     }
 
+    // held: what the markers of a kept statement hold from its runs before, or null.
     void RunStatement(sqlite3_stmt* s, const BoundValues& params, ResultSet& result, bool& applied,
-                      ColumnPlan* plan, std::unique_ptr<SqliteRows>* rows = nullptr)
+                      ColumnPlan* plan, std::unique_ptr<SqliteRows>* rows = nullptr,
+                      std::vector<HeldBinding>* held = nullptr)
     {
-        // The values are bound in place, so no binding outlives the run; rows read on after it
-        // keep them (the caller's values live as long as the rows) until they end.
-        struct Unbind {
-            sqlite3_stmt* s;
-            ~Unbind()
-            {
-                if (s)
-                    sqlite3_clear_bindings(s);
-            }
-        } unbind{s};
+        // The values are bound in place. Every marker is bound afresh below, or keeps a value
+        // that is the same (held), so the bindings of the run before are not cleared: nothing
+        // reads them before they are replaced. Rows read on after the run keep theirs (the
+        // caller's values live as long as the rows).
         sqlite3_reset(s);
         // SQLite would bind NULL to a parameter given no value ("@Name" left in a text among them).
         const int wanted = sqlite3_bind_parameter_count(s);
@@ -1613,11 +1703,20 @@ private:
                                                       : std::string("The number of parameters does not match the "
                                                                     "statement."));
         }
-        for (size_t i = 0; i < params.size(); ++i)
-            RefuseNulInText(params[i], i + 1);
-        for (size_t i = 0; i < params.size(); ++i)
+        if (held && held->size() != params.size())
+            held->assign(params.size(), HeldBinding());
+        for (size_t i = 0; i < params.size(); ++i) {
+            HeldBinding now;
+            const bool holds = held && HeldBinding::Of(params[i], now);
+            if (holds && (*held)[i] == now)
+                continue;
+            if (held)
+                (*held)[i] = HeldBinding(); // unknown until bound
             if (Bind(s, static_cast<int>(i + 1), params[i]) != SQLITE_OK)
                 Raise(m_db.get(), sqlite3_errcode(m_db.get()), !applied);
+            if (holds)
+                (*held)[i] = now;
+        }
         // The columns are read after the first step: a kept statement whose tables changed is
         // prepared again by that step, and answers the columns the tables have now.
         int rc = sqlite3_step(s);
@@ -1635,7 +1734,6 @@ private:
         const bool writes = !sqlite3_stmt_readonly(s);
         if (rows && rc == SQLITE_ROW && !writes) {
             *rows = std::make_unique<SqliteRows>(this, s, m_path, result.columns, typed, scales);
-            unbind.s = nullptr;
             return;
         }
         for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
@@ -1672,6 +1770,7 @@ private:
         std::list<std::string>::iterator lru;
         ColumnPlan plan;
         bool catalog = false; // whether the statement reads the catalog
+        std::vector<HeldBinding> held; // by marker, from the runs before
         // That the insert's one read-back column is its table's identity (InsertRow), as the
         // schema stood at these counts.
         struct Identity {
@@ -1742,7 +1841,7 @@ private:
         }
         m_lru.push_front(sql);
         const bool catalog = ReadsCatalog(sqlite3_sql(stmt.get()));
-        m_last = &*m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog, {}}).first;
+        m_last = &*m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog, {}, {}}).first;
     }
 
     // Commits stop waiting for the disk. A connection shared with others keeps its journal and
@@ -1856,8 +1955,9 @@ SqliteRows::~SqliteRows()
 void SqliteRows::End()
 {
     m_ended = true;
-    sqlite3_reset(m_stmt); // the statement lets its locks go
-    sqlite3_clear_bindings(m_stmt); // and the values bound in place
+    // The statement lets its locks go; its bindings stay (every run binds its markers afresh,
+    // or keeps one that holds the same value).
+    sqlite3_reset(m_stmt);
     Unregister(this);
 }
 

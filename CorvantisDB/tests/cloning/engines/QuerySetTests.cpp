@@ -686,6 +686,30 @@ TEST_P(QuerySets, SimpleQuerySetReadsColumnsByName)
     EXPECT_EQ(0, set.GetFieldLong("Name"));
 }
 
+// A column found once by name, without regard to case, is read by its place row after row; a
+// column the set does not have, or no current row, reads as no value.
+TEST_P(QuerySets, SimpleQuerySetReadsAColumnFoundOnceByItsPlace)
+{
+    CSimpleQuerySet set(&m_db);
+    EXPECT_EQ(-1, set.ColumnIndex("Age")) << "not open";
+    CString error;
+    ASSERT_TRUE(set.Open("SELECT Name, Age FROM Users ORDER BY Age", error)) << error.str();
+    const long name = set.ColumnIndex("NAME"), age = set.ColumnIndex("age");
+    EXPECT_EQ(0, name);
+    EXPECT_EQ(1, age);
+    EXPECT_EQ(-1, set.ColumnIndex("NoSuchColumn"));
+    EXPECT_EQ(nullptr, set.ValueAt(-1));
+    std::vector<std::string> read;
+    for (bool on = set.MoveFirst(); on; on = set.MoveNext()) {
+        const _variant_t* n = set.ValueAt(name);
+        const _variant_t* a = set.ValueAt(age);
+        ASSERT_TRUE(n && a);
+        read.push_back(n->ToString() + "/" + a->ToString());
+    }
+    EXPECT_EQ((std::vector<std::string>{"ann/30", "bob/40", "cy's/50"}), read);
+    EXPECT_EQ(nullptr, set.ValueAt(name)) << "past the last row";
+}
+
 // Column positions are found once per statement: names in any case and any order, one name
 // spelt two ways, a name buffer reused for another name, and a new statement with the columns
 // in another order or without the column.
