@@ -137,6 +137,58 @@ inline const char* NameOf(int which) { return which == 0 ? "kjv" : "zipf"; }
 
 // Our index of documents first..last - 1 of a corpus, each a key-fact text with LocalId its
 // number in the corpus plus 1, the word-index tables in memory.
+// The tables in memory with the document filter's stamp a host keeps as its rows change (the
+// case database keeps a change stamp): the tests' tables digest every row for each stamp, so
+// that a test may change rows in place, which at 4,756 documents cost a search more than the
+// index's own look-up of a rare word. The digest is taken again after any change through the
+// delegate; the benchmark changes the rows no other way.
+class CHostTables : public witest::CMemoryWordIndexDelegate {
+public:
+    std::string GetDocumentFilterStamp() override
+    {
+        if (m_stamp.empty())
+            m_stamp = CMemoryWordIndexDelegate::GetDocumentFilterStamp();
+        return m_stamp;
+    }
+    bool AddDocument(uint32_t id, uint32_t type, const std::string& name) override
+    {
+        return Changed(CMemoryWordIndexDelegate::AddDocument(id, type, name));
+    }
+    bool AddDocuments(uint32_t type, const std::vector<std::pair<uint32_t, std::string>>& rows) override
+    {
+        return Changed(CMemoryWordIndexDelegate::AddDocuments(type, rows));
+    }
+    bool RemoveDocument(uint32_t id, uint32_t type) override
+    {
+        return Changed(CMemoryWordIndexDelegate::RemoveDocument(id, type));
+    }
+    bool ResetDocuments(bool reset, bool purge) override
+    {
+        return Changed(CMemoryWordIndexDelegate::ResetDocuments(reset, purge));
+    }
+    bool ReplaceDocument(uint32_t id, uint32_t type, const std::string* newName) override
+    {
+        return Changed(CMemoryWordIndexDelegate::ReplaceDocument(id, type, newName));
+    }
+    bool UpdateDocumentsStatus(IDocumentsTableSet* set) override
+    {
+        return Changed(CMemoryWordIndexDelegate::UpdateDocumentsStatus(set));
+    }
+    bool SetDocumentStatus(uint32_t docId, uint32_t status) override
+    {
+        return Changed(CMemoryWordIndexDelegate::SetDocumentStatus(docId, status));
+    }
+    bool RollbackTransaction() override { return Changed(CMemoryWordIndexDelegate::RollbackTransaction()); }
+
+private:
+    bool Changed(bool result)
+    {
+        m_stamp.clear(); // failed calls too: a failure may have changed rows before it failed
+        return result;
+    }
+    std::string m_stamp;
+};
+
 class COurMemoryIndex {
     TestFolder m_dir; // first: the index lives in it
 
@@ -161,7 +213,7 @@ public:
     }
     const TestFolder& Dir() const { return m_dir; }
 
-    witest::CMemoryWordIndexDelegate tables;
+    CHostTables tables;
     CSearchClient client;
 
 private:
