@@ -210,7 +210,9 @@ struct RowCopy {
     std::vector<Variant> params;
     std::string table; // as the engine reads it
     std::vector<Column> columns;
-    size_t batchRows = 1; // rows written by one statement that binds their values
+    // Rows read and written together, by one statement that binds their values where the
+    // engine can write that many at once well (SQLite splits a batch of more than 128 rows).
+    size_t batchRows = 1;
     // Rows written by one statement where the engine streams them unbound (PostgreSQL's COPY);
     // 0: batchRows.
     size_t streamRows = 0;

@@ -795,6 +795,10 @@ struct CopyBatch {
 // Copies from this many rows read their source on a thread of their own, so that stepping the
 // source overlaps the inserts; fewer are not worth the thread.
 constexpr size_t kRowsReadAhead = 2000;
+// The most rows one INSERT of a copy writes. SQLite parses a multi-row VALUES at some 10,000
+// instructions a row, while a row of a longer statement steps only a little faster than one of
+// 125 rows: a copy of a few thousand rows spent most of its time preparing 500-row statements.
+constexpr size_t kStatementRows = 128;
 
 // Reads a copy's rows a batch or two ahead of the thread that writes them. Until Finish (or the
 // last row) the source connection is this thread's alone: the writer touches only the target,
@@ -948,8 +952,8 @@ public:
     }
 
     // The source statement is stepped row after row and each value goes into the batch as it
-    // is stored (no text round trip); a batch is written by one multi-row INSERT, the full
-    // batches all by one statement prepared once.
+    // is stored (no text round trip); a batch is written by multi-row INSERTs of at most
+    // kStatementRows rows each, every size prepared once a copy.
     bool CopyRowsFrom(IEngine& from, const RowCopy& copy) override
     {
         auto* source = dynamic_cast<SqliteEngine*>(&from);
@@ -985,33 +989,40 @@ public:
         head += ") VALUES ";
         marks += ")";
         const size_t batchRows = std::max<size_t>(1, copy.batchRows);
-        StmtHandle full;
-        auto flush = [&](CopyBatch& batch) {
-            const size_t rows = batch.rows;
-            if (rows == 0)
-                return;
-            StmtHandle partial;
-            sqlite3_stmt* insert = rows == batchRows ? full.get() : nullptr;
-            if (!insert) {
-                std::string sql = head;
-                for (size_t r = 0; r < rows; ++r)
-                    sql += (r ? ", " : "") + marks;
-                sqlite3_stmt* made = nullptr;
-                const int prc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &made, nullptr);
-                if (prc != SQLITE_OK)
-                    Raise(m_db.get(), prc);
-                (rows == batchRows ? full : partial).reset(made);
-                insert = made;
+        // A full batch goes by statements of one size (the last one's the rest); a shorter one
+        // by as many of those as it fills and one statement of its rest.
+        const size_t pieces = (batchRows + kStatementRows - 1) / kStatementRows;
+        const size_t pieceRows = (batchRows + pieces - 1) / pieces;
+        std::vector<std::pair<size_t, StmtHandle>> inserts; // by rows; at most three sizes
+        auto insertOf = [&](size_t rows) {
+            for (const auto& [n, stmt] : inserts)
+                if (n == rows)
+                    return stmt.get();
+            std::string sql = head;
+            sql.reserve(head.size() + rows * (marks.size() + 2));
+            for (size_t r = 0; r < rows; ++r) {
+                if (r)
+                    sql += ", ";
+                sql += marks;
             }
-            // Every marker is bound afresh each batch (a NULL too), so the bindings are not
-            // cleared between batches; the texts they point at stay until the next bind.
+            sqlite3_stmt* made = nullptr;
+            const int prc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &made, nullptr);
+            if (prc != SQLITE_OK)
+                Raise(m_db.get(), prc);
+            inserts.emplace_back(rows, StmtHandle(made));
+            return made;
+        };
+        auto write = [&](const CopyBatch& batch, size_t first, size_t rows, sqlite3_stmt* insert) {
+            // Every marker is bound afresh each run (a NULL too), so the bindings are not
+            // cleared between runs; the texts they point at stay until the next bind.
             struct Reset {
                 sqlite3_stmt* s;
                 ~Reset() { sqlite3_reset(s); }
             } reset{insert};
             const std::string& bytes = batch.bytes;
+            const CopyBatch::Cell* cells = batch.cells.data() + first * width;
             for (size_t i = 0; i < rows * width; ++i) {
-                const CopyBatch::Cell& c = batch.cells[i];
+                const CopyBatch::Cell& c = cells[i];
                 const int at = static_cast<int>(i + 1);
                 int brc = SQLITE_OK;
                 switch (c.storage) {
@@ -1032,6 +1043,14 @@ public:
             const int src = sqlite3_step(insert);
             if (src != SQLITE_DONE)
                 Raise(m_db.get(), src);
+        };
+        auto flush = [&](CopyBatch& batch) {
+            for (size_t first = 0; first < batch.rows;) {
+                const size_t left = batch.rows - first;
+                const size_t rows = left >= pieceRows ? pieceRows : left;
+                write(batch, first, rows, insertOf(rows));
+                first += rows;
+            }
             batch.Clear();
         };
         CopyRowids rowids;
