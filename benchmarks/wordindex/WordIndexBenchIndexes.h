@@ -135,8 +135,6 @@ inline const Corpus& Zipf()
 inline const Corpus& CorpusOf(int which) { return which == 0 ? Bible() : Zipf(); }
 inline const char* NameOf(int which) { return which == 0 ? "kjv" : "zipf"; }
 
-// Our index of documents first..last - 1 of a corpus, each a key-fact text with LocalId its
-// number in the corpus plus 1, the word-index tables in memory.
 // The tables in memory with the document filter's stamp a host keeps as its rows change (the
 // case database keeps a change stamp): the tests' tables digest every row for each stamp, so
 // that a test may change rows in place, which at 4,756 documents cost a search more than the
@@ -189,6 +187,8 @@ private:
     std::string m_stamp;
 };
 
+// Our index of documents first..last - 1 of a corpus, each a key-fact text with LocalId its
+// number in the corpus plus 1, the word-index tables in memory.
 class COurMemoryIndex {
     TestFolder m_dir; // first: the index lives in it
 
