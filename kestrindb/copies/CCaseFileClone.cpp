@@ -118,7 +118,15 @@ const CCaseFileClone::STable& CCaseFileClone::Table(int id)
             continue;
         t.columns.push_back({m_target.GetFieldName(table, field), kind, m_target.GetFieldSize(table, field)});
     }
-    if (!t.name.empty()) {
+    if (!t.name.empty() && m_storedRead == EStored::kUnread)
+        m_storedRead = ReadStoredTables() ? EStored::kRead : EStored::kEachTable;
+    if (!t.name.empty() && m_storedRead == EStored::kRead) {
+        if (const auto found = m_stored.find(Lower(t.name)); found != m_stored.end()) {
+            t.sql = found->second.sql;
+            t.stored = found->second.stored;
+            t.notNull = found->second.notNull;
+        }
+    } else if (!t.name.empty()) {
         const auto sql = Rows(true, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = " + Quoted(t.name) +
                                         " COLLATE NOCASE");
         t.sql = sql.empty() ? std::string() : Lower(sql.at(0).at(0));
@@ -130,6 +138,26 @@ const CCaseFileClone::STable& CCaseFileClone::Table(int id)
     }
     m_tables.push_back(std::move(t));
     return m_tables.back();
+}
+
+bool CCaseFileClone::ReadStoredTables()
+{
+    try {
+        for (const auto& row : Rows(true, "SELECT name, sql FROM sqlite_master WHERE type = 'table'"))
+            m_stored[Lower(row.at(0))].sql = Lower(row.at(1));
+        // A table no module reads (a virtual one whose module is missing) fails the whole read.
+        for (const auto& row : Rows(true, "SELECT m.name, lower(p.name), p.\"notnull\" FROM sqlite_master m JOIN "
+                                          "pragma_table_info(m.name) p WHERE m.type = 'table'")) {
+            SStored& table = m_stored[Lower(row.at(0))];
+            ++table.stored;
+            if (row.at(2) == "1")
+                table.notNull.push_back(row.at(1));
+        }
+        return true;
+    } catch (const ado::ComError&) {
+        m_stored.clear();
+        return false;
+    }
 }
 
 std::string CCaseFileClone::Column(int table, int field)
@@ -420,31 +448,31 @@ std::string CCaseFileClone::KeysHold()
 {
     // The source's rows hold their keys (its connections enforce them); what the staged file
     // changed must too: the keys of the target's rows, and every key naming a table rows left.
-    for (const auto& row : Rows(true, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                      "'sqlite\\_%' ESCAPE '\\'")) {
-        const std::string& name = row.at(0);
+    // Every table's keys by one statement, table after table, each key's columns in order.
+    for (const auto& key :
+         Rows(true, "SELECT m.name, f.\"table\", f.\"from\", f.\"to\", (SELECT COUNT(*) FROM "
+                    "pragma_foreign_key_list(m.name) k WHERE k.id = f.id) FROM sqlite_master m JOIN "
+                    "pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE "
+                    "'\\'")) {
+        const std::string& name = key.at(0);
+        const std::string& parent = key.at(1);
         const bool replaced = std::find(m_replaced.begin(), m_replaced.end(), Lower(name)) != m_replaced.end();
-        for (const auto& key : Rows(true, "SELECT f.\"table\", f.\"from\", f.\"to\", (SELECT COUNT(*) FROM "
-                                          "pragma_foreign_key_list(" + Quoted(name) + ") k WHERE k.id = f.id) FROM "
-                                          "pragma_foreign_key_list(" + Quoted(name) + ") f")) {
-            const std::string& parent = key.at(0);
-            if (!replaced && std::find(m_touched.begin(), m_touched.end(), Lower(parent)) == m_touched.end())
-                continue;
-            std::string to = key.at(2);
-            if (to == "\x01") {
-                const auto pk = Rows(true, "SELECT name FROM pragma_table_info(" + Quoted(parent) + ") WHERE pk = 1");
-                to = pk.size() == 1 ? pk.at(0).at(0) : std::string();
-            }
-            if (key.at(3) != "1" || to.empty()) {
-                if (!Rows(true, std::string("PRAGMA ") + kStaged + ".foreign_key_check(" + Q(name) + ")").empty())
-                    return "the copy would break a key of " + name;
-                continue;
-            }
-            const std::string from = Q(key.at(1));
-            if (Number("SELECT EXISTS (SELECT 1 FROM " + S(name) + " c WHERE c." + from + " IS NOT NULL AND NOT EXISTS "
-                       "(SELECT 1 FROM " + S(parent) + " p WHERE p." + Q(to) + " = c." + from + "))") != 0)
-                return "the copy would break a key of " + name;
+        if (!replaced && std::find(m_touched.begin(), m_touched.end(), Lower(parent)) == m_touched.end())
+            continue;
+        std::string to = key.at(3);
+        if (to == "\x01") {
+            const auto pk = Rows(true, "SELECT name FROM pragma_table_info(" + Quoted(parent) + ") WHERE pk = 1");
+            to = pk.size() == 1 ? pk.at(0).at(0) : std::string();
         }
+        if (key.at(4) != "1" || to.empty()) {
+            if (!Rows(true, std::string("PRAGMA ") + kStaged + ".foreign_key_check(" + Q(name) + ")").empty())
+                return "the copy would break a key of " + name;
+            continue;
+        }
+        const std::string from = Q(key.at(2));
+        if (Number("SELECT EXISTS (SELECT 1 FROM " + S(name) + " c WHERE c." + from + " IS NOT NULL AND NOT EXISTS "
+                   "(SELECT 1 FROM " + S(parent) + " p WHERE p." + Q(to) + " = c." + from + "))") != 0)
+            return "the copy would break a key of " + name;
     }
     return {};
 }

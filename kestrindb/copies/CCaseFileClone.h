@@ -12,6 +12,7 @@
 #include "CorvantisDB/cloning/CDatabaseCloner.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,17 @@ private:
     RoadOf m_road;
     CCreationIntent* m_pIntent = nullptr;
     std::vector<STable> m_tables;
+    // Every table of the target as its file holds it (CREATE TABLE, columns, NOT NULLs), read
+    // by two statements at the first table asked for, in place of two a table; by lower-case
+    // name. Where that read fails, each table is read on its own as asked for.
+    struct SStored {
+        std::string sql;
+        size_t stored = 0;
+        std::vector<std::string> notNull;
+    };
+    bool ReadStoredTables();
+    std::map<std::string, SStored> m_stored;
+    enum class EStored { kUnread, kRead, kEachTable } m_storedRead = EStored::kUnread;
     std::vector<std::string> m_copiedNames; // lower case
     std::vector<std::string> m_triggered;   // the tables with triggers, lower case
     std::vector<std::string> m_touched;     // the tables the staged file lost rows of, lower case
