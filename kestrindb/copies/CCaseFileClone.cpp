@@ -118,36 +118,32 @@ const CCaseFileClone::STable& CCaseFileClone::Table(int id)
             continue;
         t.columns.push_back({m_target.GetFieldName(table, field), kind, m_target.GetFieldSize(table, field)});
     }
-    if (!t.name.empty() && m_storedRead == EStored::kUnread)
-        m_storedRead = ReadStoredTables() ? EStored::kRead : EStored::kEachTable;
-    if (!t.name.empty() && m_storedRead == EStored::kRead) {
+    if (!t.name.empty()) {
+        if (m_storedRead == EStored::kUnread)
+            m_storedRead = ReadStoredTables({}) ? EStored::kRead : EStored::kEachTable;
+        if (m_storedRead == EStored::kEachTable)
+            ReadStoredTables(t.name);
         if (const auto found = m_stored.find(Lower(t.name)); found != m_stored.end()) {
             t.sql = found->second.sql;
             t.stored = found->second.stored;
             t.notNull = found->second.notNull;
-        }
-    } else if (!t.name.empty()) {
-        const auto sql = Rows(true, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = " + Quoted(t.name) +
-                                        " COLLATE NOCASE");
-        t.sql = sql.empty() ? std::string() : Lower(sql.at(0).at(0));
-        for (const auto& row : Rows(true, "SELECT lower(name), \"notnull\" FROM pragma_table_info(" + Quoted(t.name) + ")")) {
-            ++t.stored;
-            if (row.at(1) == "1")
-                t.notNull.push_back(row.at(0));
         }
     }
     m_tables.push_back(std::move(t));
     return m_tables.back();
 }
 
-bool CCaseFileClone::ReadStoredTables()
+bool CCaseFileClone::ReadStoredTables(const std::string& name)
 {
+    const std::string which = name.empty() ? std::string() : " AND m.name = " + Quoted(name) + " COLLATE NOCASE";
+    if (!name.empty())
+        m_stored.erase(Lower(name));
     try {
-        for (const auto& row : Rows(true, "SELECT name, sql FROM sqlite_master WHERE type = 'table'"))
+        for (const auto& row : Rows(true, "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'table'" + which))
             m_stored[Lower(row.at(0))].sql = Lower(row.at(1));
         // A table no module reads (a virtual one whose module is missing) fails the whole read.
         for (const auto& row : Rows(true, "SELECT m.name, lower(p.name), p.\"notnull\" FROM sqlite_master m JOIN "
-                                          "pragma_table_info(m.name) p WHERE m.type = 'table'")) {
+                                          "pragma_table_info(m.name) p WHERE m.type = 'table'" + which)) {
             SStored& table = m_stored[Lower(row.at(0))];
             ++table.stored;
             if (row.at(2) == "1")
@@ -155,6 +151,8 @@ bool CCaseFileClone::ReadStoredTables()
         }
         return true;
     } catch (const ado::ComError&) {
+        if (!name.empty())
+            throw; // as the read of one table always failed
         m_stored.clear();
         return false;
     }

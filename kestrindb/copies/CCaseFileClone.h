@@ -90,13 +90,14 @@ private:
     std::vector<STable> m_tables;
     // Every table of the target as its file holds it (CREATE TABLE, columns, NOT NULLs), read
     // by two statements at the first table asked for, in place of two a table; by lower-case
-    // name. Where that read fails, each table is read on its own as asked for.
+    // name. Where that read fails, each table is read on its own as asked for (a name given):
+    // false when the read of all fails; the read of one raises its failure.
     struct SStored {
         std::string sql;
         size_t stored = 0;
         std::vector<std::string> notNull;
     };
-    bool ReadStoredTables();
+    bool ReadStoredTables(const std::string& name);
     std::map<std::string, SStored> m_stored;
     enum class EStored { kUnread, kRead, kEachTable } m_storedRead = EStored::kUnread;
     std::vector<std::string> m_copiedNames; // lower case
