@@ -182,7 +182,9 @@ public:
     ESCResult InitSearch();
     ESCResult CloseSearch();
 
-    // --- searching (CSearchClientSearch.cpp, CSearchClientProximity.cpp, CSearchClientHitRange.cpp) ---
+    // --- searching: the stages, a file each (CSearchClientParse, Filter, Find, Combine with
+    // Proximity, Write), run in turn by CSearchClientSearch.cpp; hit ranges (CSearchClientHitRange)
+    // and word wheels (CSearchClientWheel) ---
     // Search texts are UTF-8; the parser turns them into terms of Windows-1252 bytes, as the
     // index stores its words. The group id (null: the whole case) and the two kind masks are
     // handed to the delegate's document filter unchanged.
@@ -201,7 +203,6 @@ public:
     virtual ESCResult GetDocList(const uint32_t* groupId, uint32_t kinds, uint32_t coveredKinds);
     virtual ESCResult FindWordIds(CSearchTree* node);
     virtual ESCResult FindRanges(CSearchTree* root, WordHitsList& out);
-    virtual ESCResult CountResults(const WordHitsList& hits, uint32_t& count);
     virtual ESCResult EvaluateNode(CSearchTree* node, WordHitsList& out);
     virtual ESCResult GetTermHits(CSearchTree* node, WordHitsList& out);
     virtual ESCResult GetTermHitsInDocs(CSearchTree* node, WordHitsList& out);
@@ -221,6 +222,7 @@ public:
                                    uint32_t distance, bool ordered);
     virtual ESCResult IsNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
                              bool& near);
+    virtual ESCResult CountResults(const WordHitsList& hits, uint32_t& count);
     virtual ESCResult WriteResultSet(const WordHitsList& hits, CSearchResultSet* results);
     virtual ESCResult WriteScore(CSearchResultSet* results);
     virtual ESCResult WriteConflate(CConflationResultSet* results);
