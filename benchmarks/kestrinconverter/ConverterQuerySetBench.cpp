@@ -8,7 +8,7 @@
 #include "benchmarks/support/Timing.h"
 #include "CorvantisDB/connection/DbDialects.h"
 #include "kestrinconverter/tables/CConverterQuerySet.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "platform/ado/AdoRecordset.h"
 
 #include <benchmark/benchmark.h>

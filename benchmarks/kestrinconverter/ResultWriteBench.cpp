@@ -6,7 +6,7 @@
 #include "benchmarks/support/Timing.h"
 #include "CorvantisDB/connection/DbDialects.h"
 #include "kestrinconverter/model/CContentsResult.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "transcripts/tests/support/TxBuilder.h"

@@ -5,7 +5,7 @@
 // support library does not.
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/PgCluster.h"
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 #include "platform/ado/AdoConnection.h"
 
 #include <unistd.h>

@@ -11,7 +11,7 @@
 // empty, and a text cut to its field's N - 1 characters (at its first NUL, as a text buffer
 // ends there). Each of these is logged once per table and column, and the row is delivered.
 #include "kestrinconverter/convert/LegacyRows.h"
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrinconverter/tables/CKestrinTable.h"
 #include "platform/ado/AdoRecordset.h"
 

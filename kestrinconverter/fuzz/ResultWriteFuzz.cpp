@@ -3,7 +3,7 @@
 // well-formed ASCII XML, and nothing lands outside the results folder.
 #include "CorvantisDB/connection/DbDialects.h"
 #include "kestrinconverter/model/CContentsResult.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/fuzzsupport/FuzzSupport.h"

@@ -8,7 +8,7 @@
 #include "kestrinconverter/support/CByteBuffer.h"
 #include "kestrinconverter/model/CKestrinIssue.h"
 #include "kestrinconverter/tables/CIssueDataSet.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tables/IssueColours.h"
 #include "fileutil/text/CWriterExXml.h"
 #include "fileutil/xml/XMLDoc.h"

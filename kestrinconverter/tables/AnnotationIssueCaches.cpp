@@ -2,7 +2,7 @@
 
 #include "kestrinconverter/tables/CAnnotationCacheDataSet.h"
 #include "kestrinconverter/tables/CIssueLinkDataSet.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tables/CQueryCondition.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "kestrinconverter/model/CKestrinBundle.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 namespace KestrinConv {
 

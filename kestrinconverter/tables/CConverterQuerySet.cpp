@@ -1,6 +1,6 @@
 #include "kestrinconverter/tables/CConverterQuerySet.h"
 
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "platform/ado/AdoError.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "kestrinconverter/support/KestrinProjectEnvironment.h"
 #include "kestrinconverter/tables/CComputedSortItem.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "platform/registry/RegKeyHandle.h"
 
 #include <new>

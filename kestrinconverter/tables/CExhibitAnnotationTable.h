@@ -9,7 +9,7 @@
 // every statement take it from there.
 #include "kestrinconverter/model/CAnnotationSet.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // an annotation of AnnotationCX. Both ends are foreign keys that cascade.
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 namespace KestrinConv {
 

@@ -6,7 +6,7 @@
 #include "kestrinconverter/model/CIssueList.h"
 #include "kestrinconverter/model/CKestrinIssue.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 namespace KestrinConv {
 

@@ -2,7 +2,7 @@
 
 #include "kestrinconverter/support/CKestrinDBEventSender.h"
 #include "kestrinconverter/tables/CDefaultSorter.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 
 #include <algorithm>
 #include <limits>

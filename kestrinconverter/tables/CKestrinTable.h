@@ -2,8 +2,8 @@
 // What every record set of a 7.0 table shares: its name and connection, the last result code,
 // the statement text it composes, the ids it draws from the case's NextIds row, and the virtual
 // steps each table fills (its dump, its default rows, its id counter).
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
-#include "kestrinconverter/tables/database/CKestrinCursor.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinCursor.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "kestrinconverter/tables/CQueryCondition.h"
 
 #include "CorvantisDB/schema/CDbDialect.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 
 namespace KestrinConv {
 

@@ -1,6 +1,6 @@
 #include "kestrinconverter/tables/CQuerySortItem.h"
 
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 
 namespace KestrinConv {
 

@@ -6,7 +6,7 @@
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 namespace KestrinConv {
 

@@ -7,7 +7,7 @@
 #include "kestrinconverter/model/CKestrinSearchGroup.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 #include <memory>
 

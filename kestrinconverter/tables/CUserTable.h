@@ -5,7 +5,7 @@
 #include "kestrinconverter/model/CKestrinUserRecord.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 namespace KestrinConv {
 

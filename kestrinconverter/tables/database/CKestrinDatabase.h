@@ -11,10 +11,10 @@
 #include "kestrindb/core/ZelDbLinkFile.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/support/KestrinProjectEnvironment.h"
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tables/CKestrinTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 #include <array>
 #include <functional>

@@ -3,7 +3,7 @@
 // name, how the record set is made (null while the table has no record set), and the typed
 // steps of creation that are not virtual: the table, its foreign keys, its id-0 placeholder.
 #include "kestrinconverter/tables/CKestrinTable.h"
-#include "kestrinconverter/tables/database/IKestrinTableOwner.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "kestrindb/core/ZelDbLinkFile.h"
 #include "kestrinconverter/convert/LegacyRows.h"
 #include "kestrinconverter/tables/CCaseTable.h"
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // TAVREL_WRITE_GOLDENS=1 writes the golden files anew from what the writer writes.
 #include "CorvantisDB/connection/DbDialects.h"
 #include "kestrinconverter/model/CContentsResult.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tests/results/support/ResultTranscript.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/tests/support/EngineFixture.h"

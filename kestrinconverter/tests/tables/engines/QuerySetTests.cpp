@@ -2,7 +2,7 @@
 // each condition selects, moving, finding, reading and writing rows.
 #include "CorvantisDB/connection/DbDialects.h"
 #include "kestrinconverter/tables/CConverterUpdateableQuerySet.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

@@ -5,7 +5,7 @@
 #include "CorvantisDB/connection/CEventHub.h"
 #include "CorvantisDB/connection/DbDialects.h"
 #include "kestrinconverter/tables/CKestrinAdoRecordset.h"
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 
 #include <functional>

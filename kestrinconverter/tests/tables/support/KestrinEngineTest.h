@@ -1,7 +1,7 @@
 #pragma once
 // A Kestrin connection on the test's engine: a database file of ours on SQLite ("Jet"), the
 // test's PostgreSQL database as the "SQL Server" catalog.
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

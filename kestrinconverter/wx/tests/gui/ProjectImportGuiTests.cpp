@@ -5,7 +5,7 @@
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "fileutil/files/XFileSys.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "legacyimport/projects/CKestrinProjectConversion.h"

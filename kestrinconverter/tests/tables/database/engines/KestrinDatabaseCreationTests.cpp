@@ -7,7 +7,7 @@
 #include "kestrinconverter/model/CKestrinSearchGroup.h"
 #include "kestrinconverter/model/CKestrinTranscript.h"
 #include "kestrinconverter/tables/CFolderTable.h"
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrinconverter/tables/CSearchGroupTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinDatabaseFixture.h"
 #include "platform/win/tests/support/KilledAtStep.h"

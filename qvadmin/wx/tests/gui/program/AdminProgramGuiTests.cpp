@@ -58,7 +58,7 @@
 #include "qvadmin/wx/views/CUsersListView.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/PathMap.h"
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrinconverter/tests/support/LegacyExhibitFiles.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 

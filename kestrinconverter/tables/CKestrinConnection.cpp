@@ -1,4 +1,4 @@
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 
 #include "CorvantisDB/connection/DbDialects.h"
 #include "CorvantisDB/schema/IDdlRenderer.h"

@@ -1,4 +1,4 @@
-#include "kestrinconverter/tables/database/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 
 #include "kestrinconverter/support/CKestrinDBEventSender.h"
 

@@ -3,7 +3,7 @@
 // column i to field i of the buffer (every statement of a table selects the table's full column
 // list). Read-only cursors only move forward; updatable ones insert, set data and delete
 // through the rowset. Failures answer false and keep the result code.
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrinconverter/tables/KestrinRowBinding.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 // The connection on every engine: tables with their keys, types per provider, columns added and
 // dropped, compaction, Jet files through their private copy, refused files, replication.
-#include "kestrinconverter/tables/database/CKestrinConnection.h"
-#include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 #include "fileutil/files/XFileSys.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 #include "platform/jet/JetCopy.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 
