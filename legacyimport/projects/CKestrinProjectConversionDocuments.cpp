@@ -10,7 +10,6 @@
 #include "wizard/loadfile/CDataImportData.h"
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <tiffio.h>
 

@@ -8,7 +8,6 @@
 #include "transcripts/file/CTranscriptPoint.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
