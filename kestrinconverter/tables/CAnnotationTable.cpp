@@ -12,23 +12,24 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CAnnotationAccessor>& CAnnotationTable::Columns() const
 {
+    using L = kestrin70::AnnotationCX;
     using R = CAnnotationAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID},
-        {"AnnotationItemID", &R::dwID},
-        {"UserID", &R::dwUserID},
-        {"TranscriptItemID", &R::dwFileID},
-        {"StartPoint", &R::dwStartPoint},
-        {"EndPoint", &R::dwEndPoint},
-        {"Chronology", &R::dwDate},
-        {"Comments", &R::szComment, 1025},
-        {"FollowUp", &R::FollowUp},
-        {"Importance", &R::Importance},
-        {"CitationComment", &R::CitationComment},
-        {"Weight", &R::Weight},
-        {"Flags", &R::Flags},
-        {"Attachment", &R::Attachment, 260},
-        {"CachedLocationStr", &R::CachedLocationStr, 1025},
+        {L::CaseItemID, &R::dwProjID},
+        {L::AnnotationItemID, &R::dwID},
+        {L::UserID, &R::dwUserID},
+        {L::TranscriptItemID, &R::dwFileID},
+        {L::StartPoint, &R::dwStartPoint},
+        {L::EndPoint, &R::dwEndPoint},
+        {L::Chronology, &R::dwDate},
+        {L::Comments, &R::szComment, 1025},
+        {L::FollowUp, &R::FollowUp},
+        {L::Importance, &R::Importance},
+        {L::CitationComment, &R::CitationComment},
+        {L::Weight, &R::Weight},
+        {L::Flags, &R::Flags},
+        {L::Attachment, &R::Attachment, 260},
+        {L::CachedLocationStr, &R::CachedLocationStr, 1025},
     };
     return columns;
 }
@@ -70,7 +71,9 @@ const KestrinColumnMap<CAnnotationFullAccessor>& CAnnotationTable::JoinColumns(b
 
 std::vector<SKestrinForeignKey> CAnnotationTable::ForeignKeys() const
 {
-    return {{"fk_AnnotTx", "TranscriptItemID", "TranscriptCX", "TranscriptItemID"}};
+    using L = kestrin70::AnnotationCX;
+    return {{"fk_AnnotTx", L::TranscriptItemID, kestrin70::TranscriptCX::Name,
+             kestrin70::TranscriptCX::TranscriptItemID}};
 }
 
 void CAnnotationTable::DumpRow(std::FILE* file, const CAnnotationAccessor& row) const

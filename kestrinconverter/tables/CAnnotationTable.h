@@ -9,6 +9,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
@@ -32,7 +33,7 @@ public:
     enum ELoadType : uint32_t { kAll = 0, kSetTranscript = 1, kOffline = 2, kSetTranscriptOffline = 3, kTranscript = 4 };
 
     CAnnotationTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                     const std::string& tableName = "AnnotationCX")
+                     const std::string& tableName = kestrin70::AnnotationCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

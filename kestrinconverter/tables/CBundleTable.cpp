@@ -4,29 +4,30 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CBundleRow>& CBundleTable::Columns() const
 {
+    using L = kestrin70::BundleCX;
     using R = CBundleRow;
     constexpr int w = static_cast<int>(R::kTextWidth);
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"BundleID", &R::BundleID},
-        {"GUID", &R::GUID, w},
-        {"DateCreated", &R::DateCreated},
-        {"DateCreatedValid", &R::DateCreatedValid},
-        {"DateImported", &R::DateImported},
-        {"DateImportedValid", &R::DateImportedValid},
-        {"DateUpdated", &R::DateUpdated},
-        {"DateUpdatedValid", &R::DateUpdatedValid},
-        {"CaseTitle", &R::CaseTitle, w, true},
-        {"CaseNumber", &R::CaseNumber, w},
-        {"CaseType", &R::CaseType, w, true},
-        {"Client", &R::Client, w, true},
-        {"Reference", &R::Reference, w, true},
-        {"Version", &R::Version, w, true},
-        {"CompanyName", &R::CompanyName, w, true},
-        {"Phone", &R::Phone, w, true},
-        {"Fax", &R::Fax, w, true},
-        {"Email", &R::Email, w, true},
-        {"SchedulingPage", &R::SchedulingPage, w, true},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::BundleID, &R::BundleID},
+        {L::GUID, &R::GUID, w},
+        {L::DateCreated, &R::DateCreated},
+        {L::DateCreatedValid, &R::DateCreatedValid},
+        {L::DateImported, &R::DateImported},
+        {L::DateImportedValid, &R::DateImportedValid},
+        {L::DateUpdated, &R::DateUpdated},
+        {L::DateUpdatedValid, &R::DateUpdatedValid},
+        {L::CaseTitle, &R::CaseTitle, w, true},
+        {L::CaseNumber, &R::CaseNumber, w},
+        {L::CaseType, &R::CaseType, w, true},
+        {L::Client, &R::Client, w, true},
+        {L::Reference, &R::Reference, w, true},
+        {L::Version, &R::Version, w, true},
+        {L::CompanyName, &R::CompanyName, w, true},
+        {L::Phone, &R::Phone, w, true},
+        {L::Fax, &R::Fax, w, true},
+        {L::Email, &R::Email, w, true},
+        {L::SchedulingPage, &R::SchedulingPage, w, true},
     };
     return columns;
 }

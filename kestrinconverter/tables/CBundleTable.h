@@ -5,12 +5,14 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CBundleTable : public CKestrinRowTable<CBundleRow> {
 public:
-    CBundleTable(CKestrinConnection& connection, IKestrinTableOwner* owner, const std::string& tableName = "BundleCX")
+    CBundleTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
+                 const std::string& tableName = kestrin70::BundleCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

@@ -18,20 +18,22 @@ const KestrinColumnMap<CCaseRow>& OlderCaseColumns()
 
 const KestrinColumnMap<CCaseRow>& CaseColumns()
 {
-    static const KestrinColumnMap<CCaseRow> columns = {{"CaseItemID", &CCaseRow::dwID},
-                                                       {"Version", &CCaseRow::dwVersion},
-                                                       {"Flags", &CCaseRow::dwFlags},
-                                                       {"GUID", &CCaseRow::szGUID, CCaseRow::kGUIDWidth}};
+    using L = kestrin70::CaseCX;
+    static const KestrinColumnMap<CCaseRow> columns = {{L::CaseItemID, &CCaseRow::dwID},
+                                                       {L::Version, &CCaseRow::dwVersion},
+                                                       {L::Flags, &CCaseRow::dwFlags},
+                                                       {L::GUID, &CCaseRow::szGUID, CCaseRow::kGUIDWidth}};
     return columns;
 }
 
 bool CCaseTable::CreateTable()
 {
+    using L = kestrin70::CaseCX;
     CKestrinTableDef definition(4, m_tableName, m_connection.GetProvider());
-    definition.AddLongColumn("CaseItemID", true, false, false);
-    definition.AddLongColumn("Version", false, false, false);
-    definition.AddLongColumn("Flags", false, false, false);
-    definition.AddTextColumn("GUID", CCaseRow::kGUIDWidth, false);
+    definition.AddLongColumn(L::CaseItemID, true, false, false);
+    definition.AddLongColumn(L::Version, false, false, false);
+    definition.AddLongColumn(L::Flags, false, false, false);
+    definition.AddTextColumn(L::GUID, CCaseRow::kGUIDWidth, false);
     const bool created = m_connection.CreateTable(definition);
     Keep(m_connection.GetLastResult());
     return created;

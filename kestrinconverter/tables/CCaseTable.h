@@ -5,6 +5,7 @@
 // row of case 0 (counter dwProject).
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
@@ -14,7 +15,7 @@ class CCaseTable : public CKestrinTable {
 public:
     static constexpr const char* kOlderName = "Projects";
 
-    CCaseTable(CKestrinConnection& connection, const std::string& tableName = "CaseCX")
+    CCaseTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::CaseCX::Name)
         : CKestrinTable(connection, tableName)
     {
     }

@@ -28,30 +28,31 @@ bool IsQuotedColumn(const char* name)
 
 const KestrinColumnMap<R>& CExhibitAnnotationTable::Columns() const
 {
+    using L = kestrin70::ExhibitAnnotationCX;
     const CDbDialect& dialect = m_connection.GetDialect();
     if (m_dialect == &dialect)
         return m_columns;
     constexpr int w = static_cast<int>(R::kTextWidth);
     KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID},
-        {"ID", &R::dwID},
-        {"UserID", &R::dwUserID},
-        {"PubExhibitFileID", &R::dwPubExhibitFileID},
-        {"Top", &R::dwTop},
-        {"Bottom", &R::dwBottom},
-        {"Right", &R::dwRight},
-        {"Left", &R::dwLeft},
-        {"DateValid", &R::dwDateValid},
-        {"Date", &R::dwDate},
-        {"ProperIssueListID", &R::dwProperIssueListID},
-        {"Comments", &R::szComment, w},
-        {"Attachment", &R::szAttachment, w},
-        {"PageNum", &R::dwPageNum},
-        {"FollowUp", &R::bFollowUp},
-        {"Importance", &R::bImportance},
-        {"CitationComment", &R::bCitationComment},
-        {"Weight", &R::dwWeight},
-        {"Flags", &R::dwFlags},
+        {L::CaseItemID, &R::dwProjID},
+        {L::ID, &R::dwID},
+        {L::UserID, &R::dwUserID},
+        {L::PubExhibitFileID, &R::dwPubExhibitFileID},
+        {L::Top, &R::dwTop},
+        {L::Bottom, &R::dwBottom},
+        {L::Right, &R::dwRight},
+        {L::Left, &R::dwLeft},
+        {L::DateValid, &R::dwDateValid},
+        {L::Date, &R::dwDate},
+        {L::ProperIssueListID, &R::dwProperIssueListID},
+        {L::Comments, &R::szComment, w},
+        {L::Attachment, &R::szAttachment, w},
+        {L::PageNum, &R::dwPageNum},
+        {L::FollowUp, &R::bFollowUp},
+        {L::Importance, &R::bImportance},
+        {L::CitationComment, &R::bCitationComment},
+        {L::Weight, &R::dwWeight},
+        {L::Flags, &R::dwFlags},
     };
     static_assert(std::tuple_size_v<decltype(m_names)> == 19);
     for (size_t i = 0; i < columns.size(); ++i) {

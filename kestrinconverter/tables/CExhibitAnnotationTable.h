@@ -10,6 +10,7 @@
 #include "kestrinconverter/model/CAnnotationSet.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <array>
 
@@ -45,7 +46,7 @@ struct CExhibitAnnotationRow {
 class CExhibitAnnotationTable : public CKestrinRowTable<CExhibitAnnotationRow> {
 public:
     CExhibitAnnotationTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                            const std::string& tableName = "ExhibitAnnotationCX")
+                            const std::string& tableName = kestrin70::ExhibitAnnotationCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

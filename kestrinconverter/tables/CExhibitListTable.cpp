@@ -4,20 +4,24 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CExhibitListRow>& CExhibitListTable::Columns() const
 {
+    using L = kestrin70::ExhibitListCX;
     using R = CExhibitListRow;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"ExhibitListItemID", &R::ExhibitListItemID},
-        {"ExhibitItemID", &R::ExhibitItemID},
-        {"ExhibitListID", &R::ExhibitListID},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::ExhibitListItemID, &R::ExhibitListItemID},
+        {L::ExhibitItemID, &R::ExhibitItemID},
+        {L::ExhibitListID, &R::ExhibitListID},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CExhibitListTable::ForeignKeys() const
 {
-    return {{"fk_ExhibitListExhibit", "ExhibitItemID", "ExhibitCX", "ExhibitItemID"},
-            {"fk_ExhibiListExhibitList", "ExhibitListID", "AnnotationCX", "AnnotationItemID"}};
+    using L = kestrin70::ExhibitListCX;
+    return {{"fk_ExhibitListExhibit", L::ExhibitItemID, kestrin70::ExhibitCX::Name,
+             kestrin70::ExhibitCX::ExhibitItemID},
+            {"fk_ExhibiListExhibitList", L::ExhibitListID, kestrin70::AnnotationCX::Name,
+             kestrin70::AnnotationCX::AnnotationItemID}};
 }
 
 void CExhibitListTable::DumpRow(std::FILE* file, const CExhibitListRow& row) const

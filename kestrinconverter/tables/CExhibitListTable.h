@@ -4,13 +4,14 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CExhibitListTable : public CKestrinRowTable<CExhibitListRow> {
 public:
     CExhibitListTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                      const std::string& tableName = "ExhibitListCX")
+                      const std::string& tableName = kestrin70::ExhibitListCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

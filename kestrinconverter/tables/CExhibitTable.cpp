@@ -4,13 +4,14 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CExhibitRow>& CExhibitTable::Columns() const
 {
+    using L = kestrin70::ExhibitCX;
     using R = CExhibitRow;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"ExhibitItemID", &R::ExhibitItemID},
-        {"ExhibitTypeID", &R::ExhibitTypeID},
-        {"ExhibitFlags", &R::ExhibitFlags},
-        {"ExhibitDescription", &R::ExhibitDescription, static_cast<int>(R::kDescriptionWidth)},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::ExhibitItemID, &R::ExhibitItemID},
+        {L::ExhibitTypeID, &R::ExhibitTypeID},
+        {L::ExhibitFlags, &R::ExhibitFlags},
+        {L::ExhibitDescription, &R::ExhibitDescription, static_cast<int>(R::kDescriptionWidth)},
     };
     return columns;
 }

@@ -4,12 +4,13 @@
 #include "kestrinconverter/model/CKestrinIssue.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CExhibitTable : public CKestrinRowTable<CExhibitRow> {
 public:
-    explicit CExhibitTable(CKestrinConnection& connection, const std::string& tableName = "ExhibitCX")
+    explicit CExhibitTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::ExhibitCX::Name)
         : CKestrinRowTable(connection, tableName)
     {
     }

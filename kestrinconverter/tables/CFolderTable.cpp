@@ -4,13 +4,14 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CFolderAccessor>& CFolderTable::Columns() const
 {
+    using L = kestrin70::FolderCX;
     using R = CFolderAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID},
-        {"FolderItemID", &R::dwID},
-        {"ContentsTypeID", &R::dwMayContain},
-        {"ParentFolderItemID", &R::dwFolderID},
-        {"FolderName", &R::szDescription, 255},
+        {L::CaseItemID, &R::dwProjID},
+        {L::FolderItemID, &R::dwID},
+        {L::ContentsTypeID, &R::dwMayContain},
+        {L::ParentFolderItemID, &R::dwFolderID},
+        {L::FolderName, &R::szDescription, 255},
     };
     return columns;
 }

@@ -6,6 +6,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/KestrinRowCaches.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
@@ -14,7 +15,7 @@ public:
     // The longest name FindIdByName looks up.
     static constexpr size_t kMaxNameLength = 257;
 
-    CFolderTable(CKestrinConnection& connection, const std::string& tableName = "FolderCX")
+    CFolderTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::FolderCX::Name)
         : CKestrinRowTable(connection, tableName)
     {
     }

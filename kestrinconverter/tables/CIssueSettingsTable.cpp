@@ -4,19 +4,21 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CIssueSettingsRow>& CIssueSettingsTable::Columns() const
 {
+    using L = kestrin70::IssueSettingsCX;
     using R = CIssueSettingsRow;
     static const KestrinColumnMap<CIssueSettingsRow> columns = {
-        {"CaseItemID", &R::CaseItemID}, {"IssueSettingsItemID", &R::IssueSettingsItemID},
-        {"UserID", &R::UserID},         {"IssueItemID", &R::IssueItemID},
-        {"IsActive", &R::IsActive},     {"IsQuickMark", &R::IsQuickMark},
+        {L::CaseItemID, &R::CaseItemID}, {L::IssueSettingsItemID, &R::IssueSettingsItemID},
+        {L::UserID, &R::UserID},         {L::IssueItemID, &R::IssueItemID},
+        {L::IsActive, &R::IsActive},     {L::IsQuickMark, &R::IsQuickMark},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CIssueSettingsTable::ForeignKeys() const
 {
-    return {{"fk_IssueSetIssue", "IssueItemID", "IssueCX", "IssueItemID"},
-            {"fk_IssueSetUser", "UserID", "UserCX", "UserID"}};
+    using L = kestrin70::IssueSettingsCX;
+    return {{"fk_IssueSetIssue", L::IssueItemID, kestrin70::IssueCX::Name, kestrin70::IssueCX::IssueItemID},
+            {"fk_IssueSetUser", L::UserID, kestrin70::UserCX::Name, kestrin70::UserCX::UserID}};
 }
 
 void CIssueSettingsTable::DumpRow(std::FILE* file, const CIssueSettingsRow& row) const

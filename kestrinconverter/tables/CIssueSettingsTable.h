@@ -5,12 +5,13 @@
 #include "kestrinconverter/model/CKestrinIssue.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CIssueSettingsTable : public CKestrinRowTable<CIssueSettingsRow> {
 public:
-    CIssueSettingsTable(CKestrinConnection& connection, const std::string& tableName = "IssueSettingsCX")
+    CIssueSettingsTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::IssueSettingsCX::Name)
         : CKestrinRowTable(connection, tableName)
     {
     }

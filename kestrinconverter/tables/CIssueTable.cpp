@@ -8,12 +8,13 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CIssueAccessor>& CIssueTable::Columns() const
 {
+    using L = kestrin70::IssueCX;
     using R = CIssueAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID},
-        {"IssueItemID", &R::dwID},
-        {"ColorIndex", &R::nColorIndex},
-        {"IssueName", &R::szIssueName, static_cast<int>(R::kIssueNameWidth)},
+        {L::CaseItemID, &R::dwProjID},
+        {L::IssueItemID, &R::dwID},
+        {L::ColorIndex, &R::nColorIndex},
+        {L::IssueName, &R::szIssueName, static_cast<int>(R::kIssueNameWidth)},
     };
     return columns;
 }

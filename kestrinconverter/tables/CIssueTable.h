@@ -7,6 +7,7 @@
 #include "kestrinconverter/model/CKestrinIssue.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
@@ -24,7 +25,8 @@ class CIssueTable : public CKestrinRowTable<CIssueAccessor> {
 public:
     static constexpr const char* kDefaultIssueName = "00 Default issue";
 
-    CIssueTable(CKestrinConnection& connection, IKestrinTableOwner* owner, const std::string& tableName = "IssueCX")
+    CIssueTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
+                const std::string& tableName = kestrin70::IssueCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

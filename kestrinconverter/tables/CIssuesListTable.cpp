@@ -6,19 +6,22 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CIssuesListRow>& CIssuesListTable::Columns() const
 {
+    using L = kestrin70::IssuesListCX;
     using R = CIssuesListRow;
     static const KestrinColumnMap<CIssuesListRow> columns = {
-        {"CaseItemID", &R::CaseItemID},   {"IssueListItemID", &R::IssueListItemID}, {"IssueItemID", &R::IssueItemID},
-        {"IssueListID", &R::IssueListID}, {"ReportItemID", &R::ReportItemID},
+        {L::CaseItemID, &R::CaseItemID},   {L::IssueListItemID, &R::IssueListItemID}, {L::IssueItemID, &R::IssueItemID},
+        {L::IssueListID, &R::IssueListID}, {L::ReportItemID, &R::ReportItemID},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CIssuesListTable::ForeignKeys() const
 {
-    return {{"fk_IssueListIssue", "IssueItemID", "IssueCX", "IssueItemID"},
-            {"fk_IssueListAnnotation", "IssueListID", "AnnotationCX", "AnnotationItemID"},
-            {"fk_IssueListReport", "ReportItemID", "ReportCX", "ReportItemID"}};
+    using L = kestrin70::IssuesListCX;
+    return {{"fk_IssueListIssue", L::IssueItemID, kestrin70::IssueCX::Name, kestrin70::IssueCX::IssueItemID},
+            {"fk_IssueListAnnotation", L::IssueListID, kestrin70::AnnotationCX::Name,
+             kestrin70::AnnotationCX::AnnotationItemID},
+            {"fk_IssueListReport", L::ReportItemID, kestrin70::ReportCX::Name, kestrin70::ReportCX::ReportItemID}};
 }
 
 void CIssuesListTable::DumpRow(std::FILE* file, const CIssuesListRow& row) const

@@ -8,13 +8,14 @@
 #include "kestrinconverter/tables/CIssuesListMap.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CIssuesListTable : public CKestrinRowTable<CIssuesListRow> {
 public:
     CIssuesListTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                     const std::string& tableName = "IssuesListCX")
+                     const std::string& tableName = kestrin70::IssuesListCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

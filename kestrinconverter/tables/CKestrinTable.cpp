@@ -1,5 +1,7 @@
 #include "kestrinconverter/tables/CKestrinTable.h"
 
+#include "legacyimport/projects/KestrinProjectLayout.h"
+
 #include <cstdio>
 
 namespace KestrinConv {
@@ -10,33 +12,34 @@ constexpr int32_t kCounterLock = 0x4E494453;
 
 const KestrinColumnMap<CNextIdsRow>& NextIdsColumns()
 {
+    using L = kestrin70::NextIds;
     using R = CNextIdsRow;
     static const KestrinColumnMap<CNextIdsRow> columns = {
-        {"dwProjID", &R::dwProjID},
-        {"dwProject", &R::dwProject},
-        {"dwIssue", &R::dwIssue},
-        {"dwAnnot", &R::dwAnnot},
-        {"dwUser", &R::dwUser},
-        {"dwFolder", &R::dwFolder},
-        {"dwGroup", &R::dwGroup},
-        {"dwDocRef", &R::dwDocRef},
-        {"dwTranscript", &R::dwTranscript},
-        {"dwEntry", &R::dwEntry},
-        {"dwIssueListID", &R::dwIssueListID},
-        {"dwExhibit", &R::dwExhibit},
-        {"dwExhibitList", &R::dwExhibitList},
-        {"dwReport", &R::dwReport},
-        {"dwGroupSettings", &R::dwGroupSettings},
-        {"dwIssueSettings", &R::dwIssueSettings},
-        {"dwOfflineDocRef", &R::dwOfflineDocRef},
-        {"dwResult", &R::dwResult},
-        {"dwPubExhibit", &R::dwPubExhibit},
-        {"dwPubExhibitFile", &R::dwPubExhibitFile},
-        {"dwBundle", &R::dwBundle},
-        {"dwOfflinePubExhibit", &R::dwOfflinePubExhibit},
-        {"dwUserList", &R::dwUserList},
-        {"dwProperIssueList", &R::dwProperIssueList},
-        {"dwExhibitAnnotation", &R::dwExhibitAnnotation},
+        {L::dwProjID, &R::dwProjID},
+        {L::dwProject, &R::dwProject},
+        {L::dwIssue, &R::dwIssue},
+        {L::dwAnnot, &R::dwAnnot},
+        {L::dwUser, &R::dwUser},
+        {L::dwFolder, &R::dwFolder},
+        {L::dwGroup, &R::dwGroup},
+        {L::dwDocRef, &R::dwDocRef},
+        {L::dwTranscript, &R::dwTranscript},
+        {L::dwEntry, &R::dwEntry},
+        {L::dwIssueListID, &R::dwIssueListID},
+        {L::dwExhibit, &R::dwExhibit},
+        {L::dwExhibitList, &R::dwExhibitList},
+        {L::dwReport, &R::dwReport},
+        {L::dwGroupSettings, &R::dwGroupSettings},
+        {L::dwIssueSettings, &R::dwIssueSettings},
+        {L::dwOfflineDocRef, &R::dwOfflineDocRef},
+        {L::dwResult, &R::dwResult},
+        {L::dwPubExhibit, &R::dwPubExhibit},
+        {L::dwPubExhibitFile, &R::dwPubExhibitFile},
+        {L::dwBundle, &R::dwBundle},
+        {L::dwOfflinePubExhibit, &R::dwOfflinePubExhibit},
+        {L::dwUserList, &R::dwUserList},
+        {L::dwProperIssueList, &R::dwProperIssueList},
+        {L::dwExhibitAnnotation, &R::dwExhibitAnnotation},
     };
     return columns;
 }

@@ -6,13 +6,13 @@
 
 namespace KestrinConv {
 namespace {
-// Creation (and dump) order.
+using L = kestrin70::NextIds;
+// Creation (and dump) order: the table's.
 const char* const kCreationOrder[] = {
-    "dwProjID",         "dwProject",        "dwIssue",          "dwAnnot",         "dwUser",
-    "dwFolder",         "dwTranscript",     "dwEntry",          "dwIssueListID",   "dwExhibit",
-    "dwExhibitList",    "dwGroup",          "dwDocRef",         "dwReport",        "dwGroupSettings",
-    "dwIssueSettings",  "dwOfflineDocRef",  "dwResult",         "dwPubExhibit",    "dwPubExhibitFile",
-    "dwBundle",         "dwOfflinePubExhibit", "dwUserList",    "dwProperIssueList", "dwExhibitAnnotation",
+    L::dwProjID, L::dwProject, L::dwIssue, L::dwAnnot, L::dwUser, L::dwFolder, L::dwTranscript, L::dwEntry,
+    L::dwIssueListID, L::dwExhibit, L::dwExhibitList, L::dwGroup, L::dwDocRef, L::dwReport, L::dwGroupSettings,
+    L::dwIssueSettings, L::dwOfflineDocRef, L::dwResult, L::dwPubExhibit, L::dwPubExhibitFile, L::dwBundle,
+    L::dwOfflinePubExhibit, L::dwUserList, L::dwProperIssueList, L::dwExhibitAnnotation,
 };
 } // namespace
 

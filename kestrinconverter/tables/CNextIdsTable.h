@@ -2,12 +2,13 @@
 // The record set of NextIds, the id counters of every case (its key dwProjID is the case): the
 // table, its dump and the open of a case's row. It has no counter of its own.
 #include "kestrinconverter/tables/CKestrinTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CNextIdsTable : public CKestrinTable {
 public:
-    CNextIdsTable(CKestrinConnection& connection, const std::string& tableName = "NextIds")
+    CNextIdsTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::NextIds::Name)
         : CKestrinTable(connection, tableName)
     {
     }

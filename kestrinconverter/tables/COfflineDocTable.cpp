@@ -4,20 +4,23 @@ namespace KestrinConv {
 
 const KestrinColumnMap<COfflineDocAccessor>& COfflineDocTable::Columns() const
 {
+    using L = kestrin70::OfflineDocCX;
     using R = COfflineDocAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"OfflineDocItemID", &R::OfflineDocItemID},
-        {"TranscriptItemID", &R::TranscriptItemID},
-        {"IsInactive", &R::IsInactive},
-        {"ComputerName", &R::ComputerName, static_cast<int>(R::kComputerNameWidth)},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::OfflineDocItemID, &R::OfflineDocItemID},
+        {L::TranscriptItemID, &R::TranscriptItemID},
+        {L::IsInactive, &R::IsInactive},
+        {L::ComputerName, &R::ComputerName, static_cast<int>(R::kComputerNameWidth)},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> COfflineDocTable::ForeignKeys() const
 {
-    return {{"fk_OLDocRefTx", "TranscriptItemID", "TranscriptCX", "TranscriptItemID"}};
+    using L = kestrin70::OfflineDocCX;
+    return {{"fk_OLDocRefTx", L::TranscriptItemID, kestrin70::TranscriptCX::Name,
+             kestrin70::TranscriptCX::TranscriptItemID}};
 }
 
 void COfflineDocTable::DumpRow(std::FILE* file, const COfflineDocAccessor& row) const

@@ -2,12 +2,14 @@
 // The record set of OfflineDocCX: which transcripts of a case are offline on which computer.
 #include "kestrinconverter/model/CKestrinOfflineDoc.h"
 #include "kestrinconverter/tables/COfflineTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class COfflineDocTable : public COfflineTable<COfflineDocAccessor> {
 public:
-    explicit COfflineDocTable(CKestrinConnection& connection, const std::string& tableName = "OfflineDocCX")
+    explicit COfflineDocTable(CKestrinConnection& connection,
+                              const std::string& tableName = kestrin70::OfflineDocCX::Name)
         : COfflineTable(connection, tableName)
     {
     }

@@ -4,13 +4,14 @@ namespace KestrinConv {
 
 const KestrinColumnMap<COfflineExAccessor>& COfflineExTable::Columns() const
 {
+    using L = kestrin70::OfflineExCX;
     using R = COfflineExAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"OfflinePubExhibitItemID", &R::OfflinePubExhibitItemID},
-        {"PubExhibitID", &R::PubExhibitID},
-        {"IsInactive", &R::IsInactive},
-        {"ComputerName", &R::ComputerName, static_cast<int>(R::kComputerNameWidth)},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::OfflinePubExhibitItemID, &R::OfflinePubExhibitItemID},
+        {L::PubExhibitID, &R::PubExhibitID},
+        {L::IsInactive, &R::IsInactive},
+        {L::ComputerName, &R::ComputerName, static_cast<int>(R::kComputerNameWidth)},
     };
     return columns;
 }

@@ -3,12 +3,14 @@
 // computer. It has no foreign key.
 #include "kestrinconverter/model/CKestrinOfflinePubExhibit.h"
 #include "kestrinconverter/tables/COfflineTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class COfflineExTable : public COfflineTable<COfflineExAccessor> {
 public:
-    explicit COfflineExTable(CKestrinConnection& connection, const std::string& tableName = "OfflineExCX")
+    explicit COfflineExTable(CKestrinConnection& connection,
+                             const std::string& tableName = kestrin70::OfflineExCX::Name)
         : COfflineTable(connection, tableName)
     {
     }

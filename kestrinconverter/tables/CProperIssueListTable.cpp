@@ -4,11 +4,12 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CProperIssueListRow>& CProperIssueListTable::Columns() const
 {
+    using L = kestrin70::ProperIssueListCX;
     using R = CProperIssueListRow;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID}, {"ProperIssuePKeyID", &R::ProperIssuePKeyID},
-        {"ProperIssueListID", &R::ProperIssueListID}, {"IssueID", &R::IssueID},
-        {"UserID", &R::UserID},
+        {L::CaseItemID, &R::CaseItemID}, {L::ProperIssuePKeyID, &R::ProperIssuePKeyID},
+        {L::ProperIssueListID, &R::ProperIssueListID}, {L::IssueID, &R::IssueID},
+        {L::UserID, &R::UserID},
     };
     return columns;
 }

@@ -6,6 +6,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <unordered_map>
 #include <vector>
@@ -15,7 +16,7 @@ namespace KestrinConv {
 class CProperIssueListTable : public CKestrinRowTable<CProperIssueListRow> {
 public:
     CProperIssueListTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                          const std::string& tableName = "ProperIssueListCX")
+                          const std::string& tableName = kestrin70::ProperIssueListCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

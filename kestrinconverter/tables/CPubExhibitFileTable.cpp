@@ -4,20 +4,21 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CPubExhibitFileRow>& CPubExhibitFileTable::Columns() const
 {
+    using L = kestrin70::PubExhibitFileCX;
     using R = CPubExhibitFileRow;
     constexpr int w = static_cast<int>(R::kTextWidth);
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"dwPubExhibitFileID", &R::dwPubExhibitFileID},
-        {"dwPubExhibitID", &R::dwPubExhibitID},
-        {"szOrigPath", &R::szOrigPath, w, true},
-        {"szTitle", &R::szTitle, w, true},
-        {"szGUID", &R::szGUID, static_cast<int>(R::kGuidWidth), true},
-        {"dwType", &R::dwType},
-        {"dwOrderNum", &R::dwOrderNum},
-        {"bVisible", &R::bVisible},
-        {"bPdf", &R::bPdf},
-        {"dwNumImages", &R::dwNumImages},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::dwPubExhibitFileID, &R::dwPubExhibitFileID},
+        {L::dwPubExhibitID, &R::dwPubExhibitID},
+        {L::szOrigPath, &R::szOrigPath, w, true},
+        {L::szTitle, &R::szTitle, w, true},
+        {L::szGUID, &R::szGUID, static_cast<int>(R::kGuidWidth), true},
+        {L::dwType, &R::dwType},
+        {L::dwOrderNum, &R::dwOrderNum},
+        {L::bVisible, &R::bVisible},
+        {L::bPdf, &R::bPdf},
+        {L::dwNumImages, &R::dwNumImages},
     };
     return columns;
 }

@@ -6,13 +6,14 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CPubExhibitFileTable : public CKestrinRowTable<CPubExhibitFileRow> {
 public:
     CPubExhibitFileTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                         const std::string& tableName = "PubExhibitFileCX")
+                         const std::string& tableName = kestrin70::PubExhibitFileCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

@@ -6,25 +6,26 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CPubExhibitRow>& CPubExhibitTable::Columns() const
 {
+    using L = kestrin70::PubExhibitCX;
     using R = CPubExhibitRow;
     constexpr int w = static_cast<int>(R::kTextWidth);
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"PubExhibitItemID", &R::PubExhibitItemID},
-        {"ExhibitNum", &R::ExhibitNum, w, true},
-        {"FullTitle", &R::FullTitle, w, true},
-        {"PubExhibitName", &R::PubExhibitName, w, true},
-        {"Type", &R::Type, w, true},
-        {"Author", &R::Author, w, true},
-        {"Recipient", &R::Recipient, w, true},
-        {"BeginBatesStr", &R::BeginBatesStr, w, true},
-        {"EndBatesStr", &R::EndBatesStr, w, true},
-        {"DateValid", &R::DateValid},
-        {"Date", &R::Date},
-        {"Prefix", &R::Prefix, w, true},
-        {"GUID", &R::GUID, w},
-        {"BundleID", &R::BundleID},
-        {"Flags", &R::Flags},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::PubExhibitItemID, &R::PubExhibitItemID},
+        {L::ExhibitNum, &R::ExhibitNum, w, true},
+        {L::FullTitle, &R::FullTitle, w, true},
+        {L::PubExhibitName, &R::PubExhibitName, w, true},
+        {L::Type, &R::Type, w, true},
+        {L::Author, &R::Author, w, true},
+        {L::Recipient, &R::Recipient, w, true},
+        {L::BeginBatesStr, &R::BeginBatesStr, w, true},
+        {L::EndBatesStr, &R::EndBatesStr, w, true},
+        {L::DateValid, &R::DateValid},
+        {L::Date, &R::Date},
+        {L::Prefix, &R::Prefix, w, true},
+        {L::GUID, &R::GUID, w},
+        {L::BundleID, &R::BundleID},
+        {L::Flags, &R::Flags},
     };
     return columns;
 }

@@ -7,13 +7,14 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CPubExhibitTable : public CKestrinRowTable<CPubExhibitRow> {
 public:
     CPubExhibitTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                     const std::string& tableName = "PubExhibitCX")
+                     const std::string& tableName = kestrin70::PubExhibitCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

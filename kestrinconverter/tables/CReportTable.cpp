@@ -18,48 +18,52 @@ uint32_t NextReportOrResultId(CNextIdsRow& row)
 
 const KestrinColumnMap<CReportRow>& CReportTable::Columns() const
 {
+    using L = kestrin70::ReportCX;
     using R = CReportRow;
     constexpr int text = static_cast<int>(R::kTextWidth);
     static const KestrinColumnMap<CReportRow> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"ReportItemID", &R::ReportItemID},
-        {"UserID", &R::UserID},
-        {"TranscriptItemID", &R::TranscriptItemID},
-        {"SearchGroupItemID", &R::SearchGroupItemID},
-        {"ReportTypeID", &R::ReportTypeID},
-        {"IsAutoConflate", &R::IsAutoConflate},
-        {"IsAutoSynonym", &R::IsAutoSynonym},
-        {"IsOnlyNonEmptyNotes", &R::IsOnlyNonEmptyNotes},
-        {"AttachTypeID", &R::AttachTypeID},
-        {"IsGroupByIssues", &R::IsGroupByIssues},
-        {"SortTypeID", &R::SortTypeID},
-        {"CreationDate", &R::CreationDate},
-        {"SearchTerm", &R::SearchTerm, text},
-        {"CommentText", &R::CommentText, text},
-        {"Description", &R::Description, text},
-        {"UserList", &R::UserList, text},
-        {"ReportName", &R::ReportName, text},
-        {"QAPairs", &R::QAPairs},
-        {"LineLimit", &R::LineLimit},
-        {"IsEntireHighlight", &R::IsEntireHighlight},
-        {"IsLineLimit", &R::IsLineLimit},
-        {"IsQA", &R::IsQA},
-        {"PrintFlags", &R::PrintFlags},
-        {"OnlyFollowupFlags", &R::OnlyFollowupFlags},
-        {"Flags", &R::Flags, 0, true},
-        {"AddImagePixels", &R::AddImagePixels},
-        {"PixelsX", &R::PixelsX, 0, true},
-        {"PixelsY", &R::PixelsY, 0, true},
-        {"ImageEntirePage", &R::ImageEntirePage},
-        {"IncludeImageAnnots", &R::IncludeImageAnnots},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::ReportItemID, &R::ReportItemID},
+        {L::UserID, &R::UserID},
+        {L::TranscriptItemID, &R::TranscriptItemID},
+        {L::SearchGroupItemID, &R::SearchGroupItemID},
+        {L::ReportTypeID, &R::ReportTypeID},
+        {L::IsAutoConflate, &R::IsAutoConflate},
+        {L::IsAutoSynonym, &R::IsAutoSynonym},
+        {L::IsOnlyNonEmptyNotes, &R::IsOnlyNonEmptyNotes},
+        {L::AttachTypeID, &R::AttachTypeID},
+        {L::IsGroupByIssues, &R::IsGroupByIssues},
+        {L::SortTypeID, &R::SortTypeID},
+        {L::CreationDate, &R::CreationDate},
+        {L::SearchTerm, &R::SearchTerm, text},
+        {L::CommentText, &R::CommentText, text},
+        {L::Description, &R::Description, text},
+        {L::UserList, &R::UserList, text},
+        {L::ReportName, &R::ReportName, text},
+        {L::QAPairs, &R::QAPairs},
+        {L::LineLimit, &R::LineLimit},
+        {L::IsEntireHighlight, &R::IsEntireHighlight},
+        {L::IsLineLimit, &R::IsLineLimit},
+        {L::IsQA, &R::IsQA},
+        {L::PrintFlags, &R::PrintFlags},
+        {L::OnlyFollowupFlags, &R::OnlyFollowupFlags},
+        {L::Flags, &R::Flags, 0, true},
+        {L::AddImagePixels, &R::AddImagePixels},
+        {L::PixelsX, &R::PixelsX, 0, true},
+        {L::PixelsY, &R::PixelsY, 0, true},
+        {L::ImageEntirePage, &R::ImageEntirePage},
+        {L::IncludeImageAnnots, &R::IncludeImageAnnots},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CReportTable::ForeignKeys() const
 {
-    return {{"fk_ReportTranscript", "TranscriptItemID", "TranscriptCX", "TranscriptItemID"},
-            {"fk_ReportGroup", "SearchGroupItemID", "SearchGroupCX", "SearchGroupItemID"}};
+    using L = kestrin70::ReportCX;
+    return {{"fk_ReportTranscript", L::TranscriptItemID, kestrin70::TranscriptCX::Name,
+             kestrin70::TranscriptCX::TranscriptItemID},
+            {"fk_ReportGroup", L::SearchGroupItemID, kestrin70::SearchGroupCX::Name,
+             kestrin70::SearchGroupCX::SearchGroupItemID}};
 }
 
 void CReportTable::DumpRow(std::FILE* file, const CReportRow& row) const

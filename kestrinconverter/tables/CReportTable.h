@@ -7,6 +7,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
@@ -16,7 +17,8 @@ uint32_t NextReportOrResultId(CNextIdsRow& row);
 
 class CReportTable : public CKestrinRowTable<CReportRow> {
 public:
-    CReportTable(CKestrinConnection& connection, IKestrinTableOwner* owner, const std::string& tableName = "ReportCX")
+    CReportTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
+                 const std::string& tableName = kestrin70::ReportCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

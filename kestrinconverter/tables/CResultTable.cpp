@@ -36,25 +36,27 @@ CResultTable::CResultTable(CKestrinConnection& connection, const std::string& ta
 
 const KestrinColumnMap<CResultRow>& CResultTable::Columns() const
 {
+    using L = kestrin70::ResultCX;
     using R = CResultRow;
     static const KestrinColumnMap<CResultRow> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"ResultItemID", &R::ResultItemID},
-        {"ReportItemID", &R::ReportItemID},
-        {"CreationDate", &R::CreationDate},
-        {"ModifyDate", &R::ModifyDate},
-        {"IsReadOnly", &R::IsReadOnly},
-        {"szGUID", &R::szGUID, static_cast<int>(R::kGuidWidth)},
-        {"szDescription", &R::szDescription, static_cast<int>(R::kDescriptionWidth)},
-        {"szResultName", &R::szResultName, static_cast<int>(R::kNameWidth)},
-        {"szUser", &R::szUser, static_cast<int>(R::kUserWidth)},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::ResultItemID, &R::ResultItemID},
+        {L::ReportItemID, &R::ReportItemID},
+        {L::CreationDate, &R::CreationDate},
+        {L::ModifyDate, &R::ModifyDate},
+        {L::IsReadOnly, &R::IsReadOnly},
+        {L::szGUID, &R::szGUID, static_cast<int>(R::kGuidWidth)},
+        {L::szDescription, &R::szDescription, static_cast<int>(R::kDescriptionWidth)},
+        {L::szResultName, &R::szResultName, static_cast<int>(R::kNameWidth)},
+        {L::szUser, &R::szUser, static_cast<int>(R::kUserWidth)},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CResultTable::ForeignKeys() const
 {
-    return {{"fk_ResultReport", "ReportItemID", "ReportCX", "ReportItemID"}};
+    using L = kestrin70::ResultCX;
+    return {{"fk_ResultReport", L::ReportItemID, kestrin70::ReportCX::Name, kestrin70::ReportCX::ReportItemID}};
 }
 
 void CResultTable::DumpRow(std::FILE* file, const CResultRow& row) const

@@ -7,12 +7,13 @@
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CResultTable : public CKestrinRowTable<CResultRow> {
 public:
-    explicit CResultTable(CKestrinConnection& connection, const std::string& tableName = "ResultCX");
+    explicit CResultTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::ResultCX::Name);
 
     const KestrinColumnMap<CResultRow>& Columns() const override;
     std::vector<SKestrinForeignKey> ForeignKeys() const override;

@@ -4,17 +4,20 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CSearchGroupMemberAccessor>& CSearchGroupMemberTable::Columns() const
 {
+    using L = kestrin70::SearchGroupMemberCX;
     using R = CSearchGroupMemberAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID}, {"SearchGroupMemberID", &R::dwID}, {"ItemID", &R::dwDocID},
-        {"SearchGroupItemID", &R::dwGroupID}, {"RefType", &R::dwRefType},
+        {L::CaseItemID, &R::dwProjID}, {L::SearchGroupMemberID, &R::dwID}, {L::ItemID, &R::dwDocID},
+        {L::SearchGroupItemID, &R::dwGroupID}, {L::RefType, &R::dwRefType},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CSearchGroupMemberTable::ForeignKeys() const
 {
-    return {{"fk_DocRefGroup", "SearchGroupItemID", "SearchGroupCX", "SearchGroupItemID"}};
+    using L = kestrin70::SearchGroupMemberCX;
+    return {{"fk_DocRefGroup", L::SearchGroupItemID, kestrin70::SearchGroupCX::Name,
+             kestrin70::SearchGroupCX::SearchGroupItemID}};
 }
 
 void CSearchGroupMemberTable::DumpRow(std::FILE* file, const CSearchGroupMemberAccessor& row) const

@@ -8,6 +8,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ namespace KestrinConv {
 class CSearchGroupMemberTable : public CKestrinRowTable<CSearchGroupMemberAccessor> {
 public:
     CSearchGroupMemberTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                            const std::string& tableName = "SearchGroupMemberCX")
+                            const std::string& tableName = kestrin70::SearchGroupMemberCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

@@ -4,19 +4,22 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CSearchGroupSettingsRow>& CSearchGroupSettingsTable::Columns() const
 {
+    using L = kestrin70::SearchGroupSettingsCX;
     using R = CSearchGroupSettingsRow;
     static const KestrinColumnMap<CSearchGroupSettingsRow> columns = {
-        {"CaseItemID", &R::CaseItemID},        {"SearchGroupSettingsItemID", &R::SearchGroupSettingsItemID},
-        {"UserID", &R::UserID},                {"SearchGroupItemID", &R::SearchGroupItemID},
-        {"IsInWordIndex", &R::IsInWordIndex}, {"IsInSearch", &R::IsInSearch},
+        {L::CaseItemID, &R::CaseItemID},        {L::SearchGroupSettingsItemID, &R::SearchGroupSettingsItemID},
+        {L::UserID, &R::UserID},                {L::SearchGroupItemID, &R::SearchGroupItemID},
+        {L::IsInWordIndex, &R::IsInWordIndex}, {L::IsInSearch, &R::IsInSearch},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CSearchGroupSettingsTable::ForeignKeys() const
 {
-    return {{"fk_GroupSetGroup", "SearchGroupItemID", "SearchGroupCX", "SearchGroupItemID"},
-            {"fk_GroupSetUser", "UserID", "UserCX", "UserID"}};
+    using L = kestrin70::SearchGroupSettingsCX;
+    return {{"fk_GroupSetGroup", L::SearchGroupItemID, kestrin70::SearchGroupCX::Name,
+             kestrin70::SearchGroupCX::SearchGroupItemID},
+            {"fk_GroupSetUser", L::UserID, kestrin70::UserCX::Name, kestrin70::UserCX::UserID}};
 }
 
 void CSearchGroupSettingsTable::DumpRow(std::FILE* file, const CSearchGroupSettingsRow& row) const

@@ -5,12 +5,14 @@
 #include "kestrinconverter/model/CKestrinSearchGroup.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
 class CSearchGroupSettingsTable : public CKestrinRowTable<CSearchGroupSettingsRow> {
 public:
-    CSearchGroupSettingsTable(CKestrinConnection& connection, const std::string& tableName = "SearchGroupSettingsCX")
+    CSearchGroupSettingsTable(CKestrinConnection& connection,
+                              const std::string& tableName = kestrin70::SearchGroupSettingsCX::Name)
         : CKestrinRowTable(connection, tableName)
     {
     }

@@ -9,12 +9,13 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CSearchGroupAccessor>& CSearchGroupTable::Columns() const
 {
+    using L = kestrin70::SearchGroupCX;
     using R = CSearchGroupAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID},
-        {"SearchGroupItemID", &R::dwID},
-        {"IsVisible", &R::IsVisible},
-        {"Description", &R::szDescription, 255},
+        {L::CaseItemID, &R::dwProjID},
+        {L::SearchGroupItemID, &R::dwID},
+        {L::IsVisible, &R::IsVisible},
+        {L::Description, &R::szDescription, 255},
     };
     return columns;
 }

@@ -7,6 +7,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <memory>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     static constexpr size_t kMaxDescriptionLength = 257;
 
     CSearchGroupTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                      const std::string& tableName = "SearchGroupCX")
+                      const std::string& tableName = kestrin70::SearchGroupCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

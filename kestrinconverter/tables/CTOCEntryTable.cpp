@@ -26,27 +26,29 @@ bool CTOCEntryRow::To(CTOCEntryAccessor& row) const
 
 const KestrinColumnMap<CTOCEntryRow>& CTOCEntryTable::Columns() const
 {
+    using L = kestrin70::TranscriptTOCEntryCX;
     using R = CTOCEntryRow;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID},
-        {"TOCEntryItemID", &R::dwID},
-        {"EntryTypeID", &R::dwEntryType},
-        {"ParentItemID", &R::dwParentsID},
-        {"TopPoint", &R::dwTopRaw},
-        {"BottomPoint", &R::dwBottomRaw},
-        {"TranscriptItemID", &R::dwTranscriptID},
-        {"PubExhibitID", &R::dwPubExhibitId},
-        {"ActionID", &R::nAction},
-        {"EntryTitle", &R::szEntry, 125},
-        {"MetaData", &R::szMetaData, 255},
+        {L::CaseItemID, &R::dwProjID},
+        {L::TOCEntryItemID, &R::dwID},
+        {L::EntryTypeID, &R::dwEntryType},
+        {L::ParentItemID, &R::dwParentsID},
+        {L::TopPoint, &R::dwTopRaw},
+        {L::BottomPoint, &R::dwBottomRaw},
+        {L::TranscriptItemID, &R::dwTranscriptID},
+        {L::PubExhibitID, &R::dwPubExhibitId},
+        {L::ActionID, &R::nAction},
+        {L::EntryTitle, &R::szEntry, 125},
+        {L::MetaData, &R::szMetaData, 255},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CTOCEntryTable::ForeignKeys() const
 {
-    // No key between an entry and its parent entry: only the transcript.
-    return {{"fk_EntryTx", "TranscriptItemID", "TranscriptCX", "TranscriptItemID"}};
+    using L = kestrin70::TranscriptTOCEntryCX;
+    return {{"fk_EntryTx", L::TranscriptItemID, kestrin70::TranscriptCX::Name,
+             kestrin70::TranscriptCX::TranscriptItemID}};
 }
 
 void CTOCEntryTable::DumpRow(std::FILE* file, const CTOCEntryRow& row) const

@@ -10,6 +10,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/KestrinRowCaches.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <deque>
 #include <functional>
@@ -52,7 +53,7 @@ public:
     // The value read does not fit the field it goes to.
     static constexpr int32_t kDataOverflow = static_cast<int32_t>(0x80040E57u);
 
-    CTOCEntryTable(CKestrinConnection& connection, const std::string& tableName = "TranscriptTOCEntryCX")
+    CTOCEntryTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::TranscriptTOCEntryCX::Name)
         : CKestrinRowTable(connection, tableName)
     {
     }

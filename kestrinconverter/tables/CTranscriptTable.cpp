@@ -8,35 +8,37 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CTranscriptAccessor>& CTranscriptTable::Columns() const
 {
+    using L = kestrin70::TranscriptCX;
     using R = CTranscriptAccessor;
     static const KestrinColumnMap<R> columns = {
-        {"CaseItemID", &R::dwProjID},
-        {"TranscriptItemID", &R::dwID},
-        {"dwFlags", &R::dwFlags},
-        {"dwFileFormat", &R::dwFileFormat},
-        {"dwDate", &R::dwDate},
-        {"dwTime", &R::dwTime},
-        {"dwDocType", &R::dwDocType},
-        {"szFileBaseName", &R::szFileBaseName, 255},
-        {"szDescription", &R::szDescription, 127},
-        {"szNotes", &R::szNotes, 255},
-        {"szDeponent", &R::szDeponent, 127},
-        {"szDepoAttorney", &R::szDepoAttorney, 127},
-        {"szDepoParty", &R::szDepoParty, 127},
-        {"szVolume", &R::szVolume, 127},
-        {"szDefendant", &R::szDefendant, 127},
-        {"szPlaintiff", &R::szPlaintiff, 127},
-        {"szCaseNumber", &R::szCaseNumber, 127},
-        {"szGUID", &R::szGUID, 41},
-        {"FolderItemID", &R::dwFolderID},
-        {"BundleID", &R::dwBundleId},
+        {L::CaseItemID, &R::dwProjID},
+        {L::TranscriptItemID, &R::dwID},
+        {L::dwFlags, &R::dwFlags},
+        {L::dwFileFormat, &R::dwFileFormat},
+        {L::dwDate, &R::dwDate},
+        {L::dwTime, &R::dwTime},
+        {L::dwDocType, &R::dwDocType},
+        {L::szFileBaseName, &R::szFileBaseName, 255},
+        {L::szDescription, &R::szDescription, 127},
+        {L::szNotes, &R::szNotes, 255},
+        {L::szDeponent, &R::szDeponent, 127},
+        {L::szDepoAttorney, &R::szDepoAttorney, 127},
+        {L::szDepoParty, &R::szDepoParty, 127},
+        {L::szVolume, &R::szVolume, 127},
+        {L::szDefendant, &R::szDefendant, 127},
+        {L::szPlaintiff, &R::szPlaintiff, 127},
+        {L::szCaseNumber, &R::szCaseNumber, 127},
+        {L::szGUID, &R::szGUID, 41},
+        {L::FolderItemID, &R::dwFolderID},
+        {L::BundleID, &R::dwBundleId},
     };
     return columns;
 }
 
 std::vector<SKestrinForeignKey> CTranscriptTable::ForeignKeys() const
 {
-    return {{"fk_TxFolder", "FolderItemID", "FolderCX", "FolderItemID"}};
+    using L = kestrin70::TranscriptCX;
+    return {{"fk_TxFolder", L::FolderItemID, kestrin70::FolderCX::Name, kestrin70::FolderCX::FolderItemID}};
 }
 
 void CTranscriptTable::DumpRow(std::FILE* file, const CTranscriptAccessor& row) const
@@ -66,10 +68,11 @@ void CTranscriptTable::DumpRow(std::FILE* file, const CTranscriptAccessor& row) 
 
 bool CTranscriptTable::AddPartyColumns()
 {
+    using L = kestrin70::TranscriptCX;
     CKestrinTableDef definition(3, m_tableName, m_connection.GetProvider());
-    definition.AddTextColumn("szDefendant", 127, false);
-    definition.AddTextColumn("szPlaintiff", 127, false);
-    definition.AddTextColumn("szCaseNumber", 127, false);
+    definition.AddTextColumn(L::szDefendant, 127, false);
+    definition.AddTextColumn(L::szPlaintiff, 127, false);
+    definition.AddTextColumn(L::szCaseNumber, 127, false);
     const bool added = m_connection.AlterColumns(definition, false);
     Keep(m_connection.GetLastResult());
     return added;

@@ -8,6 +8,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/KestrinRowCaches.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <memory>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     // The longest stem of a file name that can be a GUID of the table.
     static constexpr size_t kMaxFileStem = 42;
 
-    CTranscriptTable(CKestrinConnection& connection, const std::string& tableName = "TranscriptCX")
+    CTranscriptTable(CKestrinConnection& connection, const std::string& tableName = kestrin70::TranscriptCX::Name)
         : CKestrinRowTable(connection, tableName)
     {
     }

@@ -4,10 +4,11 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CUserListRow>& CUserListTable::Columns() const
 {
+    using L = kestrin70::UserListCX;
     using R = CUserListRow;
     static const KestrinColumnMap<CUserListRow> columns = {
-        {"CaseItemID", &R::CaseItemID}, {"UserListItemID", &R::UserListItemID}, {"ItemType", &R::ItemType},
-        {"ItemID", &R::ItemID},         {"UserID", &R::UserID},                 {"Flags", &R::Flags},
+        {L::CaseItemID, &R::CaseItemID}, {L::UserListItemID, &R::UserListItemID}, {L::ItemType, &R::ItemType},
+        {L::ItemID, &R::ItemID},         {L::UserID, &R::UserID},                 {L::Flags, &R::Flags},
     };
     return columns;
 }

@@ -5,6 +5,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <map>
 
@@ -15,7 +16,7 @@ public:
     static constexpr uint32_t kItemReport = 1;
 
     CUserListTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
-                   const std::string& tableName = "UserListCX")
+                   const std::string& tableName = kestrin70::UserListCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

@@ -9,15 +9,16 @@ namespace KestrinConv {
 
 const KestrinColumnMap<CUserRow>& CUserTable::Columns() const
 {
+    using L = kestrin70::UserCX;
     using R = CUserRow;
     static const KestrinColumnMap<CUserRow> columns = {
-        {"CaseItemID", &R::CaseItemID},
-        {"UserID", &R::UserID},
-        {"Flags", &R::Flags},
-        {"UserNameShort", &R::UserNameShort, R::kShortNameWidth},
-        {"PasswordHash", &R::PasswordHash, R::kPasswordHashWidth},
-        {"UserName", &R::UserName, R::kUserNameWidth},
-        {"Comments", &R::Comments, R::kCommentsWidth},
+        {L::CaseItemID, &R::CaseItemID},
+        {L::UserID, &R::UserID},
+        {L::Flags, &R::Flags},
+        {L::UserNameShort, &R::UserNameShort, R::kShortNameWidth},
+        {L::PasswordHash, &R::PasswordHash, R::kPasswordHashWidth},
+        {L::UserName, &R::UserName, R::kUserNameWidth},
+        {L::Comments, &R::Comments, R::kCommentsWidth},
     };
     return columns;
 }

@@ -6,6 +6,7 @@
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 
@@ -13,7 +14,8 @@ class CUserTable : public CKestrinRowTable<CUserRow> {
 public:
     static constexpr const char* kPlaceholderName = "UserTblDefault";
 
-    CUserTable(CKestrinConnection& connection, IKestrinTableOwner* owner, const std::string& tableName = "UserCX")
+    CUserTable(CKestrinConnection& connection, IKestrinTableOwner* owner,
+               const std::string& tableName = kestrin70::UserCX::Name)
         : CKestrinRowTable(connection, tableName), m_owner(owner)
     {
     }

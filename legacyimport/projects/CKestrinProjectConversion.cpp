@@ -73,19 +73,41 @@ std::string GetUnsupportedVersionMessage()
            "newer version of Corvantis Kestrin and then import the project to Vorbex Tavrel.";
 }
 
+namespace {
+
+using Tx = kestrin70::TranscriptCX;
+using Doc = kestrin70::PubExhibitCX;
+using Anno = kestrin70::AnnotationCX;
+using Group = kestrin70::SearchGroupCX;
+using Member = kestrin70::SearchGroupMemberCX;
+
+// A table's rows but its placeholder (id 0).
+std::string AllButPlaceholder(const char* table, const char* id)
+{
+    return Statement("select * from ", table, " where ", id, " <> 0");
+}
+
+// "Table.Column", as a statement over two tables names a column.
+std::string Qualified(const char* table, const char* column) { return Statement(table, ".", column); }
+
+} // namespace
+
 const CKestrinProjectConversion::SLayout CKestrinProjectConversion::kLayoutA = {
-    "select * from TranscriptCX where TranscriptItemID <> 0",
-    "select * from PubExhibitCX where PubExhibitItemID <> 0",
-    "select * from AnnotationCX where AnnotationItemID <> 0",
-    "AnnotationItemID",
-    "StartPoint",
-    "EndPoint",
-    "TranscriptItemID",
-    "SELECT SearchGroupMemberCX.CaseItemID, SearchGroupMemberCX.SearchGroupMemberID, SearchGroupMemberCX.ItemID, "
-    "SearchGroupMemberCX.SearchGroupItemID, SearchGroupMemberCX.RefType FROM SearchGroupCX INNER JOIN "
-    "SearchGroupMemberCX ON (SearchGroupCX.SearchGroupItemID = SearchGroupMemberCX.SearchGroupItemID) AND "
-    "(SearchGroupCX.CaseItemID = SearchGroupMemberCX.CaseItemID) WHERE (((SearchGroupMemberCX.SearchGroupItemID)>5) "
-    "AND ((SearchGroupCX.IsVisible)=True))",
+    AllButPlaceholder(Tx::Name, Tx::TranscriptItemID),
+    AllButPlaceholder(Doc::Name, Doc::PubExhibitItemID),
+    AllButPlaceholder(Anno::Name, Anno::AnnotationItemID),
+    Anno::AnnotationItemID,
+    Anno::StartPoint,
+    Anno::EndPoint,
+    Anno::TranscriptItemID,
+    Statement("SELECT ", Qualified(Member::Name, Member::CaseItemID), ", ",
+              Qualified(Member::Name, Member::SearchGroupMemberID), ", ", Qualified(Member::Name, Member::ItemID), ", ",
+              Qualified(Member::Name, Member::SearchGroupItemID), ", ", Qualified(Member::Name, Member::RefType),
+              " FROM ", Group::Name, " INNER JOIN ", Member::Name, " ON (",
+              Qualified(Group::Name, Group::SearchGroupItemID), " = ", Qualified(Member::Name, Member::SearchGroupItemID),
+              ") AND (", Qualified(Group::Name, Group::CaseItemID), " = ", Qualified(Member::Name, Member::CaseItemID),
+              ") WHERE (((", Qualified(Member::Name, Member::SearchGroupItemID), ")>5) AND ((",
+              Qualified(Group::Name, Group::IsVisible), ")=True))"),
 };
 
 const CKestrinProjectConversion::SLayout CKestrinProjectConversion::kLayoutB = {
@@ -364,7 +386,9 @@ HRESULT CKestrinProjectConversion::CheckProjectVersion()
     long version = 0;
     HRESULT failure = S_OK;
     std::string error;
-    if (!ReadFirstNumber(*m_pProjectDB, "select Version from CaseCX", "Version", version, failure, error)) {
+    using Case = kestrin70::CaseCX;
+    if (!ReadFirstNumber(*m_pProjectDB, Statement("select ", Case::Version, " from ", Case::Name), Case::Version,
+                         version, failure, error)) {
         if (failure == ado::DB_E_NOTABLE)
             return kNotSupported;
         m_strLastDBError = error;
@@ -414,7 +438,8 @@ bool CKestrinProjectConversion::ConvertPre6Project(uint32_t version)
 bool CKestrinProjectConversion::ImportUsers()
 {
     CSimpleQuerySet query(m_pProjectDB.get());
-    if (!OpenQuery(query, "select * from UserCX")) {
+    using User = kestrin70::UserCX;
+    if (!OpenQuery(query, Statement("select * from ", User::Name))) {
         CXLogPPErrorF("Failed to open Kestrin user table. %s", m_strLastDBError.c_str());
         return false;
     }
@@ -425,7 +450,7 @@ bool CKestrinProjectConversion::ImportUsers()
     for (; !query.IsEOF(); query.MoveNext()) {
         uint32_t id = 0;
         std::string name;
-        if (!KREAD_NUMBER(query, "UserID", id) || !KREAD_TEXT(query, "UserNameShort", name))
+        if (!KREAD_NUMBER(query, User::UserID, id) || !KREAD_TEXT(query, User::UserNameShort, name))
             return false;
         if (!ImportUser(id, name))
             return false;
@@ -436,7 +461,8 @@ bool CKestrinProjectConversion::ImportUsers()
 bool CKestrinProjectConversion::ImportIssues()
 {
     CSimpleQuerySet query(m_pProjectDB.get());
-    if (!OpenQuery(query, "select * from IssueCX")) {
+    using Issue = kestrin70::IssueCX;
+    if (!OpenQuery(query, Statement("select * from ", Issue::Name))) {
         CXLogPPErrorF("Failed to open Kestrin issue table. %s", m_strLastDBError.c_str());
         return false;
     }
@@ -447,10 +473,10 @@ bool CKestrinProjectConversion::ImportIssues()
     for (; !query.IsEOF(); query.MoveNext()) {
         std::string name;
         uint32_t colorIndex = 0, id = 0;
-        if (!KREAD_TEXT(query, "IssueName", name) || !KREAD_NUMBER(query, "ColorIndex", colorIndex))
+        if (!KREAD_TEXT(query, Issue::IssueName, name) || !KREAD_NUMBER(query, Issue::ColorIndex, colorIndex))
             return false;
         const auto color = static_cast<int32_t>(GetIssueColorRGB(static_cast<int32_t>(colorIndex)));
-        if (!KREAD_NUMBER(query, "IssueItemID", id))
+        if (!KREAD_NUMBER(query, Issue::IssueItemID, id))
             return false;
         if (!AddIssue(id, name, color))
             return false;
@@ -509,13 +535,13 @@ bool CKestrinProjectConversion::ImportTranscripts()
     std::set<std::string> imported;
     for (; !query.IsEOF(); query.MoveNext()) {
         std::string guid;
-        if (!KREAD_TEXT(query, "szGUID", guid))
+        if (!KREAD_TEXT(query, Tx::szGUID, guid))
             return false;
         for (char& c : guid)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (imported.count(guid)) {
             std::string description;
-            if (!KREAD_TEXT(query, "szDescription", description))
+            if (!KREAD_TEXT(query, Tx::szDescription, description))
                 return false;
             CXLogPPWarnF("Found duplicate transcript: %s", description.c_str());
             continue;
@@ -525,11 +551,11 @@ bool CKestrinProjectConversion::ImportTranscripts()
         record.SetGuid(CString(guid.c_str()));
         uint32_t type = 0, flags = 0, date = 0, time = 0;
         std::string deponent, volume, description, attorney, party, notes;
-        if (!KREAD_NUMBER(query, "dwDocType", type) || !KREAD_NUMBER(query, "dwFlags", flags) ||
-            !KREAD_TEXT(query, "szDeponent", deponent) || !KREAD_TEXT(query, "szVolume", volume) ||
-            !KREAD_NUMBER(query, "dwDate", date) || !KREAD_NUMBER(query, "dwTime", time) ||
-            !KREAD_TEXT(query, "szDescription", description) || !KREAD_TEXT(query, "szDepoAttorney", attorney) ||
-            !KREAD_TEXT(query, "szDepoParty", party) || !KREAD_TEXT(query, "szNotes", notes))
+        if (!KREAD_NUMBER(query, Tx::dwDocType, type) || !KREAD_NUMBER(query, Tx::dwFlags, flags) ||
+            !KREAD_TEXT(query, Tx::szDeponent, deponent) || !KREAD_TEXT(query, Tx::szVolume, volume) ||
+            !KREAD_NUMBER(query, Tx::dwDate, date) || !KREAD_NUMBER(query, Tx::dwTime, time) ||
+            !KREAD_TEXT(query, Tx::szDescription, description) || !KREAD_TEXT(query, Tx::szDepoAttorney, attorney) ||
+            !KREAD_TEXT(query, Tx::szDepoParty, party) || !KREAD_TEXT(query, Tx::szNotes, notes))
             return false;
         record.SetDocumentType(static_cast<int>(type));
         record.SetIsDraft((flags & 0x1) != 0);
@@ -556,7 +582,7 @@ bool CKestrinProjectConversion::ImportTranscripts()
         if (!AddTranscript(transcript, hasVideo ? &video : nullptr, record, &caseId))
             return false;
         uint32_t itemId = 0;
-        if (!KREAD_NUMBER(query, "TranscriptItemID", itemId))
+        if (!KREAD_NUMBER(query, Tx::TranscriptItemID, itemId))
             return false;
         m_transcriptMap[itemId] = caseId;
     }

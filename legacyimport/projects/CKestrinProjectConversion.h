@@ -12,6 +12,7 @@
 // project's own (Jet), which both engines run unchanged.
 #include "legacyimport/projects/CKestrinProjectConverter.h"
 #include "legacyimport/projects/CQVCaseImportBase.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 #include "platform/mfc/COleDateTime.h"
 
 #include <cstdint>
@@ -32,10 +33,11 @@ std::string GetUnsupportedVersionMessage();
 
 class CKestrinProjectConversion : public CQVCaseImportBase, public IKestrinProjectConversion, public IKestrinCaseUsers {
 public:
-    // The layout versions of the project's CaseCX table.
+    // The layout versions of the project's CaseCX table: layout A is the 7.0 layout the
+    // KestrinConverter library writes (KestrinProjectLayout.h), layout B a later one.
     static constexpr uint32_t kVersion50 = 0x00040000;
     static constexpr uint32_t kVersion55 = 0x00080000;
-    static constexpr uint32_t kVersionA = 0x00100000;
+    static constexpr uint32_t kVersionA = kestrin70::kVersion;
     static constexpr uint32_t kVersionB = 0x00110002;
 
     CKestrinProjectConversion();
@@ -113,14 +115,14 @@ public:
 
 private:
     struct SLayout {
-        const char* transcriptQuery;
-        const char* documentQuery;
-        const char* annotationQuery;
+        std::string transcriptQuery;
+        std::string documentQuery;
+        std::string annotationQuery;
         const char* annotationIdColumn;
         const char* firstLocationColumn;
         const char* secondLocationColumn;
         const char* annotationTranscriptColumn;
-        const char* groupMemberQuery;
+        std::string groupMemberQuery;
     };
     static const SLayout kLayoutA;
     static const SLayout kLayoutB;

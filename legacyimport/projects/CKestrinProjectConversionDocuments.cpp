@@ -10,7 +10,6 @@
 #include "wizard/loadfile/CDataImportData.h"
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <tiffio.h>
 
@@ -18,6 +17,10 @@ namespace fs = std::filesystem;
 using namespace kestrinreads;
 
 namespace {
+
+// Layout B's document table keeps the 7.0 table's columns read here, with OCR for Flags.
+using Doc = kestrin70::PubExhibitCX;
+using DocFile = kestrin70::PubExhibitFileCX;
 
 struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -52,7 +55,7 @@ uint32_t CKestrinProjectConversion::CountPages(const std::string& path)
 bool CKestrinProjectConversion::HasOCR(CSimpleQuerySet& query)
 {
     uint32_t value = 0;
-    if (!KREAD_NUMBER(query, m_bLayoutA ? "Flags" : "OCR", value))
+    if (!KREAD_NUMBER(query, m_bLayoutA ? Doc::Flags : "OCR", value))
         return false;
     return m_bLayoutA ? (value & 1) != 0 : value != 0;
 }
@@ -70,12 +73,10 @@ bool CKestrinProjectConversion::GetSourcePexFile(uint32_t documentId, const std:
         return true;
     }
     CSimpleQuerySet query(m_pProjectDB.get());
-    char sql[160];
-    std::snprintf(sql, sizeof sql,
-                  "select * from PubExhibitFileCX where dwPubExhibitId = %u and bVisible <> 0 order by dwOrderNum",
-                  documentId);
+    const std::string sql = Statement("select * from ", DocFile::Name, " where ", DocFile::dwPubExhibitID, " = ",
+                                      documentId, " and ", DocFile::bVisible, " <> 0 order by ", DocFile::dwOrderNum);
     if (!OpenQuery(query, sql)) {
-        CXLogPPErrorF("Failed to open Kestrin table PubExhibitFileCX. %s", m_strLastDBError.c_str());
+        CXLogPPErrorF("Failed to open Kestrin table %s. %s", DocFile::Name, m_strLastDBError.c_str());
         return false;
     }
     if (query.IsEOF()) {
@@ -86,7 +87,7 @@ bool CKestrinProjectConversion::GetSourcePexFile(uint32_t documentId, const std:
     uint32_t pages = 0;
     for (; !query.IsEOF(); query.MoveNext()) {
         std::string fileGuid, original;
-        if (!KREAD_TEXT(query, "szGUID", fileGuid) || !KREAD_TEXT(query, "szOrigPath", original))
+        if (!KREAD_TEXT(query, DocFile::szGUID, fileGuid) || !KREAD_TEXT(query, DocFile::szOrigPath, original))
             return false;
         // The original path is the project's machine's: either separator ends a folder.
         const size_t slash = original.find_last_of("/\\");
@@ -103,7 +104,7 @@ bool CKestrinProjectConversion::GetSourcePexFile(uint32_t documentId, const std:
         }
         files.push_back(file);
         uint32_t fileId = 0;
-        if (!KREAD_NUMBER(query, "dwPubExhibitFileID", fileId))
+        if (!KREAD_NUMBER(query, DocFile::dwPubExhibitFileID, fileId))
             return false;
         m_pageOffsets[fileId] = pages;
         pages += CountPages(file);
@@ -142,17 +143,17 @@ bool CKestrinProjectConversion::ImportDocuments()
         CDocumentData data;
         data.SetLegacyId(static_cast<uint32_t>(-1));
         std::string guid;
-        if (!KREAD_TEXT(query, "GUID", guid))
+        if (!KREAD_TEXT(query, Doc::GUID, guid))
             return false;
         data.SetGuid(CString(guid.c_str()));
         const bool ocr = HasOCR(query);
         data.SetHasOCR(ocr);
         std::string title, type, author, recipient, begin, end;
         uint32_t dateValid = 0;
-        if (!KREAD_TEXT(query, "FullTitle", title) || !KREAD_TEXT(query, "Type", type) ||
-            !KREAD_TEXT(query, "Author", author) || !KREAD_TEXT(query, "Recipient", recipient) ||
-            !KREAD_TEXT(query, "BeginBatesStr", begin) || !KREAD_TEXT(query, "EndBatesStr", end) ||
-            !KREAD_NUMBER(query, "DateValid", dateValid))
+        if (!KREAD_TEXT(query, Doc::FullTitle, title) || !KREAD_TEXT(query, Doc::Type, type) ||
+            !KREAD_TEXT(query, Doc::Author, author) || !KREAD_TEXT(query, Doc::Recipient, recipient) ||
+            !KREAD_TEXT(query, Doc::BeginBatesStr, begin) || !KREAD_TEXT(query, Doc::EndBatesStr, end) ||
+            !KREAD_NUMBER(query, Doc::DateValid, dateValid))
             return false;
         data.SetTitle(CString(title.c_str()));
         data.SetType(CString(type.c_str()));
@@ -162,7 +163,7 @@ bool CKestrinProjectConversion::ImportDocuments()
         data.SetEndBates(CString(end.c_str()));
         if (dateValid != 0) {
             uint32_t date = 0;
-            if (!KREAD_NUMBER(query, "Date", date))
+            if (!KREAD_NUMBER(query, Doc::Date, date))
                 return false;
             data.SetDate(PackedDate(date, 0xFFFF));
         } else {
@@ -173,7 +174,7 @@ bool CKestrinProjectConversion::ImportDocuments()
         data.SetFlags(0);
         data.SetNumImages(0);
         uint32_t documentId = 0;
-        if (!KREAD_NUMBER(query, "PubExhibitItemID", documentId))
+        if (!KREAD_NUMBER(query, Doc::PubExhibitItemID, documentId))
             return false;
         std::string exhibit;
         bool temporary = false;

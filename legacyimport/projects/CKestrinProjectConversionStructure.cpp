@@ -8,7 +8,6 @@
 #include "transcripts/file/CTranscriptPoint.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -29,6 +28,17 @@ bool IsInside(const fs::path& path, const fs::path& folder)
     const fs::path relative = path.lexically_relative(folder);
     return !relative.empty() && *relative.begin() != ".." && !relative.is_absolute();
 }
+
+// The tables both layouts share; the annotation columns but the id, transcript and location
+// ones are also layout B's.
+using Entry = kestrin70::TranscriptTOCEntryCX;
+using Anno = kestrin70::AnnotationCX;
+using IssueLink = kestrin70::IssuesListCX;
+using DocFile = kestrin70::PubExhibitFileCX;
+using ProperIssue = kestrin70::ProperIssueListCX;
+using DocAnno = kestrin70::ExhibitAnnotationCX;
+using Group = kestrin70::SearchGroupCX;
+using Member = kestrin70::SearchGroupMemberCX;
 
 } // namespace
 
@@ -52,7 +62,8 @@ bool CKestrinProjectConversion::GetEntryDisplayLocation(CSimpleQuerySet& query, 
 bool CKestrinProjectConversion::ImportStructureTable()
 {
     CSimpleQuerySet query(m_pProjectDB.get());
-    if (!OpenQuery(query, "select * from TranscriptTOCEntryCX where TOCEntryItemID <> 0 order by TOCEntryItemID")) {
+    if (!OpenQuery(query, Statement("select * from ", Entry::Name, " where ", Entry::TOCEntryItemID, " <> 0 order by ",
+                                    Entry::TOCEntryItemID))) {
         CXLogPPErrorF("Failed to open Kestrin structure table. %s", m_strLastDBError.c_str());
         return false;
     }
@@ -63,9 +74,10 @@ bool CKestrinProjectConversion::ImportStructureTable()
     for (; !query.IsEOF(); query.MoveNext()) {
         CEntryData entry;
         uint32_t id = 0, type = 0, parent = 0, top = 0, bottom = 0, transcript = 0, document = 0, action = 0;
-        if (!KREAD_NUMBER(query, "TOCEntryItemID", id) || !KREAD_NUMBER(query, "EntryTypeID", type) ||
-            !KREAD_NUMBER(query, "ParentItemID", parent) || !KREAD_NUMBER(query, "TopPoint", top) ||
-            !KREAD_NUMBER(query, "BottomPoint", bottom) || !KREAD_NUMBER(query, "TranscriptItemID", transcript))
+        if (!KREAD_NUMBER(query, Entry::TOCEntryItemID, id) || !KREAD_NUMBER(query, Entry::EntryTypeID, type) ||
+            !KREAD_NUMBER(query, Entry::ParentItemID, parent) || !KREAD_NUMBER(query, Entry::TopPoint, top) ||
+            !KREAD_NUMBER(query, Entry::BottomPoint, bottom) ||
+            !KREAD_NUMBER(query, Entry::TranscriptItemID, transcript))
             return false;
         entry.m_nEntryId = id;
         entry.m_nType = static_cast<int32_t>(type);
@@ -76,7 +88,7 @@ bool CKestrinProjectConversion::ImportStructureTable()
         if (caseTranscript == m_transcriptMap.end())
             continue;
         entry.m_nTranscriptId = static_cast<int32_t>(caseTranscript->second);
-        if (!KREAD_NUMBER(query, "PubExhibitID", document))
+        if (!KREAD_NUMBER(query, Entry::PubExhibitID, document))
             return false;
         if (document != 0) {
             const auto caseDocument = m_documentMap.find(document);
@@ -85,8 +97,8 @@ bool CKestrinProjectConversion::ImportStructureTable()
             entry.m_nDocumentId = static_cast<int32_t>(caseDocument->second);
         }
         std::string title, metaData;
-        if (!KREAD_NUMBER(query, "ActionID", action) || !KREAD_TEXT(query, "EntryTitle", title) ||
-            !KREAD_TEXT(query, "MetaData", metaData))
+        if (!KREAD_NUMBER(query, Entry::ActionID, action) || !KREAD_TEXT(query, Entry::EntryTitle, title) ||
+            !KREAD_TEXT(query, Entry::MetaData, metaData))
             return false;
         entry.m_nAction = static_cast<int32_t>(action);
         entry.m_strTitle = title.c_str();
@@ -102,11 +114,11 @@ bool CKestrinProjectConversion::ImportStructureTable()
 // The columns of the annotation rows, found once for all rows.
 struct CKestrinProjectConversion::SAnnotationColumns {
     SAnnotationColumns(CSimpleQuerySet& query, const SLayout& layout)
-        : id(query, layout.annotationIdColumn), comments(query, "Comments"),
+        : id(query, layout.annotationIdColumn), comments(query, Anno::Comments),
           transcript(query, layout.annotationTranscriptColumn), document(query, "PubExhibitID"),
           first(query, layout.firstLocationColumn), second(query, layout.secondLocationColumn),
           raw3(query, "RawLocation3"), raw4(query, "RawLocation4"), display(query, "DisplayLocation"),
-          attachment(query, "Attachment"), user(query, "UserID")
+          attachment(query, Anno::Attachment), user(query, Anno::UserID)
     {
     }
     CColumn id, comments, transcript, document, first, second, raw3, raw4, display, attachment, user;
@@ -156,10 +168,12 @@ bool CKestrinProjectConversion::GetAnnotationIssues(uint32_t annotationId, std::
             if (!m_pProjectDB || !m_pProjectDB->GetConnection())
                 throw ado::ComError(E_POINTER, "The project is not open.");
             links = m_pProjectDB->GetConnection()->ExecuteWithParams(
-                "SELECT IssuesListCX.IssueListID, IssuesListCX.IssueItemID FROM IssuesListCX", {});
+                Statement("SELECT ", IssueLink::Name, ".", IssueLink::IssueListID, ", ", IssueLink::Name, ".",
+                          IssueLink::IssueItemID, " FROM ", IssueLink::Name),
+                {});
         } catch (const ado::ComError& e) {
             m_strLastDBError = e.Description();
-            CXLogPPErrorF("Failed to open Kestrin IssuesListCX table. %s", m_strLastDBError.c_str());
+            CXLogPPErrorF("Failed to open Kestrin %s table. %s", IssueLink::Name, m_strLastDBError.c_str());
             return false;
         }
         m_annotationIssueRows.reserve(links.rows.size());
@@ -279,11 +293,10 @@ bool CKestrinProjectConversion::ImportAnnotations()
 uint32_t CKestrinProjectConversion::LookupPubExhibitID(uint32_t documentFileId)
 {
     CSimpleQuerySet query(m_pProjectDB.get());
-    char sql[120];
-    std::snprintf(sql, sizeof sql, "select dwPubExhibitID from PubExhibitFileCX where dwPubExhibitFileID = %u",
-                  documentFileId);
+    const std::string sql = Statement("select ", DocFile::dwPubExhibitID, " from ", DocFile::Name, " where ",
+                                      DocFile::dwPubExhibitFileID, " = ", documentFileId);
     if (!OpenQuery(query, sql)) {
-        CXLogPPErrorF("Failed to execute query %s. Error %s", sql, m_strLastDBError.c_str());
+        CXLogPPErrorF("Failed to execute query %s. Error %s", sql.c_str(), m_strLastDBError.c_str());
         return 0;
     }
     if (query.IsEOF()) {
@@ -291,7 +304,7 @@ uint32_t CKestrinProjectConversion::LookupPubExhibitID(uint32_t documentFileId)
         return 0;
     }
     uint32_t document = 0;
-    if (!KREAD_NUMBER(query, "dwPubExhibitID", document))
+    if (!KREAD_NUMBER(query, DocFile::dwPubExhibitID, document))
         return 0;
     return document;
 }
@@ -299,17 +312,16 @@ uint32_t CKestrinProjectConversion::LookupPubExhibitID(uint32_t documentFileId)
 bool CKestrinProjectConversion::GetDocumentAnnotationIssues(uint32_t issueListId, std::vector<uint32_t>& issues)
 {
     CSimpleQuerySet query(m_pProjectDB.get());
-    char sql[160];
-    std::snprintf(sql, sizeof sql,
-                  "select IssueID from ProperIssueListCX where ProperIssueListID = %u  order by ProperIssuePKeyID desc",
-                  issueListId);
+    const std::string sql = Statement("select ", ProperIssue::IssueID, " from ", ProperIssue::Name, " where ",
+                                      ProperIssue::ProperIssueListID, " = ", issueListId, "  order by ",
+                                      ProperIssue::ProperIssuePKeyID, " desc");
     if (!OpenQuery(query, sql)) {
-        CXLogPPErrorF("Failed to open recordset for %s. Error %s", sql, m_strLastDBError.c_str());
+        CXLogPPErrorF("Failed to open recordset for %s. Error %s", sql.c_str(), m_strLastDBError.c_str());
         return false;
     }
     for (; !query.IsEOF(); query.MoveNext()) {
         uint32_t issue = 0;
-        if (!KREAD_NUMBER(query, "IssueID", issue))
+        if (!KREAD_NUMBER(query, ProperIssue::IssueID, issue))
             return false;
         const uint32_t caseIssue = Mapped(m_issueMap, issue);
         if (caseIssue == 0) {
@@ -324,7 +336,7 @@ bool CKestrinProjectConversion::GetDocumentAnnotationIssues(uint32_t issueListId
 bool CKestrinProjectConversion::ImportV6DocumentAnnotations()
 {
     CSimpleQuerySet query(m_pProjectDB.get());
-    if (!OpenQuery(query, "select * from ExhibitAnnotationCX")) {
+    if (!OpenQuery(query, Statement("select * from ", DocAnno::Name))) {
         CXLogPPErrorF("Failed to open Kestrin document annotation table. %s", m_strLastDBError.c_str());
         return false;
     }
@@ -336,10 +348,10 @@ bool CKestrinProjectConversion::ImportV6DocumentAnnotations()
         CAnnotationData annotation;
         std::string comments, attachment;
         uint32_t top = 0, bottom = 0, right = 0, left = 0, page = 0, fileId = 0;
-        if (!KREAD_TEXT(query, "Comments", comments) || !KREAD_NUMBER(query, "Top", top) ||
-            !KREAD_NUMBER(query, "Bottom", bottom) || !KREAD_NUMBER(query, "Right", right) ||
-            !KREAD_NUMBER(query, "Left", left) || !KREAD_NUMBER(query, "PageNum", page) ||
-            !KREAD_NUMBER(query, "PubExhibitFileID", fileId))
+        if (!KREAD_TEXT(query, DocAnno::Comments, comments) || !KREAD_NUMBER(query, DocAnno::Top, top) ||
+            !KREAD_NUMBER(query, DocAnno::Bottom, bottom) || !KREAD_NUMBER(query, DocAnno::Right, right) ||
+            !KREAD_NUMBER(query, DocAnno::Left, left) || !KREAD_NUMBER(query, DocAnno::PageNum, page) ||
+            !KREAD_NUMBER(query, DocAnno::PubExhibitFileID, fileId))
             return false;
         annotation.m_strComments = comments.c_str();
         annotation.m_nRawLocation1 = top;
@@ -349,13 +361,13 @@ bool CKestrinProjectConversion::ImportV6DocumentAnnotations()
         const auto offset = m_pageOffsets.find(fileId);
         if (offset == m_pageOffsets.end()) {
             uint32_t rowId = 0;
-            if (!KREAD_NUMBER(query, "ID", rowId))
+            if (!KREAD_NUMBER(query, DocAnno::ID, rowId))
                 return false;
             CXLogPPWarnF("Cannot determine annotation page number for %u.", rowId);
             continue;
         }
         annotation.m_nDisplayLocation = CTranscriptPoint(page + offset->second + 1, 255, 255).GetPacked();
-        if (!KREAD_TEXT(query, "Attachment", attachment))
+        if (!KREAD_TEXT(query, DocAnno::Attachment, attachment))
             return false;
         annotation.m_strAttachment = attachment.c_str();
         const uint32_t document = LookupPubExhibitID(fileId);
@@ -367,7 +379,7 @@ bool CKestrinProjectConversion::ImportV6DocumentAnnotations()
             continue;
         }
         uint32_t user = 0, issueList = 0;
-        if (!KREAD_NUMBER(query, "UserID", user) || !KREAD_NUMBER(query, "ProperIssueListID", issueList))
+        if (!KREAD_NUMBER(query, DocAnno::UserID, user) || !KREAD_NUMBER(query, DocAnno::ProperIssueListID, issueList))
             return false;
         annotation.m_nUserId = GetCaseUserId(user);
         std::vector<uint32_t> issues;
@@ -387,7 +399,7 @@ bool CKestrinProjectConversion::GetGroupMemberID(CSimpleQuerySet& query, uint32_
     document = 0;
     if (m_bLayoutA) {
         uint32_t item = 0, refType = 0;
-        if (!KREAD_NUMBER(query, "ItemID", item) || !KREAD_NUMBER(query, "RefType", refType))
+        if (!KREAD_NUMBER(query, Member::ItemID, item) || !KREAD_NUMBER(query, Member::RefType, refType))
             return false;
         if (refType == 256)
             transcript = Mapped(m_transcriptMap, item);
@@ -408,7 +420,8 @@ bool CKestrinProjectConversion::GetGroupMemberID(CSimpleQuerySet& query, uint32_
 bool CKestrinProjectConversion::ImportSearchGroups()
 {
     CSimpleQuerySet groups(m_pProjectDB.get());
-    if (!OpenQuery(groups, "select * from SearchGroupCX where SearchGroupItemID > 5 and IsVisible")) {
+    if (!OpenQuery(groups, Statement("select * from ", Group::Name, " where ", Group::SearchGroupItemID, " > 5 and ",
+                                     Group::IsVisible))) {
         CXLogPPErrorF("Failed to open Kestrin search group table. %s", m_strLastDBError.c_str());
         return false;
     }
@@ -418,7 +431,7 @@ bool CKestrinProjectConversion::ImportSearchGroups()
     for (; !groups.IsEOF(); groups.MoveNext()) {
         uint32_t id = 0, caseGroup = 0;
         std::string description;
-        if (!KREAD_NUMBER(groups, "SearchGroupItemID", id) || !KREAD_TEXT(groups, "Description", description))
+        if (!KREAD_NUMBER(groups, Group::SearchGroupItemID, id) || !KREAD_TEXT(groups, Group::Description, description))
             return false;
         if (!AddGroupRecord(description, &caseGroup))
             return false;
@@ -431,7 +444,7 @@ bool CKestrinProjectConversion::ImportSearchGroups()
     }
     for (; !members.IsEOF(); members.MoveNext()) {
         uint32_t group = 0;
-        if (!KREAD_NUMBER(members, "SearchGroupItemID", group))
+        if (!KREAD_NUMBER(members, Member::SearchGroupItemID, group))
             return false;
         const auto caseGroup = caseGroups.find(group);
         if (caseGroup == caseGroups.end()) {

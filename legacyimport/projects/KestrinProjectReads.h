@@ -125,6 +125,20 @@ inline bool ReadFirstNumber(CCorvantisDB& db, const std::string& sql, const char
     }
 }
 
+// A statement's text of its parts in order: texts (the names of KestrinProjectLayout.h among
+// them) as they are, numbers in decimal.
+inline void AppendPart(std::string& text, const char* part) { text += part; }
+inline void AppendPart(std::string& text, const std::string& part) { text += part; }
+inline void AppendPart(std::string& text, uint32_t number) { text += std::to_string(number); }
+
+template <typename... Parts>
+std::string Statement(const Parts&... parts)
+{
+    std::string text;
+    (AppendPart(text, parts), ...);
+    return text;
+}
+
 // A name that stays in its folder: not empty, no separator, drive, "." or "..", no control
 // character.
 inline bool IsPlainFileName(const std::string& name)

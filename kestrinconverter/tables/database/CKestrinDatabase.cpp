@@ -301,23 +301,23 @@ std::string CKestrinDatabase::GetTableName(const std::string& name) const
 {
     if (m_legacyNames) {
         static const std::map<std::string, std::string> older = {
-            {"CaseCX", "Projects"},
-            {"NextIds", "NextIds"},
-            {"AnnotationCX", "Annotations"},
-            {"IssueCX", "Issues"},
-            {"IssueSettingsCX", "IssueSettings"},
-            {"IssuesListCX", "IssuesLists"},
-            {"TranscriptTOCEntryCX", "Entries"},
-            {"FolderCX", "Folders"},
-            {"UserCX", "Users"},
-            {"SearchGroupCX", "Groups"},
-            {"SearchGroupSettingsCX", "GroupSettings"},
-            {"SearchGroupMemberCX", "DocRefs"},
-            {"ExhibitCX", "Exhibits"},
-            {"ExhibitListCX", "ExhibitLists"},
-            {"ReportCX", "Reports"},
+            {kestrin70::CaseCX::Name, "Projects"},
+            {kestrin70::NextIds::Name, "NextIds"},
+            {kestrin70::AnnotationCX::Name, "Annotations"},
+            {kestrin70::IssueCX::Name, "Issues"},
+            {kestrin70::IssueSettingsCX::Name, "IssueSettings"},
+            {kestrin70::IssuesListCX::Name, "IssuesLists"},
+            {kestrin70::TranscriptTOCEntryCX::Name, "Entries"},
+            {kestrin70::FolderCX::Name, "Folders"},
+            {kestrin70::UserCX::Name, "Users"},
+            {kestrin70::SearchGroupCX::Name, "Groups"},
+            {kestrin70::SearchGroupSettingsCX::Name, "GroupSettings"},
+            {kestrin70::SearchGroupMemberCX::Name, "DocRefs"},
+            {kestrin70::ExhibitCX::Name, "Exhibits"},
+            {kestrin70::ExhibitListCX::Name, "ExhibitLists"},
+            {kestrin70::ReportCX::Name, "Reports"},
         };
-        if (name == "TranscriptCX")
+        if (name == kestrin70::TranscriptCX::Name)
             return m_legacyTranscriptVersion == kLegacyTranscriptsMisspelt ? "Transcipts" : "Transcripts";
         const auto found = older.find(name);
         return found == older.end() ? name : found->second;

@@ -15,6 +15,7 @@
 #include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tables/CKestrinTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 #include <array>
 #include <functional>
@@ -82,7 +83,7 @@ public:
     // Layout versions, as the Version column of CaseCX holds them.
     static constexpr uint32_t kVersion50 = 0x40000;
     static constexpr uint32_t kVersion55 = 0x80000;
-    static constexpr uint32_t kVersion70 = 0x100000;
+    static constexpr uint32_t kVersion70 = kestrin70::kVersion;
     // The older layout's transcript table: "Transcipts", or "Transcripts" in later files.
     static constexpr uint32_t kLegacyTranscriptsMisspelt = 0x10000;
     static constexpr uint32_t kLegacyTranscripts = 0x10001;

@@ -25,6 +25,7 @@
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
+#include "legacyimport/projects/KestrinProjectLayout.h"
 
 namespace KestrinConv {
 namespace {
@@ -70,31 +71,31 @@ SRecordSetKind Kind(const char* name, SRecordSetKind::Make make)
 const std::vector<SRecordSetKind>& RecordSetKinds()
 {
     static const std::vector<SRecordSetKind> kinds = {
-        {"CaseCX", &Make<CCaseTable>, &Create<CCaseTable>, nullptr, nullptr},
-        {"NextIds", &Make<CNextIdsTable>, &Create<CNextIdsTable>, nullptr, nullptr},
-        Kind<CAnnotationTable>("AnnotationCX", &MakeOwned<CAnnotationTable>),
-        Kind<CIssueTable>("IssueCX", &MakeOwned<CIssueTable>),
-        Kind<CIssuesListTable>("IssuesListCX", &MakeOwned<CIssuesListTable>),
-        Kind<CIssueSettingsTable>("IssueSettingsCX", &Make<CIssueSettingsTable>),
-        Kind<CTOCEntryTable>("TranscriptTOCEntryCX", &Make<CTOCEntryTable>),
-        Kind<CFolderTable>("FolderCX", &Make<CFolderTable>),
-        Kind<CResultTable>("ResultCX", &Make<CResultTable>),
-        Kind<CSearchGroupTable>("SearchGroupCX", &MakeOwned<CSearchGroupTable>),
-        Kind<CSearchGroupSettingsTable>("SearchGroupSettingsCX", &Make<CSearchGroupSettingsTable>),
-        Kind<CSearchGroupMemberTable>("SearchGroupMemberCX", &MakeOwned<CSearchGroupMemberTable>),
-        Kind<COfflineDocTable>("OfflineDocCX", &Make<COfflineDocTable>),
-        Kind<CTranscriptTable>("TranscriptCX", &Make<CTranscriptTable>),
-        Kind<CUserTable>("UserCX", &MakeOwned<CUserTable>),
-        Kind<CExhibitListTable>("ExhibitListCX", &MakeOwned<CExhibitListTable>),
-        Kind<CExhibitTable>("ExhibitCX", &Make<CExhibitTable>),
-        Kind<CReportTable>("ReportCX", &MakeOwned<CReportTable>),
-        Kind<CPubExhibitTable>("PubExhibitCX", &MakeOwned<CPubExhibitTable>),
-        Kind<CPubExhibitFileTable>("PubExhibitFileCX", &MakeOwned<CPubExhibitFileTable>),
-        Kind<CBundleTable>("BundleCX", &MakeOwned<CBundleTable>),
-        Kind<COfflineExTable>("OfflineExCX", &Make<COfflineExTable>),
-        Kind<CUserListTable>("UserListCX", &MakeOwned<CUserListTable>),
-        Kind<CProperIssueListTable>("ProperIssueListCX", &MakeOwned<CProperIssueListTable>),
-        Kind<CExhibitAnnotationTable>("ExhibitAnnotationCX", &MakeOwned<CExhibitAnnotationTable>),
+        {kestrin70::CaseCX::Name, &Make<CCaseTable>, &Create<CCaseTable>, nullptr, nullptr},
+        {kestrin70::NextIds::Name, &Make<CNextIdsTable>, &Create<CNextIdsTable>, nullptr, nullptr},
+        Kind<CAnnotationTable>(kestrin70::AnnotationCX::Name, &MakeOwned<CAnnotationTable>),
+        Kind<CIssueTable>(kestrin70::IssueCX::Name, &MakeOwned<CIssueTable>),
+        Kind<CIssuesListTable>(kestrin70::IssuesListCX::Name, &MakeOwned<CIssuesListTable>),
+        Kind<CIssueSettingsTable>(kestrin70::IssueSettingsCX::Name, &Make<CIssueSettingsTable>),
+        Kind<CTOCEntryTable>(kestrin70::TranscriptTOCEntryCX::Name, &Make<CTOCEntryTable>),
+        Kind<CFolderTable>(kestrin70::FolderCX::Name, &Make<CFolderTable>),
+        Kind<CResultTable>(kestrin70::ResultCX::Name, &Make<CResultTable>),
+        Kind<CSearchGroupTable>(kestrin70::SearchGroupCX::Name, &MakeOwned<CSearchGroupTable>),
+        Kind<CSearchGroupSettingsTable>(kestrin70::SearchGroupSettingsCX::Name, &Make<CSearchGroupSettingsTable>),
+        Kind<CSearchGroupMemberTable>(kestrin70::SearchGroupMemberCX::Name, &MakeOwned<CSearchGroupMemberTable>),
+        Kind<COfflineDocTable>(kestrin70::OfflineDocCX::Name, &Make<COfflineDocTable>),
+        Kind<CTranscriptTable>(kestrin70::TranscriptCX::Name, &Make<CTranscriptTable>),
+        Kind<CUserTable>(kestrin70::UserCX::Name, &MakeOwned<CUserTable>),
+        Kind<CExhibitListTable>(kestrin70::ExhibitListCX::Name, &MakeOwned<CExhibitListTable>),
+        Kind<CExhibitTable>(kestrin70::ExhibitCX::Name, &Make<CExhibitTable>),
+        Kind<CReportTable>(kestrin70::ReportCX::Name, &MakeOwned<CReportTable>),
+        Kind<CPubExhibitTable>(kestrin70::PubExhibitCX::Name, &MakeOwned<CPubExhibitTable>),
+        Kind<CPubExhibitFileTable>(kestrin70::PubExhibitFileCX::Name, &MakeOwned<CPubExhibitFileTable>),
+        Kind<CBundleTable>(kestrin70::BundleCX::Name, &MakeOwned<CBundleTable>),
+        Kind<COfflineExTable>(kestrin70::OfflineExCX::Name, &Make<COfflineExTable>),
+        Kind<CUserListTable>(kestrin70::UserListCX::Name, &MakeOwned<CUserListTable>),
+        Kind<CProperIssueListTable>(kestrin70::ProperIssueListCX::Name, &MakeOwned<CProperIssueListTable>),
+        Kind<CExhibitAnnotationTable>(kestrin70::ExhibitAnnotationCX::Name, &MakeOwned<CExhibitAnnotationTable>),
     };
     return kinds;
 }

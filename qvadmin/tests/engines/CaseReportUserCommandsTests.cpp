@@ -4,7 +4,7 @@
 // through the document; setting the user type of a selection over the progress window; and Edit,
 // which opens the user's dialog within the case only when the user has a user type there.
 #include "qvadmin/reports/CCaseReportModel.h"
-#include "qvadmin/tests/RecordingReportTree.h"
+#include "qvadmin/tests/support/RecordingReportTree.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 

@@ -2,7 +2,7 @@
 // unmanaged case and what a change to managed does, inactive users by the option, updates in
 // place, the categories, the tips and the drops on the two folders.
 #include "qvadmin/reports/CCaseReportModel.h"
-#include "qvadmin/tests/RecordingReportTree.h"
+#include "qvadmin/tests/support/RecordingReportTree.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/reports/CQuarrelReportModel.h"
 #include "qvadmin/views/TReportLoader.h"
-#include "qvadmin/tests/RecordingReportTree.h"
+#include "qvadmin/tests/support/RecordingReportTree.h"
 
 #include <gtest/gtest.h>
 
