@@ -433,7 +433,8 @@ TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCase
     uint32_t id = 0;
     ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
     EXPECT_EQ(id, 0u);
-    EXPECT_EQ(Errors(), "Unable to write document \"Letter A\" data to database.|");
+    EXPECT_EQ(Errors(), "Unable to write document \"Letter A\" data to database. A symbolic link stood in place of "
+                        "the case's file " + Exhibit(kGuid) + " and was removed; nothing was written through it.|");
     EXPECT_EQ(Documents(), 0);
     for (const std::string& link : {Exhibit(kGuid), CaseOcr(kGuid)})
         EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << link;

@@ -5,10 +5,12 @@
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "foundation/files/ShellFolders.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "kestrindb/core/CQVProjectFile.h"
+#include "platform/registry/tests/TempHome.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"
@@ -173,6 +175,40 @@ TEST_P(CaseDialog, ANewCaseIsProposedBelowTheConfiguredCasesFolder)
         EXPECT_EQ(dialog.m_strPath, c.proposed) << c.configured;
     }
     kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", "");
+}
+
+// A fresh home: no destination stored and no cases folder configured. The first new case is
+// proposed in the default case folder below the documents folder, which OK makes.
+TEST_P(CaseDialog, AFreshHomesFirstCaseGoesToTheDefaultCaseFolder)
+{
+    struct SFoldersAgain {
+        ~SFoldersAgain() { QVFC::InitShellFolderPaths(); } // after HOME is back
+    } again;
+    TempEnvFolder fresh("HOME", "tavrel-home-");
+    fs::create_directories(fresh.File("Documents"));
+    QVFC::InitShellFolderPaths();
+    ASSERT_EQ(ReadCaseDestPath("", 0), "");
+    const std::string proposed = fresh.File("Documents") + "/Vorbex Tavrel/Cases/";
+    const std::string title = NewCatalog("Fresh");
+    m_catalogs.push_back(title);
+
+    auto dialog = NewDialog(title, "");
+    EXPECT_EQ(dialog->m_strPath, proposed);
+    EXPECT_FALSE(fs::exists(proposed)) << "nothing is made before OK";
+    m_ui.ScriptMessageBoxAnswers({AdminIds::kIdYes}); // a local folder: the share question
+    EXPECT_EQ(dialog->OnOK(), CCaseDlgLogic::eOk) << ::testing::PrintToString(Boxes());
+    EXPECT_TRUE(fs::is_regular_file(proposed + title + ".qvs"));
+    const QVDB::SCaseEntry* entry = m_doc->GetCaseEntry(dialog->GetEntity().m_id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(std::string(entry->m_strLocation), proposed + title + ".qvs");
+    EXPECT_EQ(ReadCaseDestPath("", 0), proposed);
+
+    // Only the default folder is made: another missing folder still refuses the case.
+    auto elsewhere = NewDialog(title + "2", fresh.File("Documents/elsewhere"));
+    m_ui.ScriptMessageBoxAnswers({AdminIds::kIdYes});
+    EXPECT_EQ(elsewhere->OnOK(), CCaseDlgLogic::eStay);
+    EXPECT_FALSE(fs::exists(fresh.File("Documents/elsewhere")));
+    Boxes();
 }
 
 TEST_P(CaseDialog, OkRefusesWhatCannotMakeACase)
