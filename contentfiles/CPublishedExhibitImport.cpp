@@ -212,7 +212,6 @@ bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility& utility, con
         return true;
     }
     FinishKilledReplacement(pex);
-    const bool linkAtPex = IsLinkAt(pex);
     CIntentJournal journal;
     const std::string aside = AsidePath(pex);
     if (!journal.Create(JournalPath(pex)) || !journal.Note("pex", pex) || !journal.Note("aside", aside))
@@ -292,7 +291,7 @@ bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility& utility, con
         ThrowCXExceptionFn(2, reasons.c_str(), __FILE__, __LINE__, "%s", "");
     if (!made) {
         CXLogPPDebugF("No exhibit was made for %s.", guid.GetString());
-        utility.AddError(linkAtPex ? LinkRefusedText(exhibit.m_strDescription, pex) : failed);
+        utility.AddError(failed);
         return true;
     }
 

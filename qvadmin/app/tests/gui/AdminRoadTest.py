@@ -250,10 +250,13 @@ class AdminProgramRoad(unittest.TestCase):
         s.type(PASSWORD)
         s.key("Return")
 
-        # The login, on top and focused, then a wrong password: the login comes back on top.
+        # The login, on top and focused, with the name just typed (only the password is typed
+        # here: the right one below logs in only with that name), then a wrong password: the
+        # login comes back on top.
         login = r"^Administrator login for Repository 0$"
         self.assert_first_on_top(login)
-        self.answer_dialog(login, "admin", "wrong-password")
+        self.shot("login-proposed")
+        self.answer_dialog(login, "", "wrong-password")
         s.wait(lambda: s.active_window() and not s.title(s.active_window()).startswith("Administrator login"),
                "the message of the failed login")
         self.shot("login-failed")
@@ -301,14 +304,13 @@ class AdminProgramRoad(unittest.TestCase):
         time.sleep(1)
         self.assertRegex(s.title(s.active_window()), MAIN, "a second question after No")
 
-        # A case on a folder of this computer: the question about folders off the shares,
+        # The first case of a fresh home: typing the name proposes the default case folder below
+        # the documents folder, which OK makes; the question about folders off the shares is
         # answered Yes with the mouse; the case's files are made.
-        cases_folder = os.path.join(docs, "Cases")
-        os.makedirs(cases_folder)
+        cases_folder = os.path.join(docs, "Vorbex Tavrel", "Cases")
         self.menu("c", "n", r"^Add New Case$")
         s.type(CASE)
-        s.key("Tab")
-        s.type(cases_folder + "/")
+        self.shot("case-new-proposed")
         s.key("Return")
         self.click_yes(r"^Vorbex Tavrel Administration$", "the question about a folder off the shares")
         s.wait(lambda: os.path.exists(os.path.join(cases_folder, CASE + ".qvs")), "the new case's project file")
@@ -483,9 +485,9 @@ class AdminProgramRoad(unittest.TestCase):
         # A case imported on the firm's repository: the owner page comes within 2 s with the
         # administrator of this session proposed (the list's "admin" has the same name, "Ada
         # Owner": only this session's "owner" is right), and Next takes the proposal. The
-        # destination proposed is a cases folder of the program's own below the documents folder
-        # (not the documents folder itself), made at Next; it is off the shares: the question is
-        # answered Yes.
+        # destination proposed is the cases folder of the program's own below the documents
+        # folder (not the documents folder itself) where the first case went; the question about
+        # it being off the shares was answered then and is not asked again.
         made = subprocess.run([LOCAL_CASE, os.path.join(s.home, "Documents", "Old"), "Harbor", "LocalHarbor"],
                               env=s.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(0, made.returncode, made.stderr)
@@ -518,7 +520,6 @@ class AdminProgramRoad(unittest.TestCase):
         s.key("alt+n")
         self.shot("case-import-destination")
         s.key("alt+n")
-        self.click_yes(r"^Vorbex Tavrel Administration$", "the question about a destination off the shares")
         s.wait_active(r"^Import Completed$", timeout=120)
         self.shot("case-import-completed")
         s.press_until_closed(s.active_window(), "Return", "the import's last page")
