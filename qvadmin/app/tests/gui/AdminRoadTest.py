@@ -485,9 +485,9 @@ class AdminProgramRoad(unittest.TestCase):
         # A case imported on the firm's repository: the owner page comes within 2 s with the
         # administrator of this session proposed (the list's "admin" has the same name, "Ada
         # Owner": only this session's "owner" is right), and Next takes the proposal. The
-        # destination proposed is the cases folder of the program's own below the documents
-        # folder (not the documents folder itself) where the first case went; the question about
-        # it being off the shares was answered then and is not asked again.
+        # destination proposed is a cases folder of the program's own below the documents folder
+        # (not the documents folder itself), made at Next; it is off the shares: the question is
+        # answered Yes.
         made = subprocess.run([LOCAL_CASE, os.path.join(s.home, "Documents", "Old"), "Harbor", "LocalHarbor"],
                               env=s.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(0, made.returncode, made.stderr)
@@ -520,6 +520,7 @@ class AdminProgramRoad(unittest.TestCase):
         s.key("alt+n")
         self.shot("case-import-destination")
         s.key("alt+n")
+        self.click_yes(r"^Vorbex Tavrel Administration$", "the question about a destination off the shares")
         s.wait_active(r"^Import Completed$", timeout=120)
         self.shot("case-import-completed")
         s.press_until_closed(s.active_window(), "Return", "the import's last page")
