@@ -5,12 +5,10 @@
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/files/ShellFolders.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "kestrindb/core/CQVProjectFile.h"
-#include "platform/registry/tests/TempHome.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"
@@ -21,6 +19,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 #include "qvadmin/tests/support/FakeHostedServices.h"
+#include "qvadmin/tests/support/FreshDocumentsHome.h"
 
 #include <filesystem>
 #include <sys/wait.h>
@@ -181,12 +180,7 @@ TEST_P(CaseDialog, ANewCaseIsProposedBelowTheConfiguredCasesFolder)
 // proposed in the default case folder below the documents folder, which OK makes.
 TEST_P(CaseDialog, AFreshHomesFirstCaseGoesToTheDefaultCaseFolder)
 {
-    struct SFoldersAgain {
-        ~SFoldersAgain() { QVFC::InitShellFolderPaths(); } // after HOME is back
-    } again;
-    TempEnvFolder fresh("HOME", "tavrel-home-");
-    fs::create_directories(fresh.File("Documents"));
-    QVFC::InitShellFolderPaths();
+    admintest::CFreshDocumentsHome fresh;
     ASSERT_EQ(ReadCaseDestPath("", 0), "");
     const std::string proposed = fresh.File("Documents") + "/Vorbex Tavrel/Cases/";
     const std::string title = NewCatalog("Fresh");
