@@ -313,7 +313,9 @@ set(TAVREL_INSTALL_HELPERDIR libexec/tavrel-admin)
 # Installs the built program or shared library under the name into the folder below the prefix
 # (bin, lib, lib/tavrel-admin, libexec/tavrel-admin), stripped; its debug information goes to
 # lib/debug/<folder>/<name>.debug as the install component "debug" (cmake/StripInstalled.cmake).
+# The target "runtime" builds every target installed so: what `cmake --install` needs.
 function(tavrel_install_binary target folder name)
+  set_property(GLOBAL APPEND PROPERTY TAVREL_INSTALLED_TARGETS ${target})
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${folder} RENAME ${name})
   set(run "\${CMAKE_COMMAND} -DOBJCOPY=${CMAKE_OBJCOPY} -DSTRIP=${CMAKE_STRIP}")
   set(script "-P ${PROJECT_SOURCE_DIR}/cmake/StripInstalled.cmake")

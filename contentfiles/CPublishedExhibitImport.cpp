@@ -34,6 +34,23 @@ CString WriteDocumentText(const CString& name)
     return text;
 }
 
+// Whether a link stands at the name of a file the case keeps (the content layer refuses to write
+// through it and removes it).
+bool IsLinkAt(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// The refusal of a document whose file in the case was a link: the person learns which.
+CString LinkRefusedText(const CString& name, const std::string& path)
+{
+    CString text = WriteDocumentText(name);
+    text += CString((" A symbolic link stood in place of the case's file " + path +
+                     " and was removed; nothing was written through it.").c_str());
+    return text;
+}
+
 // year << 16 | month << 8 | day of a valid date, else 0.
 int32_t PackedDate(bool has, const COleDateTime& date)
 {
@@ -399,8 +416,10 @@ bool CPublishedExhibitImport::AddPortableExhibit(CKestrinDataUtility& utility, c
     if (isNew)
         row.m_nNumImages = static_cast<int32_t>(aux.m_ppPages.size());
 
+    const std::string target = db->GetContentPath(kContentType, guid.str());
+    const bool linkAtTarget = IsLinkAt(target);
     if (!db->PutFile(kContentType, pexPath, CContentId(guid.str()))) {
-        utility.AddError(failed);
+        utility.AddError(linkAtTarget ? LinkRefusedText(aux.m_strName, target) : failed);
         return true;
     }
     StepHook::Reached("contentfiles.portable.stored");

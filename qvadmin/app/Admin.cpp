@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string text;
     int exitCode = 0;
-    switch (CAdminStartup::ReadCommandLine(arguments, text, exitCode)) {
+    switch (CAdminStartup::ReadCommandLine(arguments, text, exitCode, CAdminStartup::CommandName(argv[0]))) {
     case CAdminStartup::ECommandLine::ePrint: std::fputs(text.c_str(), stdout); return exitCode;
     case CAdminStartup::ECommandLine::eRefuse: std::fputs(text.c_str(), stderr); return exitCode;
     case CAdminStartup::ECommandLine::eRun: break;

@@ -201,7 +201,9 @@ void CCaseDlgLogic::OnChangeName()
     CXLogPPDebug("void CCaseDlg::OnChangeName()");
     if (Utf8Length(m_strName) > NameLimit())
         m_strName = Utf8Left(m_strName, NameLimit());
-    const std::string stored = ReadCaseDestPath("", 0);
+    // Before any case or import stored a destination, the default case folder, as the import
+    // wizard proposes it: a fresh home's first case needs no path of its own typed.
+    const std::string stored = ReadCaseDestPath(DefaultCaseFolder().c_str(), 0);
     if (m_strPath.empty() && !stored.empty())
         m_strPath = WithSeparator(stored);
     if (m_bFileNameEnabled)
@@ -313,6 +315,8 @@ CCaseDlgLogic::EResult CCaseDlgLogic::CreateNewCase(const std::string& fullPath,
         m_nFocus = kIdcPath;
         return eStay;
     }
+    // The proposed default case folder is made once chosen; any other folder must exist.
+    MakeDefaultCaseFolder(folder);
     std::string osPath, osFolder;
     if (!XOSPath(fullPath, osPath) || osPath.empty() || !XOSPath(folder, osFolder))
         return Refuse(AdminIds::kStrCaseNotCreated, kIdcPath);

@@ -390,6 +390,10 @@ std::string CImportCaseRun::ConvertTranscriptCase(const std::string& source, con
         if (batch && result == HRESULT_FROM_WIN32(ERROR_FILE_EXISTS))
             Raise(Bracketed(source, " has the same name as a case already in the destination. Import the case "
                                     "individually and change the destination case file name."));
+        // A case made at the destination after the wizard checked it.
+        if (result == HRESULT_FROM_WIN32(ERROR_FILE_EXISTS))
+            Raise("A case already stands at " + Bracketed(destination, ". Choose another destination or case file "
+                                                                         "name."));
         if (result == NTE_NOT_FOUND)
             Raise(batch ? Bracketed(source, " does not exist")
                         : "The file " + Bracketed(destination, " could not be accessed."));

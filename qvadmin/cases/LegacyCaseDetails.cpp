@@ -115,8 +115,10 @@ int ParseTranscriptHeader(CCase& target, FILE* stream)
         } else if (line.compare(0, 3, "\\cm") == 0) {
             target.SetClientMatter(Trimmed(ValueOf(line)));
             result = 0;
-        } else if (line.compare(0, 3, "\\dt") == 0) {
-            const std::string value = ValueOf(line);
+        } else if (line.compare(0, 3, "\\dt") == 0 || line.compare(0, 3, "\\d=") == 0) {
+            // The older program writes its case file's date as "\d=" (the case file's converter
+            // reads it so): the value then follows the "=".
+            const std::string value = line[2] == '=' ? TextOf(line.substr(3)) : ValueOf(line);
             QVFC::LDate created;
             if (Trimmed(value).empty() || !ParseCreationDate(value, created)) {
                 ShowNoDate();

@@ -342,6 +342,9 @@ bool CAdminDoc::FinishOpening(CRegistryReposEntry& entry, bool hosted)
 
     IAdminWindows* dialogs = GetAdminWindows();
     SAdminLoginResult login;
+    // Right after the first administrator was made, the login starts with that name.
+    login.m_strProposedUsername = m_strFirstAdminName;
+    m_strFirstAdminName.clear();
     if (!dialogs || !dialogs->Login(*this, m_strName, true, kLoginApplication, login)) {
         ShutDownBuilder();
         return false;
@@ -371,6 +374,7 @@ bool CAdminDoc::SetUpFirstRun()
         Show("The administrator could not be created.", 0);
         return false;
     }
+    m_strFirstAdminName = logic.Fields().m_strUserName;
     return true;
 }
 

@@ -364,6 +364,7 @@ public:
     QVFC::LIdent m_businessId;
     QVFC::LIdent m_adminUserId;
     bool m_bSecurityQuestionMode = false;
+    QVFC::LString m_strFirstAdminName; // the first administrator just made, for its login
 
     QVFC::TPtr<QVDB::IFactoryBuilder> m_pFactoryBuilder;
     QVFC::TPtr<QVDB::ICaseFactory> m_pCaseFactory;

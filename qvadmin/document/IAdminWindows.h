@@ -34,6 +34,7 @@ public:
 
 // What the administrator login ended with.
 struct SAdminLoginResult {
+    QVFC::LString m_strProposedUsername; // given: the user name the login starts with, if any
     QVFC::LIdent m_userId;              // the administrator who logged in
     bool m_bBySecurityQuestions = false; // came in by answering the security questions
 };

@@ -117,8 +117,19 @@ bool CAdminStartup::IsAutomationLaunch(const std::vector<std::string>& arguments
     return false;
 }
 
+std::string CAdminStartup::CommandName(const char* argv0)
+{
+    std::string name = argv0 ? argv0 : "";
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (name.empty())
+        return "Admin";
+    return name == "TavrelAdmin" ? "tavrel-admin" : name;
+}
+
 CAdminStartup::ECommandLine CAdminStartup::ReadCommandLine(const std::vector<std::string>& arguments, std::string& text,
-                                                          int& exitCode)
+                                                          int& exitCode, const std::string& command)
 {
     // The toolkit's display options, which it takes off the command line itself.
     static const char* const kToolkitOptions[] = {"--display", "--screen", "--sync", "--name", "--class",
@@ -129,7 +140,7 @@ CAdminStartup::ECommandLine CAdminStartup::ReadCommandLine(const std::vector<std
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
-            text = std::string("Usage: Admin [OPTION]\n") + kProgramName +
+            text = "Usage: " + command + " [OPTION]\n" + kProgramName +
                    ": the administration of the repositories, their cases, users and groups.\n"
                    "\n"
                    "  -h, --help     show this help and end\n"
@@ -161,7 +172,7 @@ CAdminStartup::ECommandLine CAdminStartup::ReadCommandLine(const std::vector<std
         }
         if (toolkit)
             continue;
-        text = "Admin: unknown option '" + argument + "'\nTry 'Admin --help' for the options.\n";
+        text = command + ": unknown option '" + argument + "'\nTry '" + command + " --help' for the options.\n";
         exitCode = 2;
         return ECommandLine::eRefuse;
     }

@@ -46,8 +46,13 @@ public:
     // does not know ends it with exit code 2. `text` is what to print (to standard output for
     // help and version, to standard error for a bad option); `exitCode` the code to end with.
     // The automation switches and the toolkit's own display options run the program.
+    // `command` is the name the texts give the program (CommandName).
     enum class ECommandLine { eRun, ePrint, eRefuse };
-    static ECommandLine ReadCommandLine(const std::vector<std::string>& arguments, std::string& text, int& exitCode);
+    static ECommandLine ReadCommandLine(const std::vector<std::string>& arguments, std::string& text, int& exitCode,
+                                        const std::string& command = "Admin");
+    // The name people start the program by, from its argv[0]: the file's own name, except that
+    // the installed program (TavrelAdmin) is started through its launcher tavrel-admin.
+    static std::string CommandName(const char* argv0);
 
     // For the exception that reached the program's main loop, inside the block that caught it:
     // logs it and shows its text to the person (a repository exception by its information, with

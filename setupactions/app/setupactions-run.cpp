@@ -7,9 +7,10 @@
 //
 // Prints the session's log lines as they stand, then "property: NAME=VALUE" (or
 // "property: NAME removed") for each property the action changed, "target: FOLDER=PATH" for each
-// target path it set, and "result: N". Exits with the action's result (123 for a result above
-// 122); 124 for a wrong command line, 125 when the library cannot be loaded, 126 when it has no
-// such action.
+// target path it set, then "skipped: ..." or "note: ..." for each error line the action logged
+// while answering success (an action that must not stop the installer), and "result: N". Exits
+// with the action's result (123 for a result above 122); 124 for a wrong command line, 125 when
+// the library cannot be loaded, 126 when it has no such action (and lists the actions).
 #include "platform/msi/MsiQuery.h"
 
 #include <dlfcn.h>
@@ -18,7 +19,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -32,6 +36,239 @@ constexpr int kNoAction = 126;
 
 const char* const kUsageText = "usage: setupactions-run ACTION [TEXT] [--prop NAME=VALUE]... "
                                 "[--component PRODUCT COMPONENT PATH]... [--root DIR]\n";
+
+// What one run of an action left: its log lines, the properties the command line gave, its result.
+struct RunRecord {
+    std::vector<std::string> lines;
+    std::map<std::string, std::string> given;
+    UINT result = 0;
+};
+
+// The lines that say why an action answered success although it logged an error: "skipped: ..."
+// where it left its work undone, "note: ..." where it answered by its default.
+class Explanation {
+public:
+    explicit Explanation(const RunRecord& run) : m_run(run) {}
+
+    // The first log line starting with prefix not yet explained, or -1; marks it explained.
+    int Take(const std::string& prefix)
+    {
+        for (size_t i = 0; i < m_run.lines.size(); ++i)
+            if (!m_explained.count(i) && m_run.lines[i].compare(0, prefix.size(), prefix) == 0) {
+                m_explained.insert(i);
+                return int(i);
+            }
+        return -1;
+    }
+    const std::string& Line(int index) const { return m_run.lines[size_t(index)]; }
+    // The text after prefix of the last line before index that starts with it.
+    std::string Before(int index, const std::string& prefix) const
+    {
+        for (int i = index - 1; i >= 0; --i)
+            if (Line(i).compare(0, prefix.size(), prefix) == 0)
+                return Line(i).substr(prefix.size());
+        return std::string();
+    }
+    // The code at the end of an error line "QV_ERROR: source:line, code".
+    static std::string Code(const std::string& line)
+    {
+        size_t comma = line.rfind(", ");
+        return comma == std::string::npos ? std::string() : line.substr(comma + 2);
+    }
+    // The count of "Incorrect number of parameters, ... N extracted."
+    static std::string Extracted(const std::string& line)
+    {
+        size_t end = line.rfind(" extracted.");
+        size_t start = line.rfind(' ', end == std::string::npos ? end : end - 1);
+        return end == std::string::npos || start == std::string::npos ? "?" : line.substr(start + 1, end - start - 1);
+    }
+    const std::string* Given(const char* name) const
+    {
+        auto found = m_run.given.find(name);
+        return found == m_run.given.end() ? nullptr : &found->second;
+    }
+    bool Succeeded() const { return m_run.result == 0; }
+
+    void Skipped(const std::string& why) { m_out.push_back("skipped: " + why); }
+    void Note(const std::string& why) { m_out.push_back("note: " + why); }
+
+    // A property read through the installer's small first buffer logs its emptiness as an error.
+    void EmptyProperty(const char* name)
+    {
+        if (!name || Take("QV_ERROR: DebugCA:65, 0") < 0)
+            return;
+        const std::string* value = Given(name);
+        Note(std::string("the property ") + name + (value ? " is empty" : " is not set") +
+             "; the action reads it as empty (the line \"QV_ERROR: DebugCA:65, 0\")");
+    }
+
+    // Every error line no rule explained, when the action still answered success.
+    std::vector<std::string> Finish()
+    {
+        if (Succeeded())
+            for (size_t i = 0; i < m_run.lines.size(); ++i)
+                if (!m_explained.count(i) && (m_run.lines[i].rfind("QV_ERROR:", 0) == 0 ||
+                                              m_run.lines[i].rfind("ERROR:", 0) == 0)) {
+                    Note("the action logged \"" + m_run.lines[i] +
+                         "\" and answers success: it never stops the installer on it");
+                    m_explained.insert(i);
+                }
+        return m_out;
+    }
+
+private:
+    const RunRecord& m_run;
+    std::set<size_t> m_explained;
+    std::vector<std::string> m_out;
+};
+
+void ExplainLicenseGate(Explanation& e)
+{
+    int title = e.Take("QV_ERROR: Installer property 'EulaDialogTitle' not found.");
+    int dialog = e.Take("QV_ERROR: Failed to find EULA dialog window.");
+    int control = e.Take("QV_ERROR: Failed to find EULA rich edit control.");
+    int lines = e.Take("QV_ERROR: Installer property 'NumVisibleEulaLines' not found.");
+    if (dialog >= 0 || control >= 0)
+        e.Note(std::string(title >= 0 ? "EulaDialogTitle is not set and " : "") +
+               "no licence dialog is shown here, so the gate opens without it (LicenseViewed=1)");
+    if (lines >= 0)
+        e.Note("NumVisibleEulaLines is not set: the gate takes 99 visible lines");
+}
+
+void ExplainFolderRights(Explanation& e)
+{
+    e.EmptyProperty("CustomActionData");
+    int count = e.Take("QV_ERROR: Incorrect number of parameters, 1 or 2 expected,");
+    if (count >= 0 && e.Succeeded())
+        e.Skipped("no folder's rights were changed: CustomActionData must be FOLDER or FOLDER?GROUP, and " +
+                  Explanation::Extracted(e.Line(count)) + " parts were given");
+}
+
+void ExplainKeyRights(Explanation& e)
+{
+    const std::string* path = e.Given("CustomActionData");
+    std::string key = "HKEY_LOCAL_MACHINE" + (path && !path->empty() ? "\\" + *path : std::string());
+    if (int open = e.Take("QV_ERROR: RegGrantAccessToAllUsers:17,"); open >= 0 && e.Succeeded())
+        e.Skipped("the key " + key + " cannot be opened (error " + Explanation::Code(e.Line(open)) +
+                  "): nothing was changed, and the installer goes on");
+    if (e.Take("QV_ERROR: RegGrantAccessToAllUsers:54,") >= 0 && e.Succeeded())
+        e.Skipped("rights per registry key are not supported by the registry store here: " + key +
+                  " is unchanged, and the installer goes on");
+}
+
+void ExplainBrowserStatus(Explanation& e)
+{
+    const char* const counted = "; it counts as running (SQLBrowserRunning=1)";
+    if (int at = e.Take("QV_ERROR: SQLBrowserStatus:55,"); at >= 0) {
+        e.Take("Failed to open service control manager.");
+        e.Note(std::string("the browser service's state is unknown: systemd is not running here") + counted);
+    }
+    if (int at = e.Take("QV_ERROR: SQLBrowserStatus:47,"); at >= 0) {
+        e.Take("Failed to open SQL browser service.");
+        e.Note(std::string("the browser service's state is unknown: no unit is set for it (the setting "
+                           "SQLBrowserUnit of HKEY_LOCAL_MACHINE\\Software\\Quorvane\\Talmer Admin\\Setup)") +
+               counted);
+    }
+    if (int at = e.Take("QV_ERROR: SQLBrowserStatus:39,"); at >= 0) {
+        e.Take("Failed to query status of SQL browser service.");
+        e.Note("the browser service's state is unknown: systemctl did not tell it (error " +
+               Explanation::Code(e.Line(at)) + ")" + counted);
+    }
+    if (int at = e.Take("QV_ERROR: SQLBrowserStatus:28,"); at >= 0)
+        e.Note("the browser service is not running (state " + Explanation::Code(e.Line(at)) +
+               "): SQLBrowserRunning is removed");
+}
+
+void ExplainFileAssociation(Explanation& e)
+{
+    e.EmptyProperty("CustomActionData");
+    if (int count = e.Take("QV_ERROR: Incorrect number of parameters, 4 expected,"); count >= 0)
+        e.Skipped("nothing was registered: CustomActionData must be EXTENSION?PROGID?SETDEFAULT?INSTALL, and " +
+                  Explanation::Extracted(e.Line(count)) + " parts were given");
+    if (int none = e.Take("QV_ERROR: FileAssociation:162,"); none >= 0)
+        e.Skipped("nothing to unregister: the extension has no OpenWithProgids key in HKEY_CLASSES_ROOT");
+    for (int at; (at = e.Take("QV_ERROR: FileAssociation:")) >= 0;)
+        e.Skipped("the association is not wholly registered: a key or value of HKEY_CLASSES_ROOT could not be "
+                  "written (" + e.Line(at).substr(10) + ")");
+}
+
+void ExplainSendTo(Explanation& e)
+{
+    e.EmptyProperty("Installed");
+    if (int at = e.Take("QV_ERROR: SendToFolder:79,"); at >= 0)
+        e.Note("the user's profile folder is unknown");
+    std::set<std::string> told;
+    auto once = [&](const std::string& why) {
+        if (told.insert(why).second)
+            e.Skipped(why);
+    };
+    for (int at; (at = e.Take("QV_ERROR: SendToFolder:56,")) >= 0;)
+        once("no Send To file was made or removed: the profiles folder " + e.Before(at, "Profile root path = ") +
+             " cannot be read (error " + Explanation::Code(e.Line(at)) + ")");
+    for (int at; (at = e.Take("QV_ERROR: SendToFolder:50,")) >= 0;)
+        once("the listing of the profiles folder " + e.Before(at, "Profile root path = ") + " broke off (error " +
+             Explanation::Code(e.Line(at)) + ")");
+    for (int at; (at = e.Take("QV_ERROR: SendToFolder:106,")) >= 0;)
+        once(e.Before(at, "Creating file ") + " was not made (error " + Explanation::Code(e.Line(at)) + ")");
+    for (int at; (at = e.Take("QV_ERROR: SendToFolder:124,")) >= 0;)
+        once(e.Before(at, "Removing file ") + " was not removed (error " + Explanation::Code(e.Line(at)) + ")");
+}
+
+void ExplainBackupTask(Explanation& e) { e.EmptyProperty("BackupParams"); }
+
+void ExplainHostGroup(Explanation& e)
+{
+    if (e.Take("TVR Custom Action Failure - Failed to acquire hostname") >= 0)
+        e.Note("the host name is unknown: VxnSqlGroup is empty");
+}
+
+void ExplainMigration(Explanation& e)
+{
+    if (int at = e.Take("QV_ERROR: MigrateGlobalSettings:65,"); at >= 0)
+        e.Skipped("nothing was migrated: the earlier installation's script file has no usable path");
+    if (int at = e.Take("QV_ERROR: MigrateGlobalSettings:55,"); at >= 0)
+        e.Skipped("nothing was migrated: CustomActionData, the destination, cannot be read (error " +
+                  Explanation::Code(e.Line(at)) + ")");
+    if (int at = e.Take("ERROR: Failed to copy files from "); at >= 0)
+        e.Skipped("the scripts were not wholly copied (" + e.Line(at).substr(7) + ")");
+}
+
+struct Action {
+    const char* name;
+    const char* what;
+    void (*explain)(Explanation&);
+};
+
+const Action kActions[] = {
+    {"CheckLicenseViewed", "opens the licence gate (LicenseViewed)", ExplainLicenseGate},
+    {"DirGrantAccessToAllUsers", "all local users' rights on a folder (CustomActionData=FOLDER[?GROUP])",
+     ExplainFolderRights},
+    {"RegGrantAccessToAllUsers", "all local users' rights on a key (CustomActionData=KEY)", ExplainKeyRights},
+    {"GetVXNSecurityGroup", "the SQL group's name (VxnSqlGroup)", ExplainHostGroup},
+    {"GetSQLBrowserStatus", "whether the browser service runs (SQLBrowserRunning)", ExplainBrowserStatus},
+    {"InstallFileAssociation", "a file association (CustomActionData=EXTENSION?PROGID?SETDEFAULT?INSTALL)",
+     ExplainFileAssociation},
+    {"InstallSendTo", "the Send To files of every profile (removed when Installed is set)", ExplainSendTo},
+    {"QVScheduleTask", "the daily backup task (BackupParams)", ExplainBackupTask},
+    {"QVScheduleTaskTest", "the backup task from its parameter text TEXT", ExplainBackupTask},
+    {"GetNoiseWordsPath", "the noise words' folder (NOISE_WORDS) from CASE_ROOT", nullptr},
+    {"MigrateGlobalSettings", "an earlier installation's scripts into CustomActionData", ExplainMigration},
+};
+
+const Action* FindAction(const std::string& name)
+{
+    for (const Action& action : kActions)
+        if (name == action.name)
+            return &action;
+    return nullptr;
+}
+
+void ListActions(FILE* to)
+{
+    std::fputs("actions:\n", to);
+    for (const Action& action : kActions)
+        std::fprintf(to, "  %-26s %s\n", action.name, action.what);
+}
 
 int Usage(const char* why)
 {
@@ -62,16 +299,18 @@ Fn Find(void* library, const char* name)
     return reinterpret_cast<Fn>(dlsym(library, name));
 }
 
-void Print(void*, LPCSTR kind, LPCSTR name, LPCSTR value)
+void Print(void* context, LPCSTR kind, LPCSTR name, LPCSTR value)
 {
-    if (std::strcmp(kind, "log") == 0)
+    if (std::strcmp(kind, "log") == 0) {
         std::printf("%s\n", name);
-    else if (std::strcmp(kind, "property") == 0 && value)
+        static_cast<RunRecord*>(context)->lines.emplace_back(name);
+    } else if (std::strcmp(kind, "property") == 0 && value) {
         std::printf("property: %s=%s\n", name, value);
-    else if (std::strcmp(kind, "property") == 0)
+    } else if (std::strcmp(kind, "property") == 0) {
         std::printf("property: %s removed\n", name);
-    else
+    } else {
         std::printf("%s: %s=%s\n", kind, name, value ? value : "");
+    }
 }
 
 struct Library {
@@ -89,12 +328,19 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsageText, stdout);
+        ListActions(stdout);
         return 0;
     }
     if (argc < 2 || argv[1][0] == '-')
         return Usage("no action named");
-    std::string action = argv[1];
-    bool textEntry = action == "QVScheduleTaskTest";
+    std::string name = argv[1];
+    const Action* action = FindAction(name);
+    if (!action) {
+        std::fprintf(stderr, "setupactions-run: no action %s\n", name.c_str());
+        ListActions(stderr);
+        return kNoAction;
+    }
+    bool textEntry = name == "QVScheduleTaskTest";
     std::string text;
     std::string root = "/";
     std::vector<std::pair<std::string, std::string>> properties;
@@ -141,28 +387,35 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "setupactions-run: libSetupActions.so holds no installer session\n");
         return kNoLibrary;
     }
-    void* entry = dlsym(library.handle, action.c_str());
+    void* entry = dlsym(library.handle, action->name);
     if (!entry) {
-        std::fprintf(stderr, "setupactions-run: no action %s\n", action.c_str());
+        std::fprintf(stderr, "setupactions-run: libSetupActions.so holds no action %s\n", action->name);
         return kNoAction;
     }
 
-    UINT result;
+    RunRecord run;
+    for (const auto& [property, value] : properties)
+        run.given[property] = value;
     if (textEntry) {
-        result = reinterpret_cast<UINT (*)(LPCSTR)>(entry)(text.c_str());
+        run.result = reinterpret_cast<UINT (*)(LPCSTR)>(entry)(text.c_str());
     } else {
         MSIHANDLE session = openSession(root.c_str());
         if (!session)
             return Usage("--root takes an existing absolute folder");
-        for (const auto& [name, value] : properties)
-            setInitial(session, name.c_str(), value.c_str());
+        for (const auto& [property, value] : properties)
+            setInitial(session, property.c_str(), value.c_str());
         for (const auto& [product, component, path] : components)
             addComponent(product.c_str(), component.c_str(), path.c_str());
-        result = reinterpret_cast<UINT (*)(MSIHANDLE)>(entry)(session);
-        report(session, &Print, nullptr);
+        run.result = reinterpret_cast<UINT (*)(MSIHANDLE)>(entry)(session);
+        report(session, &Print, &run);
         closeHandle(session);
     }
-    std::printf("result: %u\n", result);
+    Explanation explanation(run);
+    if (action->explain)
+        action->explain(explanation);
+    for (const std::string& line : explanation.Finish())
+        std::printf("%s\n", line.c_str());
+    std::printf("result: %u\n", run.result);
     std::fflush(stdout);
-    return result > 122 ? 123 : int(result);
+    return run.result > 122 ? 123 : int(run.result);
 }

@@ -433,7 +433,10 @@ TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCase
     uint32_t id = 0;
     ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
     EXPECT_EQ(id, 0u);
-    EXPECT_EQ(Errors(), "Unable to write document \"Letter A\" data to database.|");
+    const std::string refused = "Unable to write document \"Letter A\" data to database. A symbolic link stood in "
+                                "place of the case's file " + Exhibit(kGuid) +
+                                " and was removed; nothing was written through it.|";
+    EXPECT_EQ(Errors(), refused);
     EXPECT_EQ(Documents(), 0);
     for (const std::string& link : {Exhibit(kGuid), CaseOcr(kGuid)})
         EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << link;
@@ -447,6 +450,19 @@ TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCase
     EXPECT_NE(id, 0u);
     for (const std::string& file : {Exhibit(kGuid), CaseOcr(kGuid)})
         EXPECT_EQ(Mode(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+
+    // A bundle exhibit built over a link at its name: its build refuses, naming the file.
+    const char* const other = "6e1d3d64-8c9f-4a1b-8e66-4a7b2d3caf12";
+    fs::create_symlink(outside, Exhibit(other));
+    CPexAuxData bundle = Metadata(other);
+    try {
+        AddBundle({Page("a.jpg")}, bundle, id);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const CCXException& e) {
+        EXPECT_NE(e.Text().find(Exhibit(other)), std::string::npos) << e.Text();
+    }
+    EXPECT_EQ(Errors(), refused);
+    EXPECT_EQ(Bytes(outside), "not the case's");
 }
 
 TEST_P(PublishedExhibits, WhatAKilledRebuildLeftIsFinishedOrTakenBackWhenTheCaseIsOpened)

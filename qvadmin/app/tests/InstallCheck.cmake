@@ -108,6 +108,11 @@ endif()
 if(EXISTS ${home})
   message(FATAL_ERROR "Admin --version made ${home}")
 endif()
+execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY TAVREL_HOME=${home} ${PREFIX}/bin/tavrel-admin --help
+                RESULT_VARIABLE started OUTPUT_VARIABLE usage ERROR_VARIABLE errors)
+if(NOT started EQUAL 0 OR NOT usage MATCHES "^Usage: tavrel-admin \\[OPTION\\]")
+  message(FATAL_ERROR "the installed launcher's --help: ${started} ${usage} ${errors}")
+endif()
 
 # The copy holds nothing of the build: the program must find all it reads from its own folder.
 string(RANDOM LENGTH 8 tag)

@@ -3,7 +3,6 @@
 // network question, sorting, a search stopped halfway), the owner pages, the destination pages'
 // checks and questions, and the offer of the last batch's failed cases.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/files/ShellFolders.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
@@ -15,6 +14,7 @@
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
+#include "qvadmin/tests/support/FreshDocumentsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -549,12 +549,7 @@ TEST_F(ImportCaseWizTest, TheSingleDestinationPageChecksNameFileAndFolder)
 // comes first.
 TEST_F(ImportCaseWizTest, TheSingleDestinationPageProposesACasesFolderBelowTheDocuments)
 {
-    struct SFoldersAgain {
-        ~SFoldersAgain() { QVFC::InitShellFolderPaths(); } // after HOME is back
-    } again;
-    TempEnvFolder fresh("HOME", "tavrel-home-");
-    fs::create_directories(fresh.File("Documents"));
-    QVFC::InitShellFolderPaths();
+    admintest::CFreshDocumentsHome fresh;
     const std::string proposed = fresh.File("Documents") + "/Vorbex Tavrel/Cases/";
     EXPECT_EQ(CCaseDlgLogic::DefaultCaseFolder(), proposed);
     const std::string source = Write("cases/smith.qvt");

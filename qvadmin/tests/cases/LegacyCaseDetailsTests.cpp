@@ -42,6 +42,9 @@ TEST(LegacyCaseDetails, TranscriptHeaders)
          "\\cn Smith v Jones\r\n\\dt 20030415093000\r\n\\{=c\r\nfirst line\r\nsecond line\r\n\\}=c\r\nbody\r\n", true,
          "Smith v Jones", "", "20030415093000", "first line\r\nsecond line"},
         {"a year alone", "\\cm  4711-002  \n\\dt 2003\n", true, "", "4711-002", "20030101000000", ""},
+        // The date line as the older program's case file has it.
+        {"the case file's date line", "\\cn=Roe v Acme\r\n\\d=20190314092653\r\n\\v=9\r\n", true, "Roe v Acme", "",
+         "20190314092653", ""},
         {"no name and no client-matter", "\\dt 19991231235959\n\\{=c\nnote\n\\}=c\n", false, "", "", "19991231235959",
          "note"},
         {"an empty stream", "", false, "", "", "", ""},

@@ -129,6 +129,17 @@ TEST(AdminStartup, AutomationSwitchesAndHelpTexts)
         EXPECT_EQ(line.exitCode, code);
         EXPECT_EQ(0u, text.rfind(line.starts, 0)) << text;
     }
+    // The installed program names itself by its launcher, the name people type.
+    for (const auto& [argv0, command] : std::vector<std::pair<const char*, const char*>>{
+             {"/usr/local/bin/TavrelAdmin", "tavrel-admin"}, {"build/qvadmin/Admin", "Admin"}, {"", "Admin"}}) {
+        std::string text;
+        int code = -1;
+        CAdminStartup::ReadCommandLine({"--help"}, text, code, CAdminStartup::CommandName(argv0));
+        EXPECT_EQ(0u, text.rfind(std::string("Usage: ") + command + " [OPTION]\n", 0)) << text;
+        CAdminStartup::ReadCommandLine({"--bad"}, text, code, CAdminStartup::CommandName(argv0));
+        EXPECT_EQ(std::string(command) + ": unknown option '--bad'\nTry '" + command + " --help' for the options.\n",
+                  text);
+    }
 
     EXPECT_EQ("Failed to display help topics.\n/opt/admin/Vorbex-Tavrel-Administration.htb",
               CAdminStartup::HelpTopicsFailure("/opt/admin/Vorbex-Tavrel-Administration.htb"));

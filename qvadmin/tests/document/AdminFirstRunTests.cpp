@@ -53,6 +53,7 @@ TEST_F(AdminFirstRun, EmptyHomeMakesRegistersSetsUpAndLogsIntoTheEmbeddedDefault
     EXPECT_TRUE(m_ui.CallsOf("SelectRepository").empty());
     EXPECT_EQ(1u, m_ui.CallsOf("AskFirstAdministrator").size());
     EXPECT_EQ(1u, m_ui.CallsOf("Login").size());
+    EXPECT_EQ(m_dialogs.m_loginProposals, std::vector<std::string>{"admin"}) << "the name just typed";
     EXPECT_TRUE(doc->IsAdminUser(doc->m_adminUserId));
     // An administrator's type, not the default one a new business member gets.
     TPtr<QVDB::IUser> admin = doc->GetUserFactory()->FindByUID(doc->m_adminUserId);
@@ -75,6 +76,7 @@ TEST_F(AdminFirstRun, EmptyHomeMakesRegistersSetsUpAndLogsIntoTheEmbeddedDefault
     doc->OnCloseDocument();
     ASSERT_TRUE(StartUp(doc));
     EXPECT_EQ(1u, m_ui.CallsOf("AskFirstAdministrator").size());
+    EXPECT_EQ(m_dialogs.m_loginProposals, (std::vector<std::string>{"admin", ""})) << "a later login proposes none";
     EXPECT_EQ(1u, ado::ReadCatalogList(m_home.Path() + "/data").size());
     doc->OnCloseDocument();
 }

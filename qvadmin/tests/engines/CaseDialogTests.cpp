@@ -19,6 +19,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 #include "qvadmin/tests/support/FakeHostedServices.h"
+#include "qvadmin/tests/support/FreshDocumentsHome.h"
 
 #include <filesystem>
 #include <sys/wait.h>
@@ -173,6 +174,35 @@ TEST_P(CaseDialog, ANewCaseIsProposedBelowTheConfiguredCasesFolder)
         EXPECT_EQ(dialog.m_strPath, c.proposed) << c.configured;
     }
     kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", "");
+}
+
+// A fresh home: no destination stored and no cases folder configured. The first new case is
+// proposed in the default case folder below the documents folder, which OK makes.
+TEST_P(CaseDialog, AFreshHomesFirstCaseGoesToTheDefaultCaseFolder)
+{
+    admintest::CFreshDocumentsHome fresh;
+    ASSERT_EQ(ReadCaseDestPath("", 0), "");
+    const std::string proposed = fresh.File("Documents") + "/Vorbex Tavrel/Cases/";
+    const std::string title = NewCatalog("Fresh");
+    m_catalogs.push_back(title);
+
+    auto dialog = NewDialog(title, "");
+    EXPECT_EQ(dialog->m_strPath, proposed);
+    EXPECT_FALSE(fs::exists(proposed)) << "nothing is made before OK";
+    m_ui.ScriptMessageBoxAnswers({AdminIds::kIdYes}); // a local folder: the share question
+    EXPECT_EQ(dialog->OnOK(), CCaseDlgLogic::eOk) << ::testing::PrintToString(Boxes());
+    EXPECT_TRUE(fs::is_regular_file(proposed + title + ".qvs"));
+    const QVDB::SCaseEntry* entry = m_doc->GetCaseEntry(dialog->GetEntity().m_id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(std::string(entry->m_strLocation), proposed + title + ".qvs");
+    EXPECT_EQ(ReadCaseDestPath("", 0), proposed);
+
+    // Only the default folder is made: another missing folder still refuses the case.
+    auto elsewhere = NewDialog(title + "2", fresh.File("Documents/elsewhere"));
+    m_ui.ScriptMessageBoxAnswers({AdminIds::kIdYes});
+    EXPECT_EQ(elsewhere->OnOK(), CCaseDlgLogic::eStay);
+    EXPECT_FALSE(fs::exists(fresh.File("Documents/elsewhere")));
+    Boxes();
 }
 
 TEST_P(CaseDialog, OkRefusesWhatCannotMakeACase)

@@ -804,6 +804,8 @@ TEST_P(CaseImportRun, ConverterFailuresSayWhatWentWrong)
         {CS_E_INVALID_VERSION, false, source + " is an invalid or unexpected version."},
         {NTE_NOT_FOUND, false, "The file [ DEST ] could not be accessed."},
         {E_FAIL, false, "Unknown Error"},
+        {HRESULT_FROM_WIN32(ERROR_FILE_EXISTS), false,
+         "A case already stands at [ DEST ]. Choose another destination or case file name."},
         {HRESULT_FROM_WIN32(ERROR_FILE_EXISTS), true,
          source + " has the same name as a case already in the destination. Import the case individually and change "
                   "the destination case file name."},

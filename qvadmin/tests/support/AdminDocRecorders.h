@@ -144,6 +144,7 @@ public:
                SAdminLoginResult& result) override
     {
         m_ui.Record({"Login", name + "|" + application, verify ? 1u : 0u, 0});
+        m_loginProposals.push_back(result.m_strProposedUsername);
         return m_login && m_login(doc, result);
     }
     bool AskFirstAdministrator(CFirstAdminDlgLogic& logic) override
@@ -183,6 +184,7 @@ public:
     }
 
     std::function<bool(CAdminDoc&, SAdminLoginResult&)> m_login;
+    std::vector<std::string> m_loginProposals; // the user name each login started with
     std::vector<SFirstAdminFields> m_firstAdmin; // one per OK pressed; used up: cancelled
     std::vector<std::string> m_firstAdminErrors;
     std::function<void(CAdminDoc&)> m_ownUser;

@@ -67,6 +67,7 @@ bool CAdminWindows::Login(CAdminDoc& doc, const QVFC::LString& repositoryName, b
                           SAdminLoginResult& result)
 {
     CLoginLogic logic(&doc, repositoryName, verify, application ? application : "rostawel");
+    logic.m_strUsername = result.m_strProposedUsername;
     CLoginDlg dialog(logic, MainWindow());
     if (dialog.ShowModal() != wxID_OK)
         return false;

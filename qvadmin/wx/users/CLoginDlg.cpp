@@ -41,6 +41,11 @@ CLoginDlg::CLoginDlg(CLoginLogic& logic, wxWindow* parent)
     SetSizerAndFit(top);
     CentreOnParent();
     m_userName->SetFocus();
+    // A name proposed (the administrator just made) stands selected: typed over, or kept by Tab.
+    if (!m_logic.m_strUsername.empty()) {
+        m_userName->ChangeValue(wxString::FromUTF8(std::string(m_logic.m_strUsername)));
+        m_userName->SelectAll();
+    }
 
     m_login->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         ReadControls();

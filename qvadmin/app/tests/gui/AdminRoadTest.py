@@ -250,10 +250,13 @@ class AdminProgramRoad(unittest.TestCase):
         s.type(PASSWORD)
         s.key("Return")
 
-        # The login, on top and focused, then a wrong password: the login comes back on top.
+        # The login, on top and focused, with the name just typed (only the password is typed
+        # here: the right one below logs in only with that name), then a wrong password: the
+        # login comes back on top.
         login = r"^Administrator login for Repository 0$"
         self.assert_first_on_top(login)
-        self.answer_dialog(login, "admin", "wrong-password")
+        self.shot("login-proposed")
+        self.answer_dialog(login, "", "wrong-password")
         s.wait(lambda: s.active_window() and not s.title(s.active_window()).startswith("Administrator login"),
                "the message of the failed login")
         self.shot("login-failed")
@@ -301,14 +304,13 @@ class AdminProgramRoad(unittest.TestCase):
         time.sleep(1)
         self.assertRegex(s.title(s.active_window()), MAIN, "a second question after No")
 
-        # A case on a folder of this computer: the question about folders off the shares,
+        # The first case of a fresh home: typing the name proposes the default case folder below
+        # the documents folder, which OK makes; the question about folders off the shares is
         # answered Yes with the mouse; the case's files are made.
-        cases_folder = os.path.join(docs, "Cases")
-        os.makedirs(cases_folder)
+        cases_folder = os.path.join(docs, "Vorbex Tavrel", "Cases")
         self.menu("c", "n", r"^Add New Case$")
         s.type(CASE)
-        s.key("Tab")
-        s.type(cases_folder + "/")
+        self.shot("case-new-proposed")
         s.key("Return")
         self.click_yes(r"^Vorbex Tavrel Administration$", "the question about a folder off the shares")
         s.wait(lambda: os.path.exists(os.path.join(cases_folder, CASE + ".qvs")), "the new case's project file")
