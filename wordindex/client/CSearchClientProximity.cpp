@@ -261,9 +261,26 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
     return doc;
 }
 
+CSearchClient::SNearDoc CSearchClient::NearDoc(uint32_t docId)
+{
+    if (docId < m_nearByDoc.size() && m_nearByDoc[docId].positions && m_strNearPositionsFolder == m_strWordWheelFolder &&
+        !(m_snapshot && m_snapshot->GetWordWheelResultSet(docId)))
+        return m_nearByDoc[docId];
+    const SNearPositions& positions = NearPositions(docId);
+    const SNearDoc doc{&positions, static_cast<uint32_t>(positions.byRunning.size()), positions.kind, positions.snapshot};
+    constexpr uint32_t kIdsByDoc = uint32_t(1) << 22; // past these the map alone serves
+    if (!positions.snapshot && docId < kIdsByDoc) {
+        if (docId >= m_nearByDoc.size())
+            m_nearByDoc.resize(size_t(docId) + 1);
+        m_nearByDoc[docId] = doc;
+    }
+    return doc;
+}
+
 void CSearchClient::DropNearPositions()
 {
     m_nearPositions.clear();
+    m_nearByDoc.clear();
     m_nNearPositionsHeld = 0;
     for (auto& entry : m_wordRuns) {
         entry.second.ranks = {};
@@ -1154,6 +1171,36 @@ bool NumberRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::ve
     return true;
 }
 
+// What a phrase's step keeps of the right-hand row x (the i-th of the right) once its window is
+// looked at: the left-hand hit on the row before it (start, at startRow of the left-hand word's
+// table) and x itself, or x alone where chains carry on a kept row just before it.
+struct SAdjacentKeeper {
+    bool chains;
+    std::vector<uint32_t>& out;
+    size_t word;
+    const std::vector<uint64_t>* rightTags;
+    std::vector<uint64_t>* outTags;
+    bool kept = false;
+    uint32_t previous = 0;
+
+    void Keep(size_t i, uint32_t x, bool start, uint64_t startRow)
+    {
+        if (start) {
+            out.push_back(x - 1);
+            if (outTags)
+                outTags->push_back(RowTag(word, startRow));
+        }
+        const bool keep = start || (chains && kept && previous + 1 == x);
+        if (keep) {
+            out.push_back(x);
+            if (outTags)
+                outTags->push_back((*rightTags)[i]);
+        }
+        kept = keep;
+        previous = x;
+    }
+};
+
 // One step of a phrase's pairing, from the right: the running numbers a node keeps of its
 // left-hand word's hits (the rows begin..end of the word's table, in the order of their
 // positions) and of what the node to its right kept (right, ascending), into out, ascending. A
@@ -1174,8 +1221,7 @@ bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const s
     const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
     const size_t n = positions.size();
     uint64_t at = begin; // the first left-hand row not below the window at hand
-    bool kept = false;
-    uint32_t previous = 0;
+    SAdjacentKeeper keeper{chains, out, word, rightTags, outTags};
     for (size_t i = 0; i < right.size(); ++i) {
         const uint32_t x = right[i];
         const uint32_t low = x > 0 ? positions[x - 1] : 0;
@@ -1197,19 +1243,7 @@ bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const s
                 return false;
             }
         }
-        if (start) {
-            out.push_back(x - 1);
-            if (outTags)
-                outTags->push_back(RowTag(word, startRow));
-        }
-        const bool keep = start || (chains && kept && previous + 1 == x);
-        if (keep) {
-            out.push_back(x);
-            if (outTags)
-                outTags->push_back((*rightTags)[i]);
-        }
-        kept = keep;
-        previous = x;
+        keeper.Keep(i, x, start, startRow);
     }
     return true;
 }
@@ -1303,8 +1337,7 @@ bool KeepAdjacentRanks(const uint32_t* ranks, uint64_t begin, size_t count, cons
     if (outTags)
         outTags->clear();
     size_t at = 0;
-    bool kept = false;
-    uint32_t previous = 0;
+    SAdjacentKeeper keeper{chains, out, word, rightTags, outTags};
     for (size_t i = 0; i < right.size(); ++i) {
         const uint32_t x = right[i];
         at = RankFrom(ranks, at, count, x > 0 ? x - 1 : 0);
@@ -1318,19 +1351,7 @@ bool KeepAdjacentRanks(const uint32_t* ranks, uint64_t begin, size_t count, cons
                 startRow = begin + r;
             }
         }
-        if (start) {
-            out.push_back(x - 1);
-            if (outTags)
-                outTags->push_back(RowTag(word, startRow));
-        }
-        const bool keep = start || (chains && kept && previous + 1 == x);
-        if (keep) {
-            out.push_back(x);
-            if (outTags)
-                outTags->push_back((*rightTags)[i]);
-        }
-        kept = keep;
-        previous = x;
+        keeper.Keep(i, x, start, startRow);
     }
     return true;
 }
@@ -1383,9 +1404,9 @@ bool CountNearRanks(const uint32_t* ranks, uint64_t begin, size_t count, uint64_
 
 } // namespace
 
-const uint32_t* CSearchClient::RanksOfRun(SKeptWordRuns* kept, size_t run, const SNearPositions& positions)
+const uint32_t* CSearchClient::RanksOfRun(SKeptWordRuns* kept, size_t run, const SNearDoc& doc)
 {
-    if (!kept || positions.snapshot || positions.kind != SNearPositions::eText)
+    if (!kept || doc.snapshot || doc.kind != SNearPositions::eText)
         return nullptr;
     SWordRuns& runs = kept->runs;
     if (kept->ranked.empty()) {
@@ -1402,7 +1423,7 @@ const uint32_t* CSearchClient::RanksOfRun(SKeptWordRuns* kept, size_t run, const
     int8_t& ranked = kept->ranked[run];
     if (ranked < 0) {
         const uint8_t* data = runs.table->GetData();
-        const std::vector<uint32_t>& byRunning = positions.byRunning;
+        const std::vector<uint32_t>& byRunning = doc.positions->byRunning;
         ranked = 1;
         size_t row = 0;
         for (uint64_t r = begin; r < end; ++r) {
@@ -1537,11 +1558,12 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
         }
         if (!everywhere)
             continue;
-        const SNearPositions& positions = NearPositions(docId);
-        if (positions.kind == SNearPositions::eNoWheel)
+        const SNearDoc wheel = NearDoc(docId);
+        if (wheel.kind == SNearPositions::eNoWheel)
             continue; // no pair is near where the document has no word list
-        if (positions.kind != SNearPositions::eText)
+        if (wheel.kind != SNearPositions::eText)
             return false;
+        const std::vector<uint32_t>& byRunning = wheel.positions->byRunning; // read only where no ranks serve
         // From the last word leftwards, as the nodes nest: each keeps its word's hits before the
         // rows the node to its right kept, and only the nodes over kept hits extend chains.
         for (size_t j = words.size(); j-- > 0;) {
@@ -1552,7 +1574,7 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
             const uint64_t begin = w.RunBegin(w.run), end = w.RunEnd(w.run);
             // The rows' running numbers, made once and kept with the word's runs: the walk then
             // reads them in order, and the positions only where they are not kept.
-            const uint32_t* ranks = RanksOfRun(keptRuns[j], w.run, positions);
+            const uint32_t* ranks = RanksOfRun(keptRuns[j], w.run, wheel);
             if (ranks)
                 ranks += begin - std::max<uint64_t>(w.runs->starts[w.run], w.runs->first);
             const size_t count = static_cast<size_t>(end - begin);
@@ -1566,7 +1588,7 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
                         for (uint64_t r = begin; r < end; ++r)
                             keptTags.push_back(RowTag(j, r));
                     }
-                } else if (!NumberRows(data, begin, end, positions.byRunning, kept, j, tags)) {
+                } else if (!NumberRows(data, begin, end, byRunning, kept, j, tags)) {
                     return false;
                 }
                 continue;
@@ -1574,9 +1596,9 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
             if (near) {
                 uint64_t pairs = 0;
                 const bool ordered = node->m_nKind == CSearchTree::ePrecedes;
-                if (!(ranks ? CountNearRanks(ranks, begin, count, positions.byRunning.size(), kept, node->m_nDistance,
+                if (!(ranks ? CountNearRanks(ranks, begin, count, wheel.rows, kept, node->m_nDistance,
                                              ordered, pairs, j, tags, tagsOut)
-                            : CountNearRows(data, begin, end, positions.byRunning, kept, node->m_nDistance, ordered,
+                            : CountNearRows(data, begin, end, byRunning, kept, node->m_nDistance, ordered,
                                             pairs, j, tags, tagsOut)))
                     return false;
                 total += pairs;
@@ -1586,7 +1608,7 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
             }
             const bool chains = j + 2 < words.size();
             if (!(ranks ? KeepAdjacentRanks(ranks, begin, count, kept, chains, next, j, tags, tagsOut)
-                        : KeepAdjacentRows(data, begin, end, positions.byRunning, kept, chains, next, j, tags,
+                        : KeepAdjacentRows(data, begin, end, byRunning, kept, chains, next, j, tags,
                                            tagsOut)))
                 return false;
             kept.swap(next);
