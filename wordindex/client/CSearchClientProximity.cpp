@@ -268,8 +268,8 @@ CSearchClient::SNearDoc CSearchClient::NearDoc(uint32_t docId)
         return m_nearByDoc[docId];
     const SNearPositions& positions = NearPositions(docId);
     const SNearDoc doc{&positions, static_cast<uint32_t>(positions.byRunning.size()), positions.kind, positions.snapshot};
-    constexpr uint32_t kIdsByDoc = uint32_t(1) << 22; // past these the map alone serves
-    if (!positions.snapshot && docId < kIdsByDoc) {
+    // An id far past those the map holds (WIDocIds are dense) is found through the map alone.
+    if (!positions.snapshot && docId <= 4 * m_nearPositions.size() + 65536) {
         if (docId >= m_nearByDoc.size())
             m_nearByDoc.resize(size_t(docId) + 1);
         m_nearByDoc[docId] = doc;
