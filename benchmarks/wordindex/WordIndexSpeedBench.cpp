@@ -19,7 +19,12 @@
 // Through a case a chapter longer than a key fact's 4,000 characters is several key facts, so
 // there the hits are compared: the same count as in memory for the word and wildcard queries.
 //
-// TAVREL_BENCH_SIZES (default "1,2,4") and TAVREL_BENCH_REPS (default 5) shorten a run,
+// Every search writes all its hits' rows, as the peers read all theirs: the result-row limit is
+// lifted for the timing (at 16 times the Bible "the lord" and the common word pass the default
+// 100,000). Where more than one size runs, each query's growth from the smallest to the largest
+// size is printed beside FTS5's, with their quotient.
+//
+// TAVREL_BENCH_SIZES (default "1,2,4"; "1,4,16" for the growth) and TAVREL_BENCH_REPS (default 5) shorten a run,
 // TAVREL_BENCH_CLOCK=cpu times the queries by the thread's CPU time (see QueryClockMs),
 // TAVREL_BENCH_QUERIES (names, comma-separated) and TAVREL_BENCH_PARTS ("builds", "searches") pick
 // what it times, for a profile.
@@ -281,7 +286,9 @@ public:
                 std::printf("%dx %-8s hits: in memory %u, %s %u\n", k, q.name, inMemory, kEngineNames[engine], viaCase);
             }
         }
-        memory.client.SetMaxResultRows(100000);
+        for (int engine : {eMemSearch, eSqliteSearch, ePgSearch})
+            if (Has(engine))
+                Client(engine)->SetMaxResultRows(UINT32_MAX);
     }
 
     int k;
@@ -467,6 +474,29 @@ int main(int argc, char** argv)
                                 Spread(searchUs[{size->k, q, engine}], searchUs[{size->k, q, eFts5}]).c_str());
             std::printf("\n");
         }
+    // How each query's time grows from the smallest size to the largest, against FTS5's growth.
+    if (all.size() > 1) {
+        const CSize& low = *all.front();
+        const CSize& high = *all.back();
+        std::printf("\ngrowth from %dx to %dx (median at %dx / median at %dx; ours' growth / FTS5's growth)\n%-8s",
+                    low.k, high.k, high.k, low.k, "query");
+        for (int engine = 0; engine < eEngines; ++engine)
+            if (high.Has(engine))
+                std::printf("%21s", kEngineNames[engine]);
+        std::printf("\n");
+        for (size_t q = 0; q < high.queries.size(); ++q) {
+            auto growth = [&](int engine) {
+                const double at = Median(searchUs[{low.k, q, engine}]);
+                return at > 0 ? Median(searchUs[{high.k, q, engine}]) / at : 0;
+            };
+            const double fts = growth(eFts5);
+            std::printf("%-8s", high.queries[q].name);
+            for (int engine = 0; engine < eEngines; ++engine)
+                if (high.Has(engine))
+                    std::printf("     %6.1f (%5.2f)", growth(engine), fts > 0 ? growth(engine) / fts : 0);
+            std::printf("\n");
+        }
+    }
     // What a new table a search costs beyond a kept one: its file made, written, mapped and
     // deleted (the kept table writes its file again in place), against FTS5's whole query.
     std::printf("\nresult file made and deleted a search (median mem search - mem session, us; /FTS5)\n");

@@ -392,8 +392,7 @@ ESCResult CSearchClient::CloseSearch()
     m_wordRuns.clear();
     m_nWordRunsHeld = 0;
     m_pLastWordRuns = nullptr;
-    m_nearPositions.clear();
-    m_nNearPositionsHeld = 0;
+    DropNearPositions();
     m_pNearLast = nullptr;
     m_speechIndex.reset();
     m_pageIndex.reset();

@@ -593,8 +593,23 @@ private:
     struct SNearPositions {
         enum EKind { eNoWheel, eText, eOther } kind = eNoWheel; // eOther: rectangles, or out of order
         std::vector<uint32_t> byRunning;
+        bool snapshot = false; // the supplemental snapshot's, for one search
     };
     const SNearPositions& NearPositions(uint32_t docId);
+    // Lets the main index's positions go, and the running numbers of the words' rows made from
+    // them.
+    void DropNearPositions();
+    // What a pass over many documents reads of a document's positions first: kept by WIDocId
+    // (dense) beside the map of the main index's, so that the pass finds it without a look-up in
+    // the map or a read of the entry, each a wait for memory once the entries outgrow the caches.
+    struct SNearDoc {
+        const SNearPositions* positions = nullptr; // null: not read yet
+        uint32_t rows = 0;
+        SNearPositions::EKind kind = SNearPositions::eNoWheel;
+        bool snapshot = false;
+    };
+    SNearDoc NearDoc(uint32_t docId);
+    std::vector<SNearDoc> m_nearByDoc;
     // Asks the processor to bring the positions of a document the main index's cache holds into
     // its caches while the one before is walked: a document's hits land at unforeseen places in
     // them, a wait for memory each, where a read of the whole is a stream.
@@ -665,7 +680,16 @@ private:
         SWordRuns runs; // its table held only while a search runs
         std::weak_ptr<TLookupTable<SWordIndexRow>> table;
         SLookWordRow row;
+        // The running numbers of the rows in their documents' word wheels (by row - runs.first),
+        // made a run at a time on first need by a phrase or near node in one pass and kept with
+        // the main index's positions they come from (counted among them).
+        std::vector<uint32_t> ranks;
+        std::vector<int8_t> ranked; // by run: -1 not yet, 0 some row has no row of its own, 1 numbered
     };
+    // The running numbers of the run of a word's rows that the pass is at, in a document of these
+    // positions, or null where the pass keeps reading the positions (the snapshot's, a row
+    // without a row of its own, no room left under the bound).
+    const uint32_t* RanksOfRun(SKeptWordRuns* kept, size_t run, const SNearDoc& doc);
     std::unordered_map<uint32_t, SKeptWordRuns> m_wordRuns;
     std::string m_strWordRunsFolder;
     size_t m_nWordRunsHeld = 0;

@@ -211,8 +211,7 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
         return *m_pNearLast;
     const bool held = m_snapshot && m_snapshot->GetWordWheelResultSet(docId);
     if (!held && m_strNearPositionsFolder != m_strWordWheelFolder) {
-        m_nearPositions.clear();
-        m_nNearPositionsHeld = 0;
+        DropNearPositions();
         m_strNearPositionsFolder = m_strWordWheelFolder;
     }
     std::unordered_map<uint32_t, SNearPositions>& cache = held ? m_nearSnapshotPositions : m_nearPositions;
@@ -221,11 +220,10 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
         m_nNearLastDoc = docId;
         return found->second;
     }
-    if (!held && m_nNearPositionsHeld > kNearPositionsBound) {
-        m_nearPositions.clear();
-        m_nNearPositionsHeld = 0;
-    }
+    if (!held && m_nNearPositionsHeld > kNearPositionsBound)
+        DropNearPositions();
     SNearPositions& doc = cache[docId];
+    doc.snapshot = held;
     m_pNearLast = &doc; // a node of an unordered map stays where it is while the map grows
     m_nNearLastDoc = docId;
     // Read whole into memory, which costs fewer calls than a mapping; each row is read once.
@@ -261,6 +259,33 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
     if (!held)
         m_nNearPositionsHeld += doc.byRunning.size() + 1;
     return doc;
+}
+
+CSearchClient::SNearDoc CSearchClient::NearDoc(uint32_t docId)
+{
+    if (docId < m_nearByDoc.size() && m_nearByDoc[docId].positions && m_strNearPositionsFolder == m_strWordWheelFolder &&
+        !(m_snapshot && m_snapshot->GetWordWheelResultSet(docId)))
+        return m_nearByDoc[docId];
+    const SNearPositions& positions = NearPositions(docId);
+    const SNearDoc doc{&positions, static_cast<uint32_t>(positions.byRunning.size()), positions.kind, positions.snapshot};
+    // An id far past those the map holds (WIDocIds are dense) is found through the map alone.
+    if (!positions.snapshot && docId <= 4 * m_nearPositions.size() + 65536) {
+        if (docId >= m_nearByDoc.size())
+            m_nearByDoc.resize(size_t(docId) + 1);
+        m_nearByDoc[docId] = doc;
+    }
+    return doc;
+}
+
+void CSearchClient::DropNearPositions()
+{
+    m_nearPositions.clear();
+    m_nearByDoc.clear();
+    m_nNearPositionsHeld = 0;
+    for (auto& entry : m_wordRuns) {
+        entry.second.ranks = {};
+        entry.second.ranked = {};
+    }
 }
 
 void CSearchClient::PrefetchNearPositions(uint32_t docId) const
@@ -1146,6 +1171,36 @@ bool NumberRows(const uint8_t* data, uint64_t begin, uint64_t end, const std::ve
     return true;
 }
 
+// What a phrase's step keeps of the right-hand row x (the i-th of the right) once its window is
+// looked at: the left-hand hit on the row before it (start, at startRow of the left-hand word's
+// table) and x itself, or x alone where chains carry on a kept row just before it.
+struct SAdjacentKeeper {
+    bool chains;
+    std::vector<uint32_t>& out;
+    size_t word;
+    const std::vector<uint64_t>* rightTags;
+    std::vector<uint64_t>* outTags;
+    bool kept = false;
+    uint32_t previous = 0;
+
+    void Keep(size_t i, uint32_t x, bool start, uint64_t startRow)
+    {
+        if (start) {
+            out.push_back(x - 1);
+            if (outTags)
+                outTags->push_back(RowTag(word, startRow));
+        }
+        const bool keep = start || (chains && kept && previous + 1 == x);
+        if (keep) {
+            out.push_back(x);
+            if (outTags)
+                outTags->push_back((*rightTags)[i]);
+        }
+        kept = keep;
+        previous = x;
+    }
+};
+
 // One step of a phrase's pairing, from the right: the running numbers a node keeps of its
 // left-hand word's hits (the rows begin..end of the word's table, in the order of their
 // positions) and of what the node to its right kept (right, ascending), into out, ascending. A
@@ -1166,8 +1221,7 @@ bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const s
     const auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
     const size_t n = positions.size();
     uint64_t at = begin; // the first left-hand row not below the window at hand
-    bool kept = false;
-    uint32_t previous = 0;
+    SAdjacentKeeper keeper{chains, out, word, rightTags, outTags};
     for (size_t i = 0; i < right.size(); ++i) {
         const uint32_t x = right[i];
         const uint32_t low = x > 0 ? positions[x - 1] : 0;
@@ -1189,19 +1243,7 @@ bool KeepAdjacentRows(const uint8_t* data, uint64_t begin, uint64_t end, const s
                 return false;
             }
         }
-        if (start) {
-            out.push_back(x - 1);
-            if (outTags)
-                outTags->push_back(RowTag(word, startRow));
-        }
-        const bool keep = start || (chains && kept && previous + 1 == x);
-        if (keep) {
-            out.push_back(x);
-            if (outTags)
-                outTags->push_back((*rightTags)[i]);
-        }
-        kept = keep;
-        previous = x;
+        keeper.Keep(i, x, start, startRow);
     }
     return true;
 }
@@ -1270,7 +1312,136 @@ bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std:
     return true;
 }
 
+// The first of ranks[from..n) not below rank (n when none): galloping from the first, as the
+// next window of a walk mostly lies a few rows on.
+size_t RankFrom(const uint32_t* ranks, size_t from, size_t n, uint32_t rank)
+{
+    size_t low = from, step = 1;
+    if (low >= n || ranks[low] >= rank)
+        return low;
+    while (low + step < n && ranks[low + step] < rank) {
+        low += step;
+        step *= 2;
+    }
+    return static_cast<size_t>(std::lower_bound(ranks + low + 1, ranks + std::min(low + step + 1, n), rank) - ranks);
+}
+
+// KeepAdjacentRows over the running numbers of the left-hand word's rows begin..begin + count
+// (ranks: each row its own, ascending), which tell what the positions tell: a left-hand hit lies
+// in the window of the right-hand row x exactly when its row is x - 1, x or x + 1.
+bool KeepAdjacentRanks(const uint32_t* ranks, uint64_t begin, size_t count, const std::vector<uint32_t>& right,
+                       bool chains, std::vector<uint32_t>& out, size_t word, const std::vector<uint64_t>* rightTags,
+                       std::vector<uint64_t>* outTags)
+{
+    out.clear();
+    if (outTags)
+        outTags->clear();
+    size_t at = 0;
+    SAdjacentKeeper keeper{chains, out, word, rightTags, outTags};
+    for (size_t i = 0; i < right.size(); ++i) {
+        const uint32_t x = right[i];
+        at = RankFrom(ranks, at, count, x > 0 ? x - 1 : 0);
+        bool start = false;
+        uint64_t startRow = 0;
+        for (size_t r = at; r < count && ranks[r] <= uint64_t(x) + 1; ++r) {
+            if (ranks[r] == x)
+                return false;
+            if (ranks[r] + 1 == x) {
+                start = true;
+                startRow = begin + r;
+            }
+        }
+        keeper.Keep(i, x, start, startRow);
+    }
+    return true;
+}
+
+// CountNearRows over the running numbers of the left-hand word's rows begin..begin + count
+// (ranks: each row its own, ascending) in a document of n rows: a window of positions is then
+// the window of the rows, and each hit's row is its rank.
+bool CountNearRanks(const uint32_t* ranks, uint64_t begin, size_t count, uint64_t n,
+                    const std::vector<uint32_t>& right, uint32_t distance, bool ordered, uint64_t& pairs, size_t word,
+                    const std::vector<uint64_t>* rightTags, std::vector<uint64_t>* outTags)
+{
+    pairs = 0;
+    if (outTags)
+        outTags->clear();
+    size_t at = 0;
+    size_t near = 0; // the first right-hand row not below the current hit's row - distance
+    size_t same = 0; // the first right-hand row not below the current hit's row
+    bool chosen = false;
+    uint32_t lastChosen = 0;
+    for (size_t i = 0; i < right.size() && at < count;) {
+        uint64_t lastRow = std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1);
+        const uint32_t low = right[i] >= distance ? right[i] - distance : 0;
+        for (++i; i < right.size() && (right[i] >= distance ? right[i] - distance : 0) <= lastRow; ++i)
+            lastRow = std::max<uint64_t>(lastRow, std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1));
+        for (at = RankFrom(ranks, at, count, low); at < count && ranks[at] <= lastRow; ++at) {
+            const uint32_t row = ranks[at];
+            const uint64_t from = ordered ? uint64_t(row) + 1 : (row >= distance ? row - distance : 0);
+            while (near < right.size() && right[near] < from)
+                ++near;
+            while (same < right.size() && right[same] < row)
+                ++same;
+            if (same < right.size() && right[same] == row)
+                return false;
+            if (near == right.size() || right[near] > uint64_t(row) + distance)
+                continue;
+            ++pairs;
+            if (outTags)
+                outTags->push_back(RowTag(word, begin + at));
+            if (!chosen || right[near] != lastChosen) {
+                ++pairs;
+                if (outTags)
+                    outTags->push_back((*rightTags)[near]);
+            }
+            chosen = true;
+            lastChosen = right[near];
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+const uint32_t* CSearchClient::RanksOfRun(SKeptWordRuns* kept, size_t run, const SNearDoc& doc)
+{
+    if (!kept || doc.snapshot || doc.kind != SNearPositions::eText)
+        return nullptr;
+    SWordRuns& runs = kept->runs;
+    if (kept->ranked.empty()) {
+        const size_t rows = static_cast<size_t>(runs.end - runs.first);
+        if (m_nNearPositionsHeld + rows > kNearPositionsBound)
+            return nullptr;
+        kept->ranks.assign(rows, 0);
+        kept->ranked.assign(runs.starts.size(), -1);
+        m_nNearPositionsHeld += rows;
+    }
+    const uint64_t begin = std::max<uint64_t>(runs.starts[run], runs.first);
+    const uint64_t end = run + 1 < runs.starts.size() ? runs.starts[run + 1] : runs.end;
+    uint32_t* ranks = kept->ranks.data() + (begin - runs.first);
+    int8_t& ranked = kept->ranked[run];
+    if (ranked < 0) {
+        const uint8_t* data = runs.table->GetData();
+        const std::vector<uint32_t>& byRunning = doc.positions->byRunning;
+        ranked = 1;
+        size_t row = 0;
+        for (uint64_t r = begin; r < end; ++r) {
+            const uint32_t position = wirow::GetU32(data + r * SWordIndexRow::kSize + 4);
+            if (r > begin && byRunning[ranks[r - begin - 1]] >= position) {
+                ranked = 0;
+                break;
+            }
+            row = RowFrom(byRunning, row, position);
+            if (row == byRunning.size() || byRunning[row] != position) {
+                ranked = 0;
+                break;
+            }
+            ranks[r - begin] = static_cast<uint32_t>(row);
+        }
+    }
+    return ranked ? ranks : nullptr;
+}
 
 bool CSearchClient::CountNearInOnePass(CSearchTree* node, uint64_t& count)
 {
@@ -1319,6 +1490,7 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
         return false;
     std::vector<SPhraseWord> words(terms.size());
     std::vector<uint32_t> wordIds(terms.size());
+    std::vector<SKeptWordRuns*> keptRuns(terms.size(), nullptr); // where the words' running numbers are kept
     for (size_t j = 0; j < terms.size(); ++j) {
         const CSearchTree& term = *terms[j];
         if (term.m_bWildcard || term.m_words.size() != 1)
@@ -1352,6 +1524,14 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
             ++w.runEnd;
         }
     }
+    // A word's runs stay where they are until the client lets them go, past the bound while a
+    // later word's were read: each word's are its entry's still, or the pass declines.
+    for (size_t j = 0; j < words.size(); ++j) {
+        const auto kept = m_wordRuns.find(wordIds[j]);
+        if (kept == m_wordRuns.end() || &kept->second.runs != words[j].runs)
+            return false;
+        keptRuns[j] = &kept->second;
+    }
     // The word with the fewest documents leads; the others follow it to each of its documents.
     size_t lead = 0;
     for (size_t j = 1; j < words.size(); ++j)
@@ -1378,11 +1558,12 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
         }
         if (!everywhere)
             continue;
-        const SNearPositions& positions = NearPositions(docId);
-        if (positions.kind == SNearPositions::eNoWheel)
+        const SNearDoc wheel = NearDoc(docId);
+        if (wheel.kind == SNearPositions::eNoWheel)
             continue; // no pair is near where the document has no word list
-        if (positions.kind != SNearPositions::eText)
+        if (wheel.kind != SNearPositions::eText)
             return false;
+        const std::vector<uint32_t>& byRunning = wheel.positions->byRunning; // read only where no ranks serve
         // From the last word leftwards, as the nodes nest: each keeps its word's hits before the
         // rows the node to its right kept, and only the nodes over kept hits extend chains.
         for (size_t j = words.size(); j-- > 0;) {
@@ -1390,26 +1571,45 @@ bool CSearchClient::NearInOnePass(CSearchTree* node, uint64_t& count, std::vecto
             if (!w.runs->inOrder[w.run])
                 return false;
             const uint8_t* data = w.runs->table->GetData();
+            const uint64_t begin = w.RunBegin(w.run), end = w.RunEnd(w.run);
+            // The rows' running numbers, made once and kept with the word's runs: the walk then
+            // reads them in order, and the positions only where they are not kept.
+            const uint32_t* ranks = RanksOfRun(keptRuns[j], w.run, wheel);
+            if (ranks)
+                ranks += begin - std::max<uint64_t>(w.runs->starts[w.run], w.runs->first);
+            const size_t count = static_cast<size_t>(end - begin);
             // The last word is the right-hand side of the innermost node, which numbers all its
             // hits; each word before it is looked at only near what the node to its right kept.
             if (j + 1 == words.size()) {
-                if (!NumberRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept, j, tags))
+                if (ranks) {
+                    kept.assign(ranks, ranks + count);
+                    if (tags) {
+                        keptTags.clear();
+                        for (uint64_t r = begin; r < end; ++r)
+                            keptTags.push_back(RowTag(j, r));
+                    }
+                } else if (!NumberRows(data, begin, end, byRunning, kept, j, tags)) {
                     return false;
+                }
                 continue;
             }
             if (near) {
                 uint64_t pairs = 0;
-                if (!CountNearRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
-                                   node->m_nDistance, node->m_nKind == CSearchTree::ePrecedes, pairs, j, tags,
-                                   tagsOut))
+                const bool ordered = node->m_nKind == CSearchTree::ePrecedes;
+                if (!(ranks ? CountNearRanks(ranks, begin, count, wheel.rows, kept, node->m_nDistance,
+                                             ordered, pairs, j, tags, tagsOut)
+                            : CountNearRows(data, begin, end, byRunning, kept, node->m_nDistance, ordered,
+                                            pairs, j, tags, tagsOut)))
                     return false;
                 total += pairs;
                 kept.clear();
                 keptTags.swap(nextTags);
                 break;
             }
-            if (!KeepAdjacentRows(data, w.RunBegin(w.run), w.RunEnd(w.run), positions.byRunning, kept,
-                                  j + 2 < words.size(), next, j, tags, tagsOut))
+            const bool chains = j + 2 < words.size();
+            if (!(ranks ? KeepAdjacentRanks(ranks, begin, count, kept, chains, next, j, tags, tagsOut)
+                        : KeepAdjacentRows(data, begin, end, byRunning, kept, chains, next, j, tags,
+                                           tagsOut)))
                 return false;
             kept.swap(next);
             keptTags.swap(nextTags);

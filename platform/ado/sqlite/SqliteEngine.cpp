@@ -799,6 +799,8 @@ constexpr size_t kRowsReadAhead = 2000;
 // instructions a row, while a row of a longer statement steps only a little faster than one of
 // 125 rows: a copy of a few thousand rows spent most of its time preparing 500-row statements.
 constexpr size_t kStatementRows = 128;
+// The cache a copy of many rows raises its connection's to (SqliteEngine::RaiseCacheForCopy).
+constexpr int64_t kCopyCacheKiB = 64 * 1024;
 
 // Reads a copy's rows a batch or two ahead of the thread that writes them. Until Finish (or the
 // last row) the source connection is this thread's alone: the writer touches only the target,
@@ -910,6 +912,7 @@ public:
         m_db.reset();
         m_heldAlone = false;
         m_undoInMemory = false;
+        m_cacheToSetBack.reset();
         m_use.Release();
     }
 
@@ -967,6 +970,17 @@ public:
         FinishReads();
         source->FinishReads();
         source->Deadline();
+        if (copy.expectedRows >= kRowsReadAhead)
+            RaiseCacheForCopy();
+        // Outside a transaction the copy's own statements have written every page by its end.
+        struct SetBack {
+            SqliteEngine& engine;
+            ~SetBack()
+            {
+                if (sqlite3_get_autocommit(engine.m_db.get()))
+                    engine.SetBackCache();
+            }
+        } setBack{*this};
         sqlite3_stmt* raw = nullptr;
         int rc = sqlite3_prepare_v2(source->Db(), copy.select.c_str(), static_cast<int>(copy.select.size()), &raw,
                                     nullptr);
@@ -1143,6 +1157,42 @@ public:
         }
         flush(batch);
         return true;
+    }
+
+    // A copy of many rows keeps the pages it writes in the connection's cache until its
+    // transaction ends: past SQLite's default cache (2 MiB) they were spilled into the file
+    // midway, which syncs the journal first, and read back for the indexes made after the rows.
+    // The cache stays raised, up to a bound, until no transaction is open; then it is set back.
+    void RaiseCacheForCopy()
+    {
+        if (m_cacheToSetBack)
+            return;
+        const auto pragma = [&](const char* sql) -> std::optional<int64_t> {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr) != SQLITE_OK)
+                return std::nullopt;
+            StmtHandle stmt(raw);
+            if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+                return std::nullopt;
+            return sqlite3_column_int64(stmt.get(), 0);
+        };
+        const std::optional<int64_t> was = pragma("PRAGMA cache_size");
+        if (!was)
+            return;
+        // The size in KiB when negative, in pages otherwise.
+        if (*was < 0 ? -*was >= kCopyCacheKiB : *was * pragma("PRAGMA page_size").value_or(0) >= kCopyCacheKiB * 1024)
+            return;
+        if (sqlite3_exec(m_db.get(), ("PRAGMA cache_size = -" + std::to_string(kCopyCacheKiB)).c_str(), nullptr,
+                         nullptr, nullptr) == SQLITE_OK)
+            m_cacheToSetBack = was;
+    }
+    void SetBackCache()
+    {
+        if (!m_cacheToSetBack)
+            return;
+        sqlite3_exec(m_db.get(), ("PRAGMA cache_size = " + std::to_string(*m_cacheToSetBack)).c_str(), nullptr,
+                     nullptr, nullptr);
+        m_cacheToSetBack.reset();
     }
 
     // Before a statement runs: every statement still reading that it would meet reads its rest.
@@ -1575,6 +1625,8 @@ private:
     {
         if (!m_db)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        if (m_cacheToSetBack && sqlite3_get_autocommit(m_db.get())) [[unlikely]]
+            SetBackCache();
         FinishReads();
         Deadline();
         bool applied = false;
@@ -1901,6 +1953,7 @@ private:
     int m_waitingLevel = -1; // the synchronous level to return to, while commits do not wait
     bool m_truncatedJournal = false; // journal_mode DELETE to return to
     bool m_heldAlone = false; // exclusive locking mode, until WaitForDisk
+    std::optional<int64_t> m_cacheToSetBack; // the cache size before a copy raised it
     bool m_undoInMemory = false; // temp_store MEMORY while held alone (KeepUndoInMemory)
     int m_tempStore = 0; // the temp_store to return to after it
     int m_timeout = 30;

@@ -329,6 +329,30 @@ TEST_P(RowCopyTest, ASourceFailingMidwayRaisesAndTheBatchesBeforeStay)
     }
 }
 
+// A copy of many rows holds the pages it writes in a raised page cache while its transaction
+// lasts (SQLite); the connection's own size comes back once no transaction is open, and a copy
+// outside one sets it back at its end.
+TEST_P(RowCopyTest, AManyRowsCopyRaisesTheCacheUntilTheTransactionEnds)
+{
+    if (IsPg())
+        GTEST_SKIP() << "the page cache is SQLite's";
+    m_source->Execute("INSERT INTO people (id) VALUES (1), (2), (3)");
+    const auto cache = [&] { return m_target->ExecuteWithParams("PRAGMA cache_size", {}).rows.at(0).at(0).ToInt64(); };
+    m_target->Execute("PRAGMA cache_size = -3000");
+    RowCopy copy = People(2);
+    copy.expectedRows = 5000;
+    m_target->BeginTrans();
+    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+    EXPECT_EQ(cache(), -64 * 1024);
+    m_target->CommitTrans();
+    EXPECT_EQ(cache(), -3000);
+    EXPECT_EQ(Rows(*m_target).rows.size(), 3u);
+
+    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+    EXPECT_EQ(cache(), -3000);
+    EXPECT_EQ(Rows(*m_target).rows.size(), 6u);
+}
+
 TAVREL_ENGINE_SUITE(RowCopyTest);
 
 } // namespace
