@@ -8,6 +8,7 @@
 #include "contentfiles/CLoadFileContentImport.h"
 #include "exhibits/pex/CReaderPEX.h"
 #include "fileutil/files/CIntentJournal.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 #include "wizard/loadfile/CLoadFileContentProcessor.h"
 #include "wizard/loadfile/CLoadFileParser.h"
@@ -485,6 +486,30 @@ TEST_P(LoadFileImport, AnEditedLoadFileGivesEachExhibitToOneRecord)
         }
         EmptyCaseFolders();
     }
+}
+
+// In a data folder whose default ACL gives the installation's group rw, every file an import
+// makes there (the built exhibits, the PEX copied in, its OCR file) gives it rw and others nothing.
+TEST_P(LoadFileImport, ItsFilesKeepTheDataFoldersGroup)
+{
+    const std::vector<std::string> folders{database.GetExhibitsFolder(), database.GetOCRFolder()};
+    std::set<fs::path> before; // the case's own (its DTD copy)
+    for (const std::string& folder : folders) {
+        if (!acltest::GrantGroupByDefault(folder))
+            GTEST_SKIP() << "the file system keeps no ACLs";
+        for (const auto& e : fs::directory_iterator(folder))
+            before.insert(e.path());
+    }
+    const SRun run = Run(database);
+    ASSERT_TRUE(run.ok);
+    size_t files = 0;
+    for (const std::string& folder : folders)
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file() && !before.count(e.path())) {
+                ++files;
+                EXPECT_EQ(acltest::RightsOf(e.path().string()), (acltest::SRights{6, 0})) << e.path();
+            }
+    EXPECT_EQ(files, kRecords + 1); // six exhibits and the PEX's OCR file
 }
 
 } // namespace

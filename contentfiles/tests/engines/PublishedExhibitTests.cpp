@@ -8,6 +8,7 @@
 #include "exhibits/pex/CReaderPEX.h"
 #include "kestrindb/entries/EntryTblQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
@@ -411,7 +412,7 @@ TEST_P(PublishedExhibits, APortableExhibitOverOneInTheCaseReplacesItWhole)
     ASSERT_TRUE(utility->AddPortableExhibit(second.c_str(), id, nullptr));
     EXPECT_EQ(Errors(), "");
     EXPECT_EQ(Bytes(Exhibit(kGuid)), fresh);
-    EXPECT_EQ(Mode(Exhibit(kGuid)), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Mode(Exhibit(kGuid)), fs::perms(acltest::NewContentFileMode()));
     EXPECT_EQ(Documents(), 1);
     EXPECT_EQ(Mode(second), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
@@ -446,7 +447,7 @@ TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCase
     ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
     EXPECT_NE(id, 0u);
     for (const std::string& file : {Exhibit(kGuid), CaseOcr(kGuid)})
-        EXPECT_EQ(Mode(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+        EXPECT_EQ(Mode(file), fs::perms(acltest::NewContentFileMode())) << file;
 }
 
 TEST_P(PublishedExhibits, WhatAKilledRebuildLeftIsFinishedOrTakenBackWhenTheCaseIsOpened)
