@@ -15,6 +15,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/msxml/XmlFolders.h"
+#include "platform/win/ContentFileMode.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/textimport/CTXParseFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
@@ -133,14 +134,12 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
         ImportStep("copy");
         std::error_code copyError;
         copied = journal.MakeTemp("~Ks", temp) &&
-                 fs::copy_file(source, temp, fs::copy_options::overwrite_existing, copyError);
+                 ContentFile::Copy(source, temp, true, copyError);
     }
     if (!copied) {
         AddError(notCopied);
         return true;
     }
-    std::error_code modeError;
-    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, modeError);
     std::string password;
     bool passwordRequired = false;
     // Where the import stops, an unprotected copy stays in the temporary folder for the person
@@ -447,7 +446,7 @@ bool CKestrinDataUtility::AddTranscriptVideo(const char* videoPath, const char* 
             return false;
         const fs::path dtd = fs::path(XmlFolders::FindOrProgramSub("XML")) / "kstr2001_02_12.dtd";
         if (fs::is_regular_file(dtd, ec))
-            fs::copy_file(dtd, fs::path(videoFolder) / dtd.filename(), fs::copy_options::overwrite_existing, ec);
+            ContentFile::Copy(dtd.string(), (fs::path(videoFolder) / dtd.filename()).string(), true, ec);
     }
     // Written whole with the content file mode; a link at the target's name is refused.
     CKestrinDB* database = GetDatabase();

@@ -87,11 +87,11 @@ std::string LockPath(const std::string& folder, const std::string& guid)
     return folder + "/" + guid + kLockSuffix;
 }
 
-// Owner-only and on disk, before a record names it; unsynced, only owner-only.
+// On disk before a record names it (its writer made it as a content file); unsynced, only there.
 bool SealFile(const std::string& path, bool synced = true)
 {
     WinFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    return fd.Valid() && SetContentFileMode(fd.Get()) && (!synced || ::fsync(fd.Get()) == 0);
+    return fd.Valid() && (!synced || ::fsync(fd.Get()) == 0);
 }
 
 } // namespace
@@ -225,7 +225,7 @@ bool CTranscriptImportJournal::MakeTemp(const char* prefix, std::string& path)
     if (folder.empty() || !m_journal.Note("temp", folder + prefix + m_id + ".tmp"))
         return false;
     m_temp = folder + prefix + m_id + ".tmp";
-    WinFd fd(::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kContentFileMode));
+    WinFd fd(ContentFile::Open(m_temp, O_WRONLY | O_EXCL | O_NOFOLLOW));
     m_tempMade = fd.Valid();
     path = m_temp;
     return m_tempMade;

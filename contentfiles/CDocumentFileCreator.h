@@ -23,6 +23,8 @@ public:
     std::string GetPathToImportContent(const std::string& guid) override;
     // <case folder>/OCR/<guid>.xml.
     std::string GetPathToDocumentOCR(const std::string& guid) override;
+    // One statement per few hundred GUIDs over the case's documents.
+    bool RowsNaming(const std::vector<std::string>& guids, std::set<std::string>& named) override;
     virtual CKestrinDB* GetKestrinDB() { return m_pKestrinDB; }
 
     // ---- IDataUtilityProgressInterface: nothing is shown ----

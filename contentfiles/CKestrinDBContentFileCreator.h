@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace QvImage {
 class CQvImage;
@@ -41,6 +44,9 @@ public:
     // exhibit a killed run of it stored; false when the file does not read.
     bool AdoptStoredPEX(const std::string& file, CDataImportData& record, const std::string& guid, bool& isImage,
                         uint32_t& pageCount);
+    // Of the GUIDs, those the case's rows name (content a stored item has): false when that
+    // cannot be told. The base keeps no rows to ask.
+    virtual bool RowsNaming(const std::vector<std::string>& guids, std::set<std::string>& named);
     bool ImportAsVbx(std::string file, CMultiErrMgr& errors, IDataUtilityProgressInterface& progress,
                      bool vorbex) override;
     // The registered case user's level, else the default level.

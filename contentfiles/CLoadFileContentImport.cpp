@@ -15,9 +15,13 @@
 #include "platform/win/StepHook.h"
 #include "wizard/loadfile/CDataImportData.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -49,22 +53,24 @@ std::string FilesHash(const CDataImportData& record)
 }
 
 struct SNoted {
+    size_t index = 0;
     std::string guid;
-    std::string files;
 };
 
-// The records the journal names: "<index> <guid> <files hash>". A line this run would not have
-// written is passed over: the journal lies in a folder others may write to.
-std::unordered_map<size_t, SNoted> NotedRecords(const CIntentJournal& journal)
+// The records the journal names, "<index> <guid> <files hash>", by files hash in the order noted.
+// A line this run would not have written is passed over: the journal lies in a folder others may
+// write to.
+using NotedByFiles = std::unordered_map<std::string, std::vector<SNoted>>;
+NotedByFiles NotedRecords(const CIntentJournal& journal)
 {
-    std::unordered_map<size_t, SNoted> noted;
+    NotedByFiles noted;
     for (const std::string& line : journal.Values("file")) {
         std::istringstream in(line);
-        size_t index = 0;
         SNoted record;
-        if (in >> index >> record.guid >> record.files && ContentFileNames::IsGuidText(record.guid) &&
+        std::string files;
+        if (in >> record.index >> record.guid >> files && ContentFileNames::IsGuidText(record.guid) &&
             record.guid.front() != '{')
-            noted[index] = record;
+            noted[files].push_back(record);
     }
     return noted;
 }
@@ -79,6 +85,21 @@ bool ReadsWhole(const std::string& content, CPexAuxData& data)
         return false;
     CReaderPEX reader;
     return reader.Open(content.c_str()) && reader.ReadAuxData(&data, 0xFFFFFFFF);
+}
+
+// A file a killed run of this user's import may have made: a regular file of this user with one
+// link. A link, or a file of someone else, is not what the journal's writer made.
+bool IsOwnFile(const std::string& path)
+{
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string NewGuid()
@@ -113,24 +134,74 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
 {
     placed.assign(records.size(), SPlaced());
     StepHook::Reached("contentfiles.loadfile.started");
+    if (m_journal.IsHeld())
+        m_journal.Release(); // a second run of this import adopts the first's journal
     const std::string path = JournalPath();
-    CIntentJournal journal;
-    std::unordered_map<size_t, SNoted> noted;
-    if (!path.empty() && CIntentJournal::IsThere(path)) {
+    NotedByFiles noted;
+    bool fresh = path.empty() || !CIntentJournal::IsThere(path);
+    if (!fresh) {
         // A killed run's journal; one held by a running import of this load file refuses this one.
-        if (!journal.Adopt(path) || journal.Value("loadfile") != m_strLoadFile) {
+        if (!m_journal.Adopt(path)) {
             ContentFileFormat::LogAndAdd(errors, Format("The load file \"%s\" is being imported into this case already.",
                                                         m_strLoadFile.c_str()));
             return false;
         }
-        noted = NotedRecords(journal);
-    } else if (path.empty() || !journal.Create(path) || !journal.Note("loadfile", m_strLoadFile)) {
+        if (m_journal.Value("loadfile") == m_strLoadFile) {
+            noted = NotedRecords(m_journal);
+        } else {
+            // Killed before its first line, or not written by a run of this load file: nothing it
+            // says is believed, and this run starts it anew.
+            if (!m_journal.GetEntries().empty())
+                CXLogPPWarnF("The journal %s does not name the load file %s: its lines are passed over.", path.c_str(),
+                             m_strLoadFile.c_str());
+            m_journal.Finish();
+            fresh = true;
+        }
+    }
+    if (fresh && (path.empty() || !m_journal.Create(path) || !m_journal.Note("loadfile", m_strLoadFile))) {
         CXLogPPWarnF("No journal for the import of the load file %s: a kill would leave its content files unclaimed.",
                      m_strLoadFile.c_str());
-        if (journal.IsHeld())
-            journal.Finish();
+        if (m_journal.IsHeld())
+            m_journal.Finish();
     }
     StepHook::Reached("contentfiles.loadfile.journaled");
+
+    // A noted GUID that a row of the case names is another item's content, never the killed run's.
+    std::set<std::string> named;
+    if (!noted.empty()) {
+        std::vector<std::string> guids;
+        for (const auto& [files, lines] : noted)
+            for (const SNoted& line : lines)
+                guids.push_back(line.guid);
+        std::set<std::string> rows;
+        if (!m_creator.RowsNaming(guids, rows)) {
+            CXLogPPWarnF("The rows of the case could not be read: the journal %s is not believed.", path.c_str());
+            noted.clear();
+        }
+        for (const std::string& guid : rows)
+            named.insert(Lower(guid));
+    }
+    std::set<std::string> taken; // the GUIDs this run has placed or is placing, lower-cased
+    size_t passedOver = 0;
+    // The noted line of a record with these files: the one of its index, else the first of another
+    // (the load file was edited: a record moved), never a GUID this run has taken already.
+    auto candidate = [&](size_t index, const std::string& files, const std::string& own) -> const SNoted* {
+        const auto found = noted.find(files);
+        if (found == noted.end())
+            return nullptr;
+        const SNoted* other = nullptr;
+        const SNoted* same = nullptr;
+        for (const SNoted& line : found->second) {
+            const std::string guid = Lower(line.guid);
+            if (taken.count(guid) || (!own.empty() && Lower(own) != guid))
+                continue;
+            if (line.index == index)
+                same = &line;
+            else if (!other)
+                other = &line;
+        }
+        return same ? same : other;
+    };
 
     bool all = true;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -144,17 +215,27 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
         const std::string& first = record.GetFileNames().front();
         const bool pex = ContentFileNames::IsPexName(first);
         const std::string files = FilesHash(record);
-        const auto found = noted.find(i);
+        std::string own = pex ? CKestrinDBContentFileCreator::GuidOfPEX(first) : std::string();
+        if (!ContentFileNames::IsGuidText(own) || own.front() == '{')
+            own.clear();
         std::string guid;
-        if (found != noted.end() && found->second.files == files) {
-            // This import noted the GUID while its target was free: what is there is its own.
-            guid = found->second.guid;
-            const std::string content = m_creator.GetPathToContent(guid);
+        bool believed = false;
+        if (const SNoted* line = candidate(i, files, own)) {
+            // The line is the killed run's only as far as the case confirms it: a GUID no row
+            // names, and a file there that this user's import made whole, or the PEX import's own
+            // leftover, or nothing.
+            const std::string& lineGuid = line->guid;
+            const std::string content = m_creator.GetPathToContent(lineGuid);
+            const bool there = CIntentJournal::IsThere(content);
+            believed = !named.count(Lower(lineGuid)) && (!there || IsOwnFile(content));
             CPexAuxData data;
-            if (ReadsWhole(content, data)) {
+            if (believed && there && !ReadsWhole(content, data)) {
+                // Only a PEX import half done is made again in place (its own journal takes it back).
+                believed = pex && CIntentJournal::IsThere(CaseLeftovers::ImportingJournal(content));
+            } else if (believed && there) {
                 bool adopted = true;
                 if (pex) {
-                    adopted = m_creator.AdoptStoredPEX(first, record, guid, out.isImage, out.pageCount);
+                    adopted = m_creator.AdoptStoredPEX(first, record, lineGuid, out.isImage, out.pageCount);
                 } else {
                     out.isImage = data.IsImage();
                     const CPexAuxDataPage* page = data.GetPage(0);
@@ -162,22 +243,24 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
                 }
                 if (adopted) {
                     out.ok = out.adopted = true;
-                    out.guid = guid;
+                    out.guid = lineGuid;
+                    taken.insert(Lower(lineGuid));
                     continue;
                 }
             }
-            if (!pex) // a PEX import takes back its own half-made exhibit
-                CIntentJournal::RemoveRegularFile(content);
-        } else {
+            if (believed)
+                guid = lineGuid;
+            else
+                ++passedOver;
+        }
+        if (!believed) {
             // The GUID the content file will be stored under, noted before anything is made
             // there; a target already there is not this import's, and the creator refuses it.
-            guid = pex ? CKestrinDBContentFileCreator::GuidOfPEX(first) : std::string();
-            if (!ContentFileNames::IsGuidText(guid) || guid.front() == '{')
-                guid = NewGuid();
-            if (journal.IsHeld() && !CIntentJournal::IsThere(m_creator.GetPathToContent(guid)) &&
-                !journal.Note("file", std::to_string(i) + " " + guid + " " + files)) {
+            guid = !own.empty() ? own : NewGuid();
+            if (m_journal.IsHeld() && !CIntentJournal::IsThere(m_creator.GetPathToContent(guid)) &&
+                !m_journal.Note("file", std::to_string(i) + " " + guid + " " + files)) {
                 // Stopped as a kill would stop it: the next run of the load file goes on from here.
-                journal.Release();
+                m_journal.Release();
                 ContentFileFormat::LogAndAdd(errors, Format("The import of the load file \"%s\" stopped: its journal "
                                                             "could not be written.",
                                                             m_strLoadFile.c_str()));
@@ -185,6 +268,7 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
             }
             StepHook::Reached("contentfiles.loadfile.noted");
         }
+        taken.insert(Lower(guid));
         if (pex)
             m_creator.SetGuidForUnnamedPEX(guid);
         out.guid = guid;
@@ -193,7 +277,14 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
         all = all && out.ok;
         StepHook::Reached("contentfiles.loadfile.placed");
     }
-    if (journal.IsHeld())
-        journal.Finish();
+    if (passedOver)
+        CXLogPPWarnF("The journal %s names %zu exhibits that are not this import's: they are left as they are.",
+                     path.c_str(), passedOver);
     return all;
+}
+
+void CLoadFileContentImport::Finish()
+{
+    if (m_journal.IsHeld())
+        m_journal.Finish();
 }

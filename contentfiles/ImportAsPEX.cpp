@@ -121,6 +121,12 @@ std::string CKestrinDBContentFileCreator::GuidOfPEX(const std::string& file)
     return data.m_strGUID.str();
 }
 
+bool CKestrinDBContentFileCreator::RowsNaming(const std::vector<std::string>&, std::set<std::string>& named)
+{
+    named.clear();
+    return false;
+}
+
 bool CKestrinDBContentFileCreator::AdoptStoredPEX(const std::string& file, CDataImportData& record,
                                                   const std::string& guid, bool& isImage, uint32_t& pageCount)
 {
@@ -177,12 +183,14 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
             if (navCat)
                 category = CTVRNavigationCategoryQuerySet::GetCategoryName(db, static_cast<long>(navCat));
         }
+        // The file that exists is the case's, not the one being imported.
+        const std::string stored = GetPathToContent(id);
         if (type == 0)
-            reason = Format("File \"%s\" already exists.", file.c_str());
+            reason = Format("File \"%s\" already exists.", stored.c_str());
         else if (!category.IsEmpty())
-            reason = Format("File \"%s\" already exists in %s category.", file.c_str(), category.GetString());
+            reason = Format("File \"%s\" already exists in %s category.", stored.c_str(), category.GetString());
         else
-            reason = Format("File \"%s\" already exists in %s category.", file.c_str(),
+            reason = Format("File \"%s\" already exists in %s category.", stored.c_str(),
                             type == 12 ? "Documents" : "Pleadings");
     }
     bool copied = false;

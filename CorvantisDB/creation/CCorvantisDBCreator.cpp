@@ -139,7 +139,7 @@ bool CCorvantisDBCreator::CreateSqliteFile(const char* path, EDatabaseType kind,
     ReleaseInterfaces();
     const std::string file = Text(path);
     // As the providers did, a new database never replaces an existing file.
-    const int fd = file.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kContentFileMode);
+    const int fd = file.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kServerFileMode);
     if (fd < 0) {
         m_hr = E_FAIL;
         CXLOG_REPORT(CXLOG_ERROR, "Cannot create the database file '" + file + "': " +

@@ -80,10 +80,10 @@ std::shared_ptr<ado::Connection> OpenFile(const std::string& file)
 void MakeFile(const std::string& file)
 {
     // Owner-only whatever the umask: the engine's journals take the file's mode.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kContentFileMode);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kServerFileMode);
     if (fd < 0)
         throw ComError(E_FAIL, "Cannot make the database file '" + file + "': " + std::strerror(errno), errno);
-    const int modeError = SetContentFileMode(fd) ? 0 : errno;
+    const int modeError = SetServerFileMode(fd) ? 0 : errno;
     ::close(fd);
     if (modeError != 0)
         throw ComError(E_FAIL, "Cannot make the database file '" + file + "' private: " + std::strerror(modeError),

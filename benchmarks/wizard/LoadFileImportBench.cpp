@@ -286,7 +286,10 @@ bool ContentImported(ContentCase& content)
     CDocumentFileCreator creator(&content.database, 5);
     std::vector<CLoadFileContentImport::SPlaced> placed;
     CMultiErrMgr errors;
-    return CLoadFileContentImport(creator, content.LoadFile()).Run(records, placed, errors, creator);
+    CLoadFileContentImport import(creator, content.LoadFile());
+    const bool all = import.Run(records, placed, errors, creator);
+    import.Finish(); // no rows are written here
+    return all;
 }
 
 // The creator for each record with a new GUID: the import without its journal.

@@ -6,6 +6,7 @@
 #include "fileutil/files/TempFile.h"
 #include "fileutil/text/ImageFileTypes.h"
 #include "platform/mfc/CInvalidArgException.h"
+#include "platform/win/ContentFileMode.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,7 +35,7 @@ bool MoveFileTo(const CString& source, const CString& target, std::string& error
     fs::rename(source.GetString(), target.GetString(), ec);
     if (ec == std::errc::cross_device_link) {
         ec.clear();
-        fs::copy_file(source.GetString(), target.GetString(), fs::copy_options::overwrite_existing, ec);
+        ContentFile::Copy(source.GetString(), target.GetString(), true, ec);
         if (!ec)
             fs::remove(source.GetString(), ec);
     }

@@ -3,6 +3,7 @@
 #include "fileutil/files/FileCopyPrimitives.h"
 #include "fileutil/files/XDirectory.h"
 #include "foundation/text/LString.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinProcess.h"
 #include "platform/win/XOSPath.h"
 
@@ -98,7 +99,7 @@ uint64_t CProgressFileCopier::CopyFileBlocks(const char* destination, const char
     WinFd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.Valid())
         return 0;
-    WinFd out(open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    WinFd out(ContentFile::Open(dst, O_WRONLY | O_TRUNC));
     if (!out.Valid())
         return 0;
     std::vector<char> buffer(8192);

@@ -1,5 +1,6 @@
 #include "fileutil/files/FileCopyPrimitives.h"
 
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinProcess.h"
 #include "platform/win/XOSPath.h"
@@ -41,7 +42,10 @@ bool CopyFileNoReplace(const std::string& source, const std::string& destination
         SetLastError(Win32ErrorFromErrno(errno));
         return false;
     }
-    WinFd out(open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+    // A content file's mode, never the source's; a read-only source gives a read-only copy
+    // (made so: the new file's descriptor writes all the same).
+    const mode_t mode = (st.st_mode & S_IWUSR) ? kContentFileMode : kContentFileMode & 0444;
+    WinFd out(open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!out.Valid()) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
         return false;

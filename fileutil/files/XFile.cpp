@@ -1,6 +1,7 @@
 #include "fileutil/files/XFile.h"
 
 #include "fileutil/files/XErrHandler.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
@@ -72,7 +73,7 @@ bool XFile::Open(const char* path, unsigned flags)
     // came, for good. Anything but a regular file is refused once it is open; what is kept
     // reads and writes as a blocking file again.
     if (flags & modeCreate) {
-        WinFd fd(::open(osPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+        WinFd fd(ContentFile::Open(osPath, O_WRONLY | O_NONBLOCK));
         if (!fd.Valid()) {
             const int err = errno;
             if (!RefuseNotRegular(osPath))

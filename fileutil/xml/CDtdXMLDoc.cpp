@@ -1,6 +1,7 @@
 #include "fileutil/xml/CDtdXMLDoc.h"
 
 #include "fileutil/files/TempFile.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/XOSPath.h"
 
 #include <fstream>
@@ -83,11 +84,11 @@ bool CDtdXMLDoc::WriteRepairedCopy(const RepairText& repair)
     if (!repair(text, repaired))
         repaired = text;
     {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out.good())
+        FILE* out = ContentFile::OpenStream(target, "wb");
+        if (!out)
             return false;
-        out << repaired;
-        if (!out.good())
+        const bool written = std::fwrite(repaired.data(), 1, repaired.size(), out) == repaired.size();
+        if (std::fclose(out) != 0 || !written)
             return false;
     }
     m_strFileName = CString(target);

@@ -4,6 +4,7 @@
 #include "fileutil/text/XUtf.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/XOSPath.h"
 
@@ -558,7 +559,7 @@ bool CXmlFileOutputStream::Open(const CString& fileName)
     std::string os;
     if (!XOSPath(fileName.str(), os) || os.empty())
         return false;
-    m_file = std::fopen(os.c_str(), "wb");
+    m_file = ContentFile::OpenStream(os, "wb");
     // Unbuffered: what Write answers is what reached the file, and nothing is left for the
     // close to fail on unseen.
     if (m_file)

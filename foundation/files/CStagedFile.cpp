@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 CStagedFile::CStagedFile(std::string target) : m_target(std::move(target)), m_staged(m_target + ".~staged") {}
@@ -22,11 +23,23 @@ bool CStagedFile::Begin()
     if (m_fd)
         return false;
     // Never through a link: the staged name lies in a folder others may have written to.
-    WinFd fd(::open(m_staged.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kContentFileMode));
+    WinFd fd(ContentFile::Open(m_staged, O_RDWR | O_NOFOLLOW));
     if (!fd || !LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
         return false;
-    // What a killed writer left is no part of this write, nor is the mode it was made with.
-    if (::ftruncate(fd.Get(), 0) != 0 || !SetContentFileMode(fd.Get()))
+    // What a killed writer left is no part of this write. One made otherwise than this writer
+    // makes it (another mode, owner or name) goes while its lock is held, and a new one is
+    // made: never re-moded, never cut through another name.
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        return false;
+    if ((st.st_mode & 07777 & ~kContentFileMode) != 0 || st.st_uid != ::geteuid() || st.st_nlink != 1) {
+        if (::unlink(m_staged.c_str()) != 0)
+            return false;
+        fd.Reset(ContentFile::Open(m_staged, O_RDWR | O_EXCL | O_NOFOLLOW));
+        if (!fd || !LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
+            return false;
+    }
+    if (::ftruncate(fd.Get(), 0) != 0)
         return false;
     m_fd = std::move(fd);
     return true;

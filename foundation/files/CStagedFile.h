@@ -3,8 +3,9 @@
 // killed part-way leaves the target as it was. The staged file is "<target>.~staged" in the
 // target's folder; the writer holds it under an exclusive lock from Begin to Commit, so a staged
 // file that no lock holds is what a killed writer left, and the next writer of the same target
-// takes it over (truncates and rewrites it). A second writer of a target that is being written
-// is refused. The staged file is made with the content file mode (platform/win/ContentFileMode.h).
+// takes it over (truncates and rewrites it; one of another mode, owner or link count is replaced
+// by a new file). A second writer of a target that is being written is refused. The staged file
+// is made as a content file (platform/win/ContentFileMode.h).
 #include "platform/win/WinHandle.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "foundation/files/FileOpCore.h"
 
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
@@ -189,7 +190,7 @@ bool FileOpCore::Open(const char* mode)
         return false;
     }
     const int accessFlags = read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
-    WinFd fd(open(os.c_str(), accessFlags | creation | O_CLOEXEC, 0666));
+    WinFd fd(open(os.c_str(), accessFlags | creation | O_CLOEXEC, kContentFileMode));
     if (!fd.Valid()) {
         SetSystemError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
         return false;

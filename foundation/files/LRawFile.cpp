@@ -1,6 +1,7 @@
 #include "foundation/files/LRawFile.h"
 
 #include "platform/win/CaseBlindPath.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
@@ -104,7 +105,7 @@ bool LRawFile::Open(const char* path, int mode)
     if (!path || !XOSPath(path, os) || os.empty())
         return false;
     int flags = mode == modeUpdate ? O_RDWR | O_CREAT : mode == modeRewrite ? O_RDWR | O_CREAT : O_RDONLY;
-    WinFd fd(::open(os.c_str(), flags | O_CLOEXEC, 0666));
+    WinFd fd(::open(os.c_str(), flags | O_CLOEXEC, kContentFileMode));
     if (!fd.Valid())
         return false;
     // Writers let others read only: a second writer is refused, readers take no lock.

@@ -1,6 +1,7 @@
 #include "foundation/settings/LIniFile.h"
 
 #include "foundation/text/LException.h"
+#include "platform/win/ContentFileMode.h"
 
 #include <cctype>
 #include <cstdio>
@@ -164,8 +165,8 @@ bool LIniFile::Refresh()
         ParseText(text.str());
         m_writeThrough = writeThrough;
     } else if (!path.empty()) {
-        std::ofstream create(path.c_str(), std::ios::binary | std::ios::app);
-        create.close();
+        if (FILE* create = ContentFile::OpenStream(path, "ab"))
+            std::fclose(create);
         if (StampOf(path, now)) {
             m_stamp = now;
             m_stored = LDate(now.mtimeNs / 1000000000);
@@ -227,7 +228,8 @@ void LIniFile::Save()
     LString path = m_file.GetPath();
     if (!IsModified() || path.empty())
         return;
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    // A case's settings file among others: made with the content mode.
+    FILE* out = ContentFile::OpenStream(path, "wb");
     if (!out)
         throw LFileException("Unable to open '" + path + "' for writing!");
     std::string text;
@@ -251,8 +253,9 @@ void LIniFile::Save()
             crlf += '\r';
         crlf += c;
     }
-    out << crlf;
-    out.close();
+    const bool written = std::fwrite(crlf.data(), 1, crlf.size(), out) == crlf.size();
+    if (std::fclose(out) != 0 || !written)
+        throw LFileException("Unable to write '" + path + "'!");
     m_modified = false;
     for (auto& s : m_sections)
         s->m_modified = false;

@@ -7,6 +7,7 @@
 #include "images/ocr/COCRDataSaxParser.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/msxml/XmlFolders.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/XOSPath.h"
 
@@ -239,7 +240,7 @@ bool COCRData::SaveToFile(const std::string& path, double scale)
     std::string os;
     if (!XOSPath(path, os) || os.empty())
         return false;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(os.c_str(), "wb"));
+    std::unique_ptr<FILE, FileCloser> file(ContentFile::OpenStream(os, "wb"));
     if (!file)
         return false;
     WriteTo(file.get(), scale);
@@ -279,7 +280,7 @@ bool COCRData::SaveToFolder(const std::string& folderIn, bool noDoctype, double 
             PutAttributeValue(root, "GUID", m_strGUID.c_str());
         return m_pDoc->save(os) == S_OK;
     }
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(os.c_str(), "wb"));
+    std::unique_ptr<FILE, FileCloser> file(ContentFile::OpenStream(os, "wb"));
     if (!file)
         return false;
     WriteTo(file.get(), scale);

@@ -1,6 +1,7 @@
 #include "images/ocr/COCRLineBuilder.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/XOSPath.h"
 
 #include <algorithm>
@@ -529,7 +530,7 @@ bool COCRLineBuilder::CreateRtfFile(const std::string& path)
     std::string os;
     FdCloser file;
     if (XOSPath(path, os) && !os.empty())
-        file.fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        file.fd = ContentFile::Open(os, O_WRONLY | O_TRUNC);
     // Others may read the file while it is written, not write it.
     if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
         CXLOG_REPORT(CXLOG_ERROR, "File Open failed (" + path + "): " + std::strerror(errno));

@@ -154,12 +154,9 @@ bool WriteFileStaged(const std::string& path, const std::function<bool(CXmlStrea
         // A working file a killed write left goes first; the new one is made, never opened
         // through a link.
         ::unlink(part.c_str());
-        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kContentFileMode);
-        if (fd < 0 || !SetContentFileMode(fd)) {
-            if (fd >= 0)
-                ::close(fd);
+        const int fd = ContentFile::Open(part, O_WRONLY | O_EXCL | O_NOFOLLOW);
+        if (fd < 0)
             return false;
-        }
         std::unique_ptr<FILE, FileCloser> file(::fdopen(fd, "wb"));
         if (!file) {
             ::close(fd);

@@ -1,4 +1,5 @@
 #include "kestrinconverter/support/CByteBuffer.h"
+#include "platform/win/ContentFileMode.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -33,7 +34,7 @@ bool CByteBuffer::WriteNewFile(const char* path) const
 {
     if (!path || !*path)
         return false;
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = ContentFile::Open(path, O_WRONLY | O_EXCL | O_NOFOLLOW);
     if (fd < 0)
         return false;
     const unsigned char* data = GetData();

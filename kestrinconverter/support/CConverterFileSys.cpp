@@ -3,6 +3,7 @@
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFileErrObj.h"
 #include "fileutil/files/XFileSys.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinRandom.h"
 #include "platform/win/XOSPath.h"
 
@@ -71,7 +72,7 @@ bool CConverterFileSys::MakeTempFileName(const char* prefix, const char* folder,
         if (lstat(os.c_str(), &st) == 0)
             continue; // something is there already
         // O_EXCL: a name taken since the look is never opened as ours.
-        const int fd = ::open(os.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ContentFile::Open(os, O_RDWR | O_EXCL);
         if (fd < 0) {
             reporter.RaiseErrno(errno, candidate.c_str());
             continue;

@@ -1,5 +1,6 @@
 #include "kestrinconverter/tables/CCaseTable.h"
 
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinHandle.h"
 
 #include <cstdio>
@@ -81,7 +82,7 @@ bool CCaseTable::Save(CCaseRow* row)
 
 void CCaseTable::Dump(const std::string& path, uint32_t caseId)
 {
-    WinStdioFile file(std::fopen(path.c_str(), "a"));
+    WinStdioFile file(ContentFile::OpenStream(path, "a"));
     if (!file)
         return;
     std::fprintf(file.Get(), "Dump of Table %s\n", m_tableName.c_str());

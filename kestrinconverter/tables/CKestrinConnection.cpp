@@ -171,10 +171,9 @@ bool CKestrinConnection::CreateJet(const std::string& path)
     Close();
     const std::string os = OsPath(path);
     // An empty file is an empty database; O_EXCL never takes a file that is there.
-    const int fd = os.empty() ? -1 : ::open(os.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kContentFileMode);
+    const int fd = os.empty() ? -1 : ContentFile::Open(os, O_WRONLY | O_EXCL);
     if (fd < 0)
         return Fail(E_FAIL);
-    SetContentFileMode(fd); // whatever the umask
     ::close(fd);
     // SQLite writes a file's header with its first change: written now, the new file is a
     // database file for the next open too.

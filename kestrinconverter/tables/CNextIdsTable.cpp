@@ -1,5 +1,6 @@
 #include "kestrinconverter/tables/CNextIdsTable.h"
 
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinHandle.h"
 
 #include <cstdio>
@@ -35,7 +36,7 @@ bool CNextIdsTable::OpenByProject(uint32_t caseId, CKestrinCursor<CNextIdsRow>& 
 
 void CNextIdsTable::Dump(const std::string& path, uint32_t caseId)
 {
-    WinStdioFile file(std::fopen(path.c_str(), "a"));
+    WinStdioFile file(ContentFile::OpenStream(path, "a"));
     if (!file)
         return;
     std::fprintf(file.Get(), "Dump of Table %s\n", m_tableName.c_str());

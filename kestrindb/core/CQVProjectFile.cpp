@@ -4,6 +4,7 @@
 #include "fileutil/files/XDirectory.h"
 #include "fileutil/files/XErrHandler.h"
 #include "kestrindb/core/IKestrinDB.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
@@ -332,7 +333,11 @@ bool CQVProjectFile::Write(const std::string& path, bool replace)
     const std::string staged = path + ".writing";
     std::error_code ec;
     fs::remove(staged, ec);
-    if (doc.Error() || !doc.SaveFile(staged.c_str())) {
+    FILE* file = doc.Error() ? nullptr : ContentFile::OpenStream(staged, "wb");
+    const bool saved = file && doc.SaveFile(file);
+    if (file && std::fclose(file) != 0)
+        file = nullptr;
+    if (!saved || !file) {
         fs::remove(staged, ec);
         Fail("Cannot write project file \"%s\". Error during file save.\n", path.c_str());
     }

@@ -488,13 +488,15 @@ const uint32_t* BuildOrder()
 
 const DB_SCHEMA& Get()
 {
-    static const DB_SCHEMA schema = [] {
-        DB_SCHEMA s;
+    // Never destroyed: objects that outlive main's end (a static's destructor that saves by table
+    // names) still read it at exit.
+    static const DB_SCHEMA* const schema = [] {
+        auto* s = new DB_SCHEMA;
         for (uint32_t id : kBuildOrder)
-            s.AddTable(&kTables[id]);
+            s->AddTable(&kTables[id]);
         return s;
     }();
-    return schema;
+    return *schema;
 }
 
 int32_t FindTableId(const std::string& name)

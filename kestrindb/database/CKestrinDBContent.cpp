@@ -4,6 +4,7 @@
 #include "fileutil/files/XFileSys.h"
 #include "foundation/files/CStagedFile.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/PathMap.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/core/KestrinDBHelpers.h"
@@ -307,7 +308,7 @@ bool CKestrinDB::CopyContentFiles(const CopyContentParams& params, std::string& 
         return fail(kCopyFailed, params.strSourcePath, params.strTargetPath, systemError);
     if (params.bCopyOCR) {
         std::error_code ec;
-        if (!fs::copy_file(params.strOCRSourcePath, params.strOCRTargetPath, fs::copy_options::none, ec))
+        if (!ContentFile::Copy(params.strOCRSourcePath, params.strOCRTargetPath, false, ec))
             return fail("A copy of the OCR source file could not be created in the target directory. The process has "
                         "been allowed to continue, but OCR data for the moved content may need to be "
                         "created.\r\n%s\r\n%s\r\n%s",

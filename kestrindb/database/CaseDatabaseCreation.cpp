@@ -22,6 +22,7 @@
 #include "kestrindb/entries/TranscriptDesignationQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "transcripts/xml/CBundleXMLDoc.h"
 
 #include <algorithm>
@@ -217,7 +218,7 @@ bool CKestrinDB::CreateCaseFolders(const char *path, bool *madeNow) {
   auto copyDtd = [&](const char *name, const char *into) {
     std::error_code ec;
     const fs::path source = dtds / name, target = folder / into / name;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    ContentFile::Copy(source.string(), target.string(), true, ec);
     // The case works without its DTDs (they are for readers of its XML files
     // outside the program): the failure is a warning, not a failed creation.
     if (ec) {

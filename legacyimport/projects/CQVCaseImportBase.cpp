@@ -22,6 +22,7 @@
 #include "kestrindb/issues/IssueIdListTblQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/StepHook.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
@@ -461,7 +462,7 @@ bool CQVCaseImportBase::AddAttachment(std::string& path)
     const std::string target = m_strAttachmentsFolder + "/" + name;
     if (!Present(target)) {
         std::error_code ec;
-        if (name.empty() || !fs::copy_file(path, target, fs::copy_options::none, ec)) {
+        if (name.empty() || !ContentFile::Copy(path, target, false, ec)) {
             CXLogPPErrorF("Failed to copy %s to %s. Error = %d", path.c_str(), target.c_str(), ec.value());
             return false;
         }
@@ -481,7 +482,7 @@ bool CQVCaseImportBase::FileExists(const std::string& path)
 bool CQVCaseImportBase::CopyFile(const std::string& source, const std::string& target)
 {
     std::error_code ec;
-    if (!fs::copy_file(source, target, fs::copy_options::none, ec)) {
+    if (!ContentFile::Copy(source, target, false, ec)) {
         CXLogPPErrorF("Failed to copy file from %s to %s. GetLastError() = %d", source.c_str(), target.c_str(),
                       ec.value());
         return false;

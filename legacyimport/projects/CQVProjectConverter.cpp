@@ -27,6 +27,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/CString.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/ContentFileMode.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -775,7 +776,7 @@ bool CQVProjectConverter::WriteDTD()
     ResourceBlock block;
     if (!FindResourceBlock(m_strDtdType.c_str(), static_cast<unsigned>(m_nDtdResource), block))
         return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = ContentFile::OpenStream(path, "wb");
     if (!file)
         return false;
     const size_t written = std::fwrite(block.data, 1, block.size, file);

@@ -19,6 +19,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/ContentFileMode.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
 
@@ -127,7 +128,7 @@ bool CQVProjectConverter::WritePlaceholderTranscript(const std::string& path)
         CXLogPPError("Unable to acquire transcript resource: the resource TX_FILE 102 is missing");
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = ContentFile::OpenStream(path, "wb");
     if (!file) {
         CXLogPPErrorF("Unable to acquire transcript resource: %s cannot be written", path.c_str());
         return false;

@@ -11,6 +11,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/WinError.h"
 #include "platform/win/Windows1252.h"
@@ -273,8 +274,10 @@ bool CExhibitQVFileParser::CreatePlaceholder(const std::string& text)
         base = "exhibit";
     const std::string path = m_strPlaceholderFolder + "/" + base + ".rtf";
     {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        if (FILE* out = ContentFile::OpenStream(path, "wb")) {
+            std::fwrite(content.data(), 1, content.size(), out);
+            std::fclose(out);
+        }
     }
     // The import goes ahead with this path even when the file could not be written.
     m_strFullPath = path;

@@ -91,8 +91,9 @@ bool IsDevicePath(const std::string& path) { return path.compare(0, 4, "\\\\.\\"
 
 PathMap& PathMap::Process()
 {
-    static PathMap map;
-    return map;
+    // Never destroyed: a static's destructor may still turn a Windows path into ours at exit.
+    static PathMap* const map = new PathMap;
+    return *map;
 }
 
 namespace {

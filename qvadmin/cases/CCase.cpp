@@ -8,6 +8,7 @@
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/CFirmInformationClient.h"
@@ -206,12 +207,12 @@ bool CCase::CreateLockFile(const std::string& folder)
     }
     // Created only when no file of that name exists: an existing one may be another case's
     // project file, which emptying would destroy.
-    int fd = open(os.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = ContentFile::Open(os, O_EXCL | O_WRONLY);
     if (fd < 0 && errno == ENOENT && IsHostedSolution()) {
         std::error_code error;
         std::string osFolder;
         if (XOSPath(folder, osFolder) && std::filesystem::create_directories(osFolder, error) && !error)
-            fd = open(os.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            fd = ContentFile::Open(os, O_EXCL | O_WRONLY);
     }
     if (fd < 0) {
         CXLogPPInfoF("Failed to open file (%d) %s", errno, path.c_str());
@@ -225,7 +226,7 @@ FILE* CCase::OpenLockFile(const std::string& folder, bool append)
 {
     const std::string path = Join(folder, m_strFileTitle + ".qvs");
     std::string os;
-    FILE* file = XOSPath(path, os) ? fopen(os.c_str(), append ? "a+be" : "w+be") : nullptr;
+    FILE* file = XOSPath(path, os) ? ContentFile::OpenStream(os, append ? "a+b" : "w+b") : nullptr;
     if (!file)
         CXLogPPInfoF("Failed to open file (%d) %s", errno, path.c_str());
     return file;

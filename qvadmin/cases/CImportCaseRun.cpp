@@ -1,6 +1,7 @@
 #include "qvadmin/cases/CImportCaseRun.h"
 
 #include "foundation/text/TextHelpers.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/Utf8.h"
 #include "qvadmin/cases/CImportCaseWizPages.h"
 
@@ -918,7 +919,7 @@ bool CImportCaseRun::SaveImportReport()
 
 bool CImportCaseRun::WriteImportReport(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "wt");
+    FILE* file = ContentFile::OpenStream(path, "w");
     if (!file) {
         CMsgBoxPrompt(kStrCannotWriteReport, XMB_OK | XMB_ICONEXCLAMATION).Show();
         return false;

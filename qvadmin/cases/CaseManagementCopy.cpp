@@ -3,6 +3,7 @@
 // group and user assignments.
 #include "qvadmin/cases/CCaseManagement.h"
 
+#include "platform/win/ContentFileMode.h"
 #include "qvadmin/base/AdminCommandLog.h"
 
 #include "CorvantisDB/creation/CCreationIntent.h"
@@ -209,7 +210,7 @@ bool CopyFolder(const fs::path& from, const fs::path& to, std::string& reason)
         if (fs::is_directory(status)) {
             fs::create_directory(target, error);
         } else if (fs::is_regular_file(status)) {
-            fs::copy_file(it->path(), target, fs::copy_options::none, error);
+            ContentFile::Copy(it->path().string(), target.string(), false, error);
         }
         if (error) {
             reason = target.string() + ": " + error.message();

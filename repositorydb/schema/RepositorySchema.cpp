@@ -155,13 +155,14 @@ const DB_TABLE kTables[kTableCount] = {
 
 const DB_SCHEMA& Get()
 {
-    static const DB_SCHEMA schema = [] {
-        DB_SCHEMA s;
+    // Never destroyed, as the case schema: a static's destructor may still read it at exit.
+    static const DB_SCHEMA* const schema = [] {
+        auto* s = new DB_SCHEMA;
         for (const DB_TABLE& table : kTables)
-            s.AddTable(&table);
+            s->AddTable(&table);
         return s;
     }();
-    return schema;
+    return *schema;
 }
 
 } // namespace RepositorySchema

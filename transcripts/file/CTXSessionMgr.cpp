@@ -358,10 +358,9 @@ bool CTXSessionMgr::ExtractTranscript(const char* target, const char* source, bo
         sourceStat.st_dev == targetStat.st_dev && sourceStat.st_ino == targetStat.st_ino)
         return false;
     std::string temp = os + ".~txtmp-XXXXXX";
-    WinFd out(::mkstemp(temp.data()));
+    WinFd out(ContentFile::MakeUnique(temp));
     if (!out.Valid())
         return false;
-    SetContentFileMode(out.Get());
     auto fail = [&] {
         out.Reset();
         ::unlink(temp.c_str());

@@ -5,6 +5,7 @@
 #include "platform/msxml/XmlFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/XOSPath.h"
 
 #include <cstring>
@@ -327,22 +328,13 @@ bool CBundleXMLDoc::SaveAtomic(const char* fileName)
         bytes += c;
     }
     std::string temp = os + ".~XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    // A case's file: made with the content mode, never re-moded.
+    int fd = ContentFile::MakeUnique(temp);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    // The file keeps its permissions; a new one gets those of a new file, not mkstemp's 0600.
-    struct stat old {};
-    mode_t mode;
-    if (::stat(os.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ok = ok && ::chmod(temp.c_str(), mode) == 0 && ::rename(temp.c_str(), os.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), os.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         CXLOG_REPORT(CXLOG_ERROR, std::string("Failed to save ") + fileName);

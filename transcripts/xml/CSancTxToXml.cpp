@@ -2,6 +2,7 @@
 
 #include "foundation/transcript/CNumberedLine.h"
 #include "foundation/transcript/CTranscriptPage.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/Windows1252.h"
 #include "transcripts/file/CTXFile.h"
 
@@ -337,7 +338,7 @@ bool CSancTxToXmlSuper::BeginInfo(const char* fileName)
 {
     if (m_file)
         return false;
-    m_file = fileName ? std::fopen(fileName, "wb") : nullptr;
+    m_file = fileName ? ContentFile::OpenStream(fileName, "wb") : nullptr;
     if (!m_file)
         return false;
     m_store = std::make_unique<CXmlFileStore>(m_file);

@@ -7,6 +7,7 @@
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/TranscriptAdapter.h"
 #include "kestrindb/tests/support/CaseFixture.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/auxdata/CThemeManager.h"
 #include "casedata/CKestrinDataUtility.h"
@@ -209,8 +210,8 @@ protected:
     {
         return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
     }
-    static constexpr std::filesystem::perms kOwnerOnly =
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    // A new content file's mode under this umask.
+    static std::filesystem::perms ContentMode() { return std::filesystem::perms(acltest::NewContentFileMode()); }
 
     CKestrinDB database;
     std::unique_ptr<CKestrinDataUtility> utility;

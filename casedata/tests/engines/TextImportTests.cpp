@@ -106,7 +106,7 @@ TEST_P(TextImport, ATextBecomesACaseTranscriptWithRecordEventAndEntriesAtPrinted
     ASSERT_EQ(r.guid.size(), 36u);
     EXPECT_EQ(r.guid, CString(r.guid.c_str()).MakeLower().str());
     EXPECT_EQ(r.path, database.GetTranscriptPath(r.guid, false));
-    EXPECT_EQ(ModeOf(r.path), kOwnerOnly);
+    EXPECT_EQ(ModeOf(r.path), ContentMode());
     EXPECT_EQ(Unnamed(), std::vector<std::string>{});
     CTXFile file;
     ASSERT_TRUE(file.Open(r.path.c_str(), nullptr));
@@ -313,7 +313,7 @@ TEST_P(TextImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
             ASSERT_TRUE(record);
             EXPECT_EQ(record->GetGuid(), r.guid.c_str());
             EXPECT_EQ(r.path, database.GetTranscriptPath(r.guid, false));
-            EXPECT_EQ(ModeOf(r.path), kOwnerOnly);
+            EXPECT_EQ(ModeOf(r.path), ContentMode());
             const std::string id = std::to_string(r.id);
             EXPECT_EQ(Count("SELECT COUNT(*) FROM Structure WHERE TranscriptId = " + id), legacy ? 0 : 2);
             EXPECT_EQ(Count("SELECT COUNT(*) FROM TVRItemNote WHERE ParentItemId IN (SELECT ItemId FROM TVRItem "

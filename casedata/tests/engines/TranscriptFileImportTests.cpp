@@ -158,7 +158,7 @@ TEST_P(TranscriptImport, ATranscriptFileBecomesACaseTranscriptWithItsStructureAn
     EXPECT_EQ(queued.seen[0].m_strGuid, kGuidText);
     EXPECT_EQ(queued.seen[0].m_strText, "Day One");
     EXPECT_EQ(queued.seen[0].m_nVideoAdded, 0);
-    EXPECT_EQ(ModeOf(inCase), kOwnerOnly);
+    EXPECT_EQ(ModeOf(inCase), ContentMode());
     EXPECT_EQ(Unnamed(), std::vector<std::string>{});
 }
 
@@ -232,7 +232,7 @@ TEST_P(TranscriptImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
                   1);
         const std::string inCase = database.GetTranscriptPath(guid, false);
         EXPECT_TRUE(Slurp(inCase) == Slurp(ptx));
-        EXPECT_EQ(ModeOf(inCase), kOwnerOnly);
+        EXPECT_EQ(ModeOf(inCase), ContentMode());
         EXPECT_EQ(Slurp(database.GetVideoPath(guid)), "<Transcript/>");
         CQueued queued;
         utility->FlushEvents();

@@ -191,7 +191,7 @@ TEST_P(DocumentFiles, APexKeepsItsGuidMovesItsOcrOutAndFillsTheRecord)
     const std::string title = "The Document \"" + bad + "\" could not be imported.";
     EXPECT_EQ(titled[0].first.str(), title);
     EXPECT_EQ(titled[0].second.str(),
-              "The Document could not be imported: File \"" + pex + "\" already exists in Documents category.");
+              "The Document could not be imported: File \"" + Exhibit(kPexGuid) + "\" already exists in Documents category.");
     EXPECT_EQ(titled[1].second.str(), "The Document could not be imported: File \"" + bad + "\" cannot be opened.");
 }
 
@@ -279,7 +279,8 @@ TEST_P(DocumentFiles, TheCaseUserAndTheNavigationCategoryNameTheImport)
     ASSERT_EQ(titled.size(), 1u);
     EXPECT_EQ(titled[0].first.str(), "The Exhibits A \"" + pex + "\" could not be imported.");
     EXPECT_EQ(titled[0].second.str(),
-              "The Exhibits A could not be imported: File \"" + pex + "\" already exists in Exhibits A category.");
+              "The Exhibits A could not be imported: File \"" + named.GetPathToContent(id) +
+                  "\" already exists in Exhibits A category.");
 }
 
 } // namespace

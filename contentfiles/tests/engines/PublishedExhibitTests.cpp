@@ -8,6 +8,7 @@
 #include "exhibits/pex/CReaderPEX.h"
 #include "kestrindb/entries/EntryTblQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
@@ -411,7 +412,7 @@ TEST_P(PublishedExhibits, APortableExhibitOverOneInTheCaseReplacesItWhole)
     ASSERT_TRUE(utility->AddPortableExhibit(second.c_str(), id, nullptr));
     EXPECT_EQ(Errors(), "");
     EXPECT_EQ(Bytes(Exhibit(kGuid)), fresh);
-    EXPECT_EQ(Mode(Exhibit(kGuid)), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Mode(Exhibit(kGuid)), fs::perms(acltest::NewContentFileMode()));
     EXPECT_EQ(Documents(), 1);
     EXPECT_EQ(Mode(second), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
@@ -449,7 +450,7 @@ TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCase
     ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
     EXPECT_NE(id, 0u);
     for (const std::string& file : {Exhibit(kGuid), CaseOcr(kGuid)})
-        EXPECT_EQ(Mode(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+        EXPECT_EQ(Mode(file), fs::perms(acltest::NewContentFileMode())) << file;
 
     // A bundle exhibit built over a link at its name: its build refuses, naming the file.
     const char* const other = "6e1d3d64-8c9f-4a1b-8e66-4a7b2d3caf12";

@@ -2,6 +2,7 @@
 // over when a killed writer left it, refused while another writer holds it.
 #include "foundation/files/CStagedFile.h"
 #include "platform/win/WinFileLock.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +59,16 @@ TEST(StagedFile, IsTheContentModeNeverALinkAndWhatNoWriterHoldsIsRemoved)
     EXPECT_EQ("outside", TestFolder::Read(outside));
     fs::remove(target + ".~staged");
 
-    // A file taken over gets the content mode whatever it was made with.
+    // A file left with another mode is not taken over as it is: a new one is made, with a new
+    // content file's mode (never re-moded), and a name linked elsewhere is not cut.
     TestFolder::Write(target + ".~staged", "left");
     fs::permissions(target + ".~staged", fs::perms::all);
     ASSERT_TRUE(CStagedFile::Replace(dir / "new.bin", target));
-    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(target).permissions());
+    EXPECT_EQ(fs::perms(acltest::NewContentFileMode()), fs::status(target).permissions());
+    TestFolder::Write(dir / "linked.bin", "elsewhere");
+    fs::create_hard_link(dir / "linked.bin", target + ".~staged");
+    ASSERT_TRUE(CStagedFile::Replace(dir / "new.bin", target));
+    EXPECT_EQ("elsewhere", TestFolder::Read(dir / "linked.bin"));
 
     // The staged files of a folder that no writer holds go; a held one stays.
     const std::string other = dir / "other.pex";

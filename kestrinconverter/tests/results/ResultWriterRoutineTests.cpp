@@ -8,6 +8,7 @@
 #include "kestrinconverter/tests/results/support/ResultTranscript.h"
 #include "platform/registry/tests/TempHome.h"
 
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 
 #include <gtest/gtest.h>
@@ -253,7 +254,7 @@ TEST(ResultWriterRoutines, StagedWriteReplacesTheFileOnlyWhenWhole)
     EXPECT_FALSE(WriteFileStaged(folder.Results() + "no/such/doc.xml", [](CXmlStream&) { return true; }));
 
     // Killed with the new document whole under its working name: the old one stays, and the
-    // next write replaces the working file and the document, owner-only.
+    // next write replaces the working file and the document, with a content file's mode.
     ASSERT_TRUE(killtest::KilledAtStep("result.staged", [&] {
         WriteFileStaged(path, [](CXmlStream& s) { return s.WriteString("killed"); });
     }));
@@ -262,5 +263,5 @@ TEST(ResultWriterRoutines, StagedWriteReplacesTheFileOnlyWhenWhole)
     EXPECT_TRUE(WriteFileStaged(path, [](CXmlStream& s) { return s.WriteString("whole"); }));
     EXPECT_EQ("whole", text(path));
     EXPECT_FALSE(fs::exists(path + ".~part"));
-    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(path).permissions());
+    EXPECT_EQ(fs::perms(acltest::NewContentFileMode()), fs::status(path).permissions());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -71,4 +73,35 @@ TEST_F(DefaultSorter, StoredValuesAreReadOnFirstUseAndWrittenOnRelease)
     EXPECT_EQ(1, field);
     EXPECT_EQ(0, descending);
     EXPECT_EQ(3, secondField);
+}
+
+namespace {
+const char* const kAtExitHome = "TAVREL_SORTER_AT_EXIT_HOME";
+} // namespace
+
+// The process's first use of the schema is the sorter's load, so the sorter's static is made
+// before the schema's: the sorter saves its order at the process's end, when it is destroyed.
+TEST(DefaultSorterChild, ChangesTheOrderAndEnds)
+{
+    const char* home = std::getenv(kAtExitHome);
+    if (!home)
+        GTEST_SKIP() << "run by DefaultSorter.SavesItsOrderWhenTheProcessEnds in a process of its own";
+    setenv("TAVREL_HOME", home, 1);
+    CDefaultSorter::GetDefaultSorter()->SetSortSettings(3, 3, 5, false, true, 1);
+    std::exit(0); // no release: the static's destructor saves
+}
+
+TEST_F(DefaultSorter, SavesItsOrderWhenTheProcessEnds)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = std::string(kAtExitHome) + "='" + folder.Path() + "' '" + self +
+                                "' --gtest_filter=DefaultSorterChild.ChangesTheOrderAndEnds >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    struct CSection : CZelSettings {
+        const char* GetSectionName() override { return "CDefaultSorter"; }
+    } section;
+    int field = 0;
+    section.ReadInt("Issue_Default_SortFld1", field, 0); // named from the schema's table name
+    EXPECT_EQ(field, 5);
+    EXPECT_EQ((SItem{3, 5, true}), Item(true, 3, 1));
 }

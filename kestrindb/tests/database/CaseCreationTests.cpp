@@ -7,6 +7,8 @@
 #include "kestrindb/content/CaseTblQuerySet.h"
 #include "kestrindb/database/KestrinDBVersionCheck.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
+#include "foundation/settings/LIniFile.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/xml/CBundleXMLDoc.h"
 #include "fileutil/files/XErrHandler.h"
@@ -219,6 +221,24 @@ TEST_F(CaseCreation, CaseFolderDtdsComeFromTheProgramsDtdFolder) {
                           "Pleadings", "Outlines", "users.tbl",
                           "StarAnnotations", "AnnotAttachments"})
     EXPECT_TRUE(fs::is_directory(b / sub)) << sub;
+
+  // In a data folder whose default ACL gives the installation's group rw, the
+  // DTD copies and the case's settings file give it rw and others nothing.
+  const std::string shared = Path("shared");
+  fs::create_directory(shared);
+  if (acltest::GrantGroupByDefault(shared)) {
+    EXPECT_TRUE(CKestrinDB::CreateCaseFolders((shared + "/c.mdb").c_str()));
+    const std::string ini = shared + "/c.dir/Case.ini";
+    {
+      QVFC::LIniFile settings(ini.c_str(), false);
+      settings.AddSection("Video")->SetValue("SearchPath", "x");
+      settings.Save();
+    }
+    for (const std::string &made :
+         {shared + "/c.dir/OCR/ocr2002_11_07.dtd",
+          shared + "/c.dir/Video/kstr2001_02_12.dtd", ini})
+      EXPECT_EQ(acltest::RightsOf(made), (acltest::SRights{6, 0})) << made;
+  }
 
   for (const fs::path &p : written)
     fs::remove(p);

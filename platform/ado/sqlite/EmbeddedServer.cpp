@@ -251,7 +251,7 @@ void SecureServerFolder(const std::string& folder)
             g_memory[*id].secured.clear();
         }
     for (const char* name : {kListName, kLockName})
-        RestrictMode(folder + "/" + name, kContentFileMode);
+        RestrictMode(folder + "/" + name, kServerFileMode);
 }
 
 namespace {
@@ -300,7 +300,7 @@ void SecureListedFiles(const std::string& folder, const std::optional<FolderId>&
             continue;
         const auto k = known.find(name);
         if ((k != known.end() && k->second == d->d_ino) ||
-            RestrictMode(folder + "/" + name, kContentFileMode) != Restricted::No)
+            RestrictMode(folder + "/" + name, kServerFileMode) != Restricted::No)
             secured.emplace(name, d->d_ino);
     }
     ::closedir(dir);
@@ -312,9 +312,9 @@ void SecureListedFiles(const std::string& folder, const std::optional<FolderId>&
 
 void SecureDatabaseFile(const std::string& file)
 {
-    RestrictMode(file, kContentFileMode);
+    RestrictMode(file, kServerFileMode);
     for (const char* suffix : kEngineFileSuffixes)
-        RestrictMode(file + suffix, kContentFileMode);
+        RestrictMode(file + suffix, kServerFileMode);
 }
 
 void UpdateCatalogList(const std::string& folder, const std::function<void(std::vector<CatalogEntry>&)>& change)

@@ -1,6 +1,7 @@
 // Points and ranges, and the session manager with extraction.
 #include "fileutil/files/XErrHandler.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/file/TxFileFunctions.h"
@@ -190,7 +191,7 @@ TEST(TxSession, ExtractsEnvelopesProtectedAndPlainFiles)
     EXPECT_EQ(copy, "secret1");
     EXPECT_EQ(static_cast<uint32_t>(auxOut), aux);
     // The copy is the plain body (with the cipher's block filler), no check record and a plain
-    // trailer; owner-only.
+    // trailer; a content file's mode.
     const std::string out = TestFolder::Read(dir / "s.out");
     const std::string body = txtest::Body(plain);
     ASSERT_EQ(out.size(), (body.size() + 7) / 8 * 8 + 12);
@@ -200,7 +201,7 @@ TEST(TxSession, ExtractsEnvelopesProtectedAndPlainFiles)
     EXPECT_TRUE(TxCheckEnvelopeCrc((dir / "s.out").c_str()));
     struct stat st {};
     ASSERT_EQ(::stat((dir / "s.out").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, acltest::NewContentFileMode());
     CTXFile* r = mgr.FindOrOpen((dir / "s.out").c_str(), nullptr);
     ASSERT_NE(r, nullptr);
     mgr.Release(r);

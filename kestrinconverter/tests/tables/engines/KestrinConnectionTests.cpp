@@ -4,6 +4,7 @@
 #include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 #include "platform/jet/JetCopy.h"
+#include "platform/win/tests/support/FolderAcl.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 
 #include <sys/stat.h>
@@ -158,10 +159,10 @@ TEST_P(KestrinJetFiles, CreateJetNeverReplacesAFileAndStrangeFilesAreRefused)
     EXPECT_EQ(kProviderNone, other.GetProvider());
     EXPECT_EQ(0u, CKestrinConnection::GetJetEngineType(taken));
     EXPECT_EQ(5u, CKestrinConnection::GetJetEngineType(Database()));
-    // A new database holds case content: its owner's alone, as every case content file.
+    // A new database holds case content: a content file's mode, as every case content file.
     const std::string made = Temp() + "/made.mdb";
     ASSERT_TRUE(other.CreateJet(made));
-    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(made).permissions());
+    EXPECT_EQ(fs::perms(acltest::NewContentFileMode()), fs::status(made).permissions());
 }
 
 TEST_P(KestrinJetFiles, CompactionKeepsEveryRowAndTheMdbRule)
