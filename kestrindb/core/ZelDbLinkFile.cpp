@@ -4,6 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 
 #include <cstdio>
@@ -240,17 +241,6 @@ std::string VerbatimOf(const std::string& text, const char* name)
     return GetLinkElement(text, name, value) ? value : std::string();
 }
 
-bool WriteAll(int fd, const std::string& out)
-{
-    size_t written = 0;
-    while (written < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + written, out.size() - written);
-        if (n <= 0)
-            return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
 } // namespace
 
 int CZelDbInit::ReadConverterLink(const std::string& path, const std::string& root)
