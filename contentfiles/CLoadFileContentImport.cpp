@@ -12,6 +12,7 @@
 #include "kestrindb/database/CaseLeftovers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/StepHook.h"
 #include "wizard/loadfile/CDataImportData.h"
 
@@ -21,7 +22,6 @@
 #include <unordered_map>
 
 namespace fs = std::filesystem;
-using ContentFileFormat::Format;
 
 namespace {
 
@@ -119,8 +119,9 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
     if (!path.empty() && CIntentJournal::IsThere(path)) {
         // A killed run's journal; one held by a running import of this load file refuses this one.
         if (!journal.Adopt(path) || journal.Value("loadfile") != m_strLoadFile) {
-            ContentFileFormat::LogAndAdd(errors, Format("The load file \"%s\" is being imported into this case already.",
-                                                        m_strLoadFile.c_str()));
+            ContentFileFormat::LogAndAdd(errors,
+                                         FormatString("The load file \"%s\" is being imported into this case already.",
+                                                      m_strLoadFile.c_str()));
             return false;
         }
         noted = NotedRecords(journal);
@@ -178,9 +179,10 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
                 !journal.Note("file", std::to_string(i) + " " + guid + " " + files)) {
                 // Stopped as a kill would stop it: the next run of the load file goes on from here.
                 journal.Release();
-                ContentFileFormat::LogAndAdd(errors, Format("The import of the load file \"%s\" stopped: its journal "
-                                                            "could not be written.",
-                                                            m_strLoadFile.c_str()));
+                ContentFileFormat::LogAndAdd(errors,
+                                             FormatString("The import of the load file \"%s\" stopped: its journal "
+                                                          "could not be written.",
+                                                          m_strLoadFile.c_str()));
                 return false;
             }
             StepHook::Reached("contentfiles.loadfile.noted");
