@@ -222,14 +222,7 @@ int CZelDbInit::WriteLinkFile(const std::string& path)
         line("Replicable", std::to_string(Replicable));
     }
     out += "</ZelDbLink>\r\n";
-    size_t written = 0;
-    while (written < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + written, out.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == out.size();
+    const bool ok = WriteAll(fd, out);
     return ::close(fd) == 0 && ok ? 1 : 0;
 }
 

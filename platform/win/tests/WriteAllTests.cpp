@@ -49,16 +49,18 @@ TEST(WriteAll, WritesEverythingThroughShortAndInterruptedWrites)
     std::thread writer([&] {
         written = WriteAll(ends[1], bytes);
         done = true;
+        close(ends[1]); // the reader's end of file, however the write ended
     });
     // Nothing is read until the writer has been interrupted a few times while it waits.
-    while (g_signals < 20) {
+    while (g_signals < 20 && !done) {
         pthread_kill(writer.native_handle(), SIGUSR1);
         usleep(1000);
     }
     std::string read;
     char piece[1000];
-    while (read.size() < bytes.size()) {
-        const ssize_t n = ::read(ends[0], piece, sizeof piece);
+    for (ssize_t n; (n = ::read(ends[0], piece, sizeof piece)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
         ASSERT_GT(n, 0);
         read.append(piece, static_cast<size_t>(n));
         if (!done)
@@ -66,11 +68,11 @@ TEST(WriteAll, WritesEverythingThroughShortAndInterruptedWrites)
     }
     writer.join();
     close(ends[0]);
-    close(ends[1]);
     sigaction(SIGUSR1, &previous, nullptr);
 
     EXPECT_TRUE(written);
-    EXPECT_EQ(read, bytes);
+    ASSERT_EQ(read.size(), bytes.size());
+    EXPECT_TRUE(read == bytes) << "the bytes arrived changed";
 }
 
 TEST(WriteAll, RefusedWriteAnswersFalseWithErrno)
