@@ -11,10 +11,10 @@
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/tests/support/TxBuilder.h"
-#include "wordindex/CFileIndexer.h"
-#include "wordindex/CSearchClient.h"
-#include "wordindex/WildCardWordFilters.h"
-#include "wordindex/WordWheelWriters.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/hits/WildCardWordFilters.h"
+#include "wordindex/hits/WordWheelWriters.h"
+#include "wordindex/indexing/CFileIndexer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,11 +11,11 @@
 #include "CorvantisDB/schema/IDbStatements.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "wordindex/CBuildProgress.h"
-#include "wordindex/CCaseSearchClientDBDelegate.h"
-#include "wordindex/CCaseWIContentSource.h"
-#include "wordindex/CSearchClient.h"
-#include "wordindex/CSyncWIDocumentsTable.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/indexing/CBuildProgress.h"
+#include "wordindex/tables/CCaseSearchClientDBDelegate.h"
+#include "wordindex/tables/CCaseWIContentSource.h"
+#include "wordindex/tables/CSyncWIDocumentsTable.h"
 #include "wordindex/tests/support/CMemoryWordIndexDelegate.h"
 
 #include <sqlite3.h>

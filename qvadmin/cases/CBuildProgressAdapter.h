@@ -1,7 +1,7 @@
 #pragma once
 // The word-index build's progress sink over the progress window of the UI services.
 #include "fileutil/progress/IProgress.h"
-#include "wordindex/CBuildProgress.h"
+#include "wordindex/indexing/CBuildProgress.h"
 
 #include <string>
 

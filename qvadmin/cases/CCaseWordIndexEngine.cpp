@@ -1,13 +1,13 @@
 #include "qvadmin/cases/CCaseWordIndexEngine.h"
 
-#include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/WordIndexContent.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "viewertechctrl/indexing/CViewerTechCaseContentIndexer.h"
-#include "wordindex/CCaseSearchClientDBDelegate.h"
-#include "wordindex/CCaseWIContentSource.h"
-#include "wordindex/CSearchClient.h"
-#include "wordindex/CSyncWIDocumentsTable.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/tables/CCaseSearchClientDBDelegate.h"
+#include "wordindex/tables/CCaseWIContentSource.h"
+#include "wordindex/tables/CSyncWIDocumentsTable.h"
 
 #include <filesystem>
 #include <system_error>

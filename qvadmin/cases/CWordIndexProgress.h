@@ -2,7 +2,7 @@
 // The word-index progress of a build over several cases, without a window: one bar of 0 to
 // 10000 spread over all cases, each case's share filled by the phases of its build, and the
 // status line led by the case's name. The progress window is its bar.
-#include "wordindex/CBuildProgress.h"
+#include "wordindex/indexing/CBuildProgress.h"
 
 #include <cstdint>
 #include <string>

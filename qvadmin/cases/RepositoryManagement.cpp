@@ -2,19 +2,19 @@
 
 #include "CorvantisDB/queryset/CCorvantisUpdateableQuerySet.h"
 #include "CorvantisDB/queryset/CorvantisSQLValueExtractor.h"
-#include "fileutil/progress/IUIServices.h"
 #include "fileutil/files/XFileSys.h"
+#include "fileutil/progress/IUIServices.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/services/CaseEventQuerySets.h"
-#include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
-#include "qvadmin/base/Util.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
-#include "wordindex/CBuildProgress.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/IWordIndexEngine.h"
+#include "wordindex/indexing/CBuildProgress.h"
 
 #include <filesystem>
 #include <mutex>

@@ -2,7 +2,7 @@
 // main hit ranges. Nothing faults or throws; what was read writes and reads back the same.
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/fuzzsupport/FuzzSupport.h"
-#include "wordindex/WordHits.h"
+#include "wordindex/hits/WordHits.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 // last file takes what is left.
 #include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Windows1252.h"
-#include "wordindex/CSearchClient.h"
-#include "wordindex/WordIndexFiles.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/files/WordIndexFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,13 +9,13 @@
 // a link target, or an operation's arguments.
 #include "platform/devkitcx/CCXException.h"
 #include "platform/fuzzsupport/FuzzSupport.h"
-#include "wordindex/CCreateSearchDB.h"
-#include "wordindex/CCreateSearchFiles.h"
-#include "wordindex/CIndexBuildStore.h"
-#include "wordindex/CMemoryMapFile.h"
-#include "wordindex/CSearchClient.h"
-#include "wordindex/WordIndexFiles.h"
-#include "wordindex/WordWheelWriters.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/files/CCreateSearchFiles.h"
+#include "wordindex/files/CMemoryMapFile.h"
+#include "wordindex/files/WordIndexFiles.h"
+#include "wordindex/hits/CIndexBuildStore.h"
+#include "wordindex/hits/WordWheelWriters.h"
+#include "wordindex/indexing/CCreateSearchDB.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // rows of every row type. Walks never fault, count what the size holds, and every row reads
 // back as the bytes it came from.
 #include "platform/fuzzsupport/FuzzSupport.h"
-#include "wordindex/TLookupTable.h"
+#include "wordindex/files/TLookupTable.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Windows1252Classes.h"
-#include "wordindex/CFileIndexer.h"
+#include "wordindex/indexing/CFileIndexer.h"
 
 #include <unistd.h>
 

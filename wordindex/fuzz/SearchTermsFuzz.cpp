@@ -2,8 +2,8 @@
 // every node of the list once with the terms in their typed order, or fails with an empty list.
 // Nothing faults or leaks.
 #include "platform/fuzzsupport/FuzzSupport.h"
-#include "wordindex/CSearchTree.h"
 #include "platform/win/Windows1252.h"
+#include "wordindex/hits/CSearchTree.h"
 
 #include <cstdio>
 #include <cstdlib>

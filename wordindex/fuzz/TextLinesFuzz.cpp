@@ -6,7 +6,7 @@
 #include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/Windows1252Classes.h"
-#include "wordindex/CFileIndexer.h"
+#include "wordindex/indexing/CFileIndexer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // "WordsPerFile.xml" as a copied case may bring it: arbitrary text. The words per raw hit file
 // are always at least 1; nothing faults.
 #include "fileutil/xml/XMLDoc.h"
-#include "wordindex/CSearchClient.h"
+#include "wordindex/client/CSearchClient.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The window of a threaded word-index build: two progress bars (the current file and the whole
 // build), the status and detail lines and Cancel. It shows what its logic says and forwards
 // Cancel, Escape and Close to it; the worker reaches it only through posted calls.
-#include "wordindex/CBuildSearchUI.h"
+#include "wordindex/client/CBuildSearchUI.h"
 
 #include <wx/dialog.h>
 

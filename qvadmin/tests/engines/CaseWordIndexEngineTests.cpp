@@ -9,8 +9,8 @@
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/ScriptedIndexWindows.h"
 #include "qvadmin/tests/support/WordIndexCaseContent.h"
-#include "wordindex/CCaseSearchClientDBDelegate.h"
-#include "wordindex/CSearchClient.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/tables/CCaseSearchClientDBDelegate.h"
 
 #include <filesystem>
 #include <fstream>

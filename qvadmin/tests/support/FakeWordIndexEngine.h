@@ -3,8 +3,8 @@
 // synchronisation, client opening and build; a build reports a phase and one position to the
 // sink and answers 4 when the sink cancelled. Every session records what it was asked.
 #include "kestrindb/database/CKestrinDB.h"
-#include "wordindex/CBuildProgress.h"
 #include "qvadmin/document/IWordIndexEngine.h"
+#include "wordindex/indexing/CBuildProgress.h"
 
 #include <map>
 #include <string>

@@ -4,8 +4,8 @@
 // is shown. Its progress window records the build's reports and presses Cancel at the first
 // progress report of a chosen case.
 #include "fileutil/progress/ProcessInformationMgr.h"
-#include "wordindex/CBuildProgress.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
+#include "wordindex/indexing/CBuildProgress.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 // content folders with transcripts and native documents written as plain text, indexers that
 // read them, and the reference model's input taken from the same indexers.
 #include "platform/win/tests/support/TestFolder.h"
-#include "wordindex/CBuildProgress.h"
-#include "wordindex/CFileIndexer.h"
-#include "wordindex/CSearchClient.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/indexing/CBuildProgress.h"
+#include "wordindex/indexing/CFileIndexer.h"
 #include "wordindex/tests/support/CMemoryWordIndexDelegate.h"
 #include "wordindex/tests/support/IndexFileBuilder.h"
 #include "wordindex/tests/support/ReferenceIndexModel.h"

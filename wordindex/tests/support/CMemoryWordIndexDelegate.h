@@ -2,10 +2,10 @@
 // The word-index tables in memory, with the rules of the case database's delegate: documents
 // with their statuses, builds with theirs, one transaction at a time, and the folder steps on
 // the real folders. Any operation can be made to fail by its name.
-#include "wordindex/CCreateSearchDB.h"
-#include "wordindex/CCreateSearchFiles.h"
-#include "wordindex/ISearchClientDBDelegate.h"
-#include "wordindex/WordIndexFiles.h"
+#include "wordindex/files/CCreateSearchFiles.h"
+#include "wordindex/files/WordIndexFiles.h"
+#include "wordindex/indexing/CCreateSearchDB.h"
+#include "wordindex/tables/ISearchClientDBDelegate.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // the merge and the sort give them, the page, viewer page and speech rows with each document's
 // range, and the document rows. It writes the files with the byte builder of these tests, so a
 // build is checked against the stored format step by step without the engine's own writers.
-#include "wordindex/WordLocators.h"
+#include "wordindex/indexing/WordLocators.h"
 #include "wordindex/tests/support/IndexFileBuilder.h"
 
 #include <algorithm>

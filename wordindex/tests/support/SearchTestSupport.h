@@ -3,8 +3,8 @@
 // (build 0 with its word wheels), a scripted delegate over a list of documents, and a progress
 // sink that records what it is told and can be cancelled.
 #include "platform/win/tests/support/TestFolder.h"
-#include "wordindex/CDefaultSearchClientDBDelegate.h"
-#include "wordindex/IModalProgressBar.h"
+#include "wordindex/client/IModalProgressBar.h"
+#include "wordindex/tables/CDefaultSearchClientDBDelegate.h"
 #include "wordindex/tests/support/IndexFileBuilder.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // place for one test and taken out after it, and a child process that holds a file.
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinMappedFile.h"
-#include "wordindex/CMemoryMapFile.h"
+#include "wordindex/files/CMemoryMapFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

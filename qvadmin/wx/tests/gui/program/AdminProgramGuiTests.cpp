@@ -77,8 +77,8 @@
 #include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
 #include "qvadmin/wx/views/CCasesListView.h"
 #include <filesystem>
-#include "wordindex/CCaseSearchClientDBDelegate.h"
-#include "wordindex/CSearchClient.h"
+#include "wordindex/client/CSearchClient.h"
+#include "wordindex/tables/CCaseSearchClientDBDelegate.h"
 
 #include <gtest/gtest.h>
 
