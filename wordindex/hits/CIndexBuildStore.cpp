@@ -80,7 +80,7 @@ bool AppendFileBytes(const std::string& path, std::string_view bytes, bool trunc
         error = path + ": " + (errno == ELOOP ? std::string("a symbolic link, not written through") : std::strerror(errno));
         return false;
     }
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
     if (!ok)
         error = path + ": " + std::strerror(errno);
     if (::close(fd) != 0 && ok) {
