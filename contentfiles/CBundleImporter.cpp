@@ -10,6 +10,7 @@
 #include "fileutil/progress/CGlobalWaitCursor.h"
 #include "kestrindb/entries/TranscriptSummaryData.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -238,7 +239,7 @@ bool CBundleImporter::ImportBundle(CBundle* bundle, const char* bundlePath, std:
             std::unique_ptr<CBundleExhibit> exhibit(bundle->GetExhibit(i));
             if (!exhibit)
                 continue;
-            ReportProgress(0, ContentFileFormat::Format("  Exhibit: %s", exhibit->GetName().c_str()).c_str(), nullptr);
+            ReportProgress(0, FormatString("  Exhibit: %s", exhibit->GetName().c_str()).c_str(), nullptr);
             uint32_t newId = 0;
             if (ShouldImportExhibit(exhibit->GetGUID(), linksFolder))
                 result = ImportExhibit(exhibit.get(), bundle, newId, reference);
@@ -257,7 +258,7 @@ bool CBundleImporter::ImportBundle(CBundle* bundle, const char* bundlePath, std:
                 CReaderPEX reader;
                 CPexAuxData data;
                 if (!file.empty() && reader.Open(file.c_str()) && reader.ReadAuxData(&data, 0xFFFFFFFF)) {
-                    const std::string shown = ContentFileFormat::Format("  Exhibit: %s", data.m_strName.GetString());
+                    const std::string shown = FormatString("  Exhibit: %s", data.m_strName.GetString());
                     ReportProgress(0, shown.c_str(), nullptr);
                     uint32_t newId = 0;
                     bool declined = false;

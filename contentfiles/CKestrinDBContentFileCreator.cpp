@@ -16,6 +16,7 @@
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/StepHook.h"
 #include "wizard/loadfile/CDataImportData.h"
 
@@ -26,7 +27,6 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using ContentFileFormat::Format;
 using ContentFileFormat::LogAndAdd;
 
 namespace {
@@ -107,35 +107,38 @@ bool CKestrinDBContentFileCreator::PlaceBuiltFile(int code, const std::string& b
     case 0: break;
     case 1000:
         CXLogPPDebugF("File \"%s\" could not be created due to an internal error.", built.c_str());
-        reason = Format("File \"%s\" could not be created.\nEnsure the file is not open in another application and "
-                        "try again.",
-                        built.c_str());
+        reason =
+            FormatString("File \"%s\" could not be created.\nEnsure the file is not open in another application and "
+                         "try again.",
+                         built.c_str());
         break;
-    case 1001: reason = Format("File \"%s\" already exists.", built.c_str()); break;
+    case 1001: reason = FormatString("File \"%s\" already exists.", built.c_str()); break;
     case 1002:
         CXLogPPDebugF("File \"%s\" could not be created due to a permission denied error.", built.c_str());
-        reason = Format("Permission to create file \"%s\" was denied.\nEnsure the file is not open in another "
-                        "application and try again.",
-                        built.c_str());
+        reason = FormatString("Permission to create file \"%s\" was denied.\nEnsure the file is not open in another "
+                              "application and try again.",
+                              built.c_str());
         break;
     default:
         CXLogPPDebugF("File \"%s\" could not be created due to an unexpected error %d .", built.c_str(), code);
-        reason = Format("File \"%s\" could not be created.\nEnsure the file is not open in another application and "
-                        "try again.",
-                        built.c_str());
+        reason =
+            FormatString("File \"%s\" could not be created.\nEnsure the file is not open in another application and "
+                         "try again.",
+                         built.c_str());
         break;
     }
     if (!reason.empty()) {
-        LogAndAdd(errors, Format("The %s \"%s\" could not be imported: %s", m_strTypeName.c_str(), title.c_str(),
-                                 reason.c_str()));
+        LogAndAdd(errors, FormatString("The %s \"%s\" could not be imported: %s", m_strTypeName.c_str(), title.c_str(),
+                                       reason.c_str()));
         return false;
     }
     StepHook::Reached("contentfiles.place.built");
     bool result = true;
     if (!PutFile(built, guid)) {
-        LogAndAdd(errors, Format("The %s \"%s\" could not be imported: File \"%s\" could not be copied to the case "
-                                 "folder.",
-                                 m_strTypeName.c_str(), title.c_str(), built.c_str()));
+        LogAndAdd(errors,
+                  FormatString("The %s \"%s\" could not be imported: File \"%s\" could not be copied to the case "
+                               "folder.",
+                               m_strTypeName.c_str(), title.c_str(), built.c_str()));
         result = false;
     }
     const bool remote = imageRoad && IsRAS();
@@ -168,8 +171,8 @@ bool CKestrinDBContentFileCreator::ImportAsImage(CDataImportData& record, const 
         std::vector<CString> pages;
         bool pdfMode = false;
         if (CreateTempDir(temp) != 1) {
-            LogAndAdd(errors, Format("The %s \"%s\" could not be imported: Directory %s could not be created.", type,
-                                     title.c_str(), temp.c_str()));
+            LogAndAdd(errors, FormatString("The %s \"%s\" could not be imported: Directory %s could not be created.",
+                                           type, title.c_str(), temp.c_str()));
         } else {
             XFileSys().DeleteFolderEntries(temp.c_str());
             CXLogPPDebugF("Importing %d files", static_cast<int>(files.size()));
@@ -180,15 +183,17 @@ bool CKestrinDBContentFileCreator::ImportAsImage(CDataImportData& record, const 
             for (size_t i = 0; i < files.size(); ++i) {
                 const std::string& path = files[i];
                 if (progress)
-                    progress->Step(0, Format("Adding %d of %d files to current %s", static_cast<int>(i + 1),
-                                             static_cast<int>(files.size()), lowerType.c_str())
-                                          .c_str(),
+                    progress->Step(0,
+                                   FormatString("Adding %d of %d files to current %s", static_cast<int>(i + 1),
+                                                static_cast<int>(files.size()), lowerType.c_str())
+                                       .c_str(),
                                    nullptr);
                 CXLogPPDebugF("Importing file %s", path.c_str());
                 struct stat st {};
                 if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-                    LogAndAdd(errors, Format("The %s \"%s\" could not be imported: File \"%s\" is not accessible.",
-                                             type, title.c_str(), path.c_str()));
+                    LogAndAdd(errors,
+                              FormatString("The %s \"%s\" could not be imported: File \"%s\" is not accessible.", type,
+                                           title.c_str(), path.c_str()));
                     continue;
                 }
                 CXLogPPDebug("The file exists");
@@ -209,47 +214,49 @@ bool CKestrinDBContentFileCreator::ImportAsImage(CDataImportData& record, const 
                     pages.emplace_back(path.c_str());
                 } else if (kind == IMAGE_JPEG) {
                     CXLogPPDebug("The file is a JPEG witout ext of .jpg");
-                    const std::string target = Format("%s%s.jpg", temp.c_str(),
-                                                      ContentFileNames::FileName(path).c_str());
-                    std::string text = Format("copy of file %s copy to %s", path.c_str(), target.c_str());
+                    const std::string target =
+                        FormatString("%s%s.jpg", temp.c_str(), ContentFileNames::FileName(path).c_str());
+                    std::string text = FormatString("copy of file %s copy to %s", path.c_str(), target.c_str());
                     if (XFileSys().Copy(path.c_str(), target.c_str(), true, false)) {
                         CXLogPPDebugF("%s succeeded.", text.c_str());
                         pages.emplace_back(target.c_str());
                     } else {
                         text += " failed.";
-                        LogAndAdd(errors, Format("The %s \"%s\" could not be imported because %s.", type,
-                                                 title.c_str(), text.c_str()));
+                        LogAndAdd(errors, FormatString("The %s \"%s\" could not be imported because %s.", type,
+                                                       title.c_str(), text.c_str()));
                     }
                 } else if (kind != IMAGE_UNKNOWN && kind != IMAGE_JBIG2) {
                     std::unique_ptr<QvImage::CQvImage> image = MakeImage(false);
                     if (!image || image->Load(CString(path.c_str()), 0) != 1 || !image->IsLoaded()) {
-                        LogAndAdd(errors, Format("The %s \"%s\" could not be imported: File \"%s\" is not an "
-                                                 "acceptable format.",
-                                                 type, title.c_str(), path.c_str()));
+                        LogAndAdd(errors, FormatString("The %s \"%s\" could not be imported: File \"%s\" is not an "
+                                                       "acceptable format.",
+                                                       type, title.c_str(), path.c_str()));
                         continue;
                     }
                     const bool multi = image->IsMultiPageImage() != 0;
                     std::string base = ContentFileNames::BaseName(path);
                     if (!multi && !usedNames.insert(QVFC::LowerCase(base)).second)
-                        base += Format("_%d", static_cast<int>(i));
+                        base += FormatString("_%d", static_cast<int>(i));
                     const int count = image->GetPageCount();
                     for (int j = 0; j < count; ++j) {
                         image->SetPage(j);
-                        const std::string suffix = multi ? Format("_%d_%d", static_cast<int>(i), j) : std::string();
-                        const std::string stem = Format("%s%s%s", temp.c_str(), base.c_str(), suffix.c_str());
-                        std::string saved = Format("%s.jb2", stem.c_str());
+                        const std::string suffix =
+                            multi ? FormatString("_%d_%d", static_cast<int>(i), j) : std::string();
+                        const std::string stem = FormatString("%s%s%s", temp.c_str(), base.c_str(), suffix.c_str());
+                        std::string saved = FormatString("%s.jb2", stem.c_str());
                         if (image->Save(CString(saved.c_str()), false) != 1) {
-                            saved = Format("%s.jpg", stem.c_str());
+                            saved = FormatString("%s.jpg", stem.c_str());
                             if (image->Save(CString(saved.c_str()), false) != 1) {
                                 if (!multi) {
                                     saved = path;
                                 } else {
-                                    saved = Format("%s%s", stem.c_str(), extension.c_str());
+                                    saved = FormatString("%s%s", stem.c_str(), extension.c_str());
                                     if (image->Save(CString(saved.c_str()), false) != 1) {
-                                        LogAndAdd(errors, Format("The %s \"%s\" could not be imported: File \"%s\" "
-                                                                 "is not in the required format and cannot be "
-                                                                 "saved.",
-                                                                 type, title.c_str(), path.c_str()));
+                                        LogAndAdd(errors,
+                                                  FormatString("The %s \"%s\" could not be imported: File \"%s\" "
+                                                               "is not in the required format and cannot be "
+                                                               "saved.",
+                                                               type, title.c_str(), path.c_str()));
                                         continue;
                                     }
                                 }
@@ -259,9 +266,10 @@ bool CKestrinDBContentFileCreator::ImportAsImage(CDataImportData& record, const 
                         StepHook::Reached("contentfiles.image.page");
                     }
                 } else {
-                    LogAndAdd(errors, Format("The %s \"%s\" could not be imported: File \"%s\" is not an acceptable "
-                                             "format.",
-                                             type, title.c_str(), path.c_str()));
+                    LogAndAdd(errors,
+                              FormatString("The %s \"%s\" could not be imported: File \"%s\" is not an acceptable "
+                                           "format.",
+                                           type, title.c_str(), path.c_str()));
                 }
             }
         }
@@ -291,9 +299,10 @@ bool CKestrinDBContentFileCreator::ImportAsImage(CDataImportData& record, const 
             }
         }
     } catch (const CCXException& e) {
-        LogAndAdd(errors, Format("The %s \"%s\" could not be imported: %s", type, item.c_str(), e.Text().c_str()));
+        LogAndAdd(errors,
+                  FormatString("The %s \"%s\" could not be imported: %s", type, item.c_str(), e.Text().c_str()));
     } catch (...) {
-        const std::string text = Format("The %s \"%s\" could not be imported.", type, item.c_str());
+        const std::string text = FormatString("The %s \"%s\" could not be imported.", type, item.c_str());
         CXLogPPDebugF("%s Unexpected exception detected.", text.c_str());
         errors.AddMessage(text.c_str(), nullptr);
     }

@@ -12,6 +12,7 @@
 #include "kestrindb/database/CaseLeftovers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/StepHook.h"
 #include "wizard/loadfile/CDataImportData.h"
 
@@ -25,7 +26,6 @@
 #include <unordered_map>
 
 namespace fs = std::filesystem;
-using ContentFileFormat::Format;
 
 namespace {
 
@@ -142,8 +142,9 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
     if (!fresh) {
         // A killed run's journal; one held by a running import of this load file refuses this one.
         if (!m_journal.Adopt(path)) {
-            ContentFileFormat::LogAndAdd(errors, Format("The load file \"%s\" is being imported into this case already.",
-                                                        m_strLoadFile.c_str()));
+            ContentFileFormat::LogAndAdd(errors,
+                                         FormatString("The load file \"%s\" is being imported into this case already.",
+                                                      m_strLoadFile.c_str()));
             return false;
         }
         if (m_journal.Value("loadfile") == m_strLoadFile) {
@@ -261,9 +262,10 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
                 !m_journal.Note("file", std::to_string(i) + " " + guid + " " + files)) {
                 // Stopped as a kill would stop it: the next run of the load file goes on from here.
                 m_journal.Release();
-                ContentFileFormat::LogAndAdd(errors, Format("The import of the load file \"%s\" stopped: its journal "
-                                                            "could not be written.",
-                                                            m_strLoadFile.c_str()));
+                ContentFileFormat::LogAndAdd(errors,
+                                             FormatString("The import of the load file \"%s\" stopped: its journal "
+                                                          "could not be written.",
+                                                          m_strLoadFile.c_str()));
                 return false;
             }
             StepHook::Reached("contentfiles.loadfile.noted");

@@ -19,13 +19,13 @@
 #include "kestrindb/services/CustPropDefInfo.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/StepHook.h"
 #include "wizard/loadfile/CDataImportData.h"
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using ContentFileFormat::Format;
 
 namespace {
 
@@ -153,10 +153,10 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
     CKestrinDB* db = nullptr;
     std::string id;
     if (!reader.Open(file.c_str())) {
-        reason = Format("File \"%s\" cannot be opened.", file.c_str());
+        reason = FormatString("File \"%s\" cannot be opened.", file.c_str());
     } else if (!ReadPEXData(reader, data, db)) {
         CXLogPPDebugF("File \"%s\" is not in the correct format. Meta data cannot be read.", file.c_str());
-        reason = Format("File \"%s\" is not in the correct format.", file.c_str());
+        reason = FormatString("File \"%s\" is not in the correct format.", file.c_str());
     } else {
         id = data.m_strGUID.str();
         if (id.empty() && ContentFileNames::IsGuidText(m_strUnnamedPexGuid)) {
@@ -169,7 +169,7 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
         // The GUID names the content and OCR files: any other text is refused.
         if (id.empty() || !ContentFileNames::IsGuidText(id)) {
             CXLogPPDebugF("File \"%s\" is not in the correct format. GUID missing from meta data.", file.c_str());
-            reason = Format("File \"%s\" is not in the correct format.", file.c_str());
+            reason = FormatString("File \"%s\" is not in the correct format.", file.c_str());
         }
     }
     if (reason.empty())
@@ -186,11 +186,11 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
         // The file that exists is the case's, not the one being imported.
         const std::string stored = GetPathToContent(id);
         if (type == 0)
-            reason = Format("File \"%s\" already exists.", stored.c_str());
+            reason = FormatString("File \"%s\" already exists.", stored.c_str());
         else if (!category.IsEmpty())
-            reason = Format("File \"%s\" already exists in %s category.", stored.c_str(), category.GetString());
+            reason = FormatString("File \"%s\" already exists in %s category.", stored.c_str(), category.GetString());
         else
-            reason = Format("File \"%s\" already exists in %s category.", stored.c_str(),
+            reason = FormatString("File \"%s\" already exists in %s category.", stored.c_str(),
                             type == 12 ? "Documents" : "Pleadings");
     }
     bool copied = false;
@@ -199,7 +199,8 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
     if (reason.empty()) {
         content = GetPathToContent(id);
         const std::string lowerType = RefreshTypeName(record);
-        progress.Step(0, Format("Adding file %s to current %s", file.c_str(), lowerType.c_str()).c_str(), nullptr);
+        progress.Step(0, FormatString("Adding file %s to current %s", file.c_str(), lowerType.c_str()).c_str(),
+                      nullptr);
         // The stored exhibit and its OCR file are whole only when the journal is finished.
         CIntentJournal journal;
         if (!journal.Create(CaseLeftovers::ImportingJournal(content)) || !journal.Note("content", content) ||
@@ -240,15 +241,18 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
         if (journal.IsHeld())
             journal.Finish();
         if (!copied)
-            reason = Format("File \"%s\" cannot be copied to file \"%s\".", file.c_str(), content.c_str());
+            reason = FormatString("File \"%s\" cannot be copied to file \"%s\".", file.c_str(), content.c_str());
     }
     if (!reason.empty()) {
         const char* const category = "FileCouldNotBeImported";
-        errors.SetGroup(category,
-                        Format("The %s \"%s\" could not be imported.", m_strTypeName.c_str(), file.c_str()).c_str(),
-                        500);
-        ContentFileFormat::LogAndAdd(
-            errors, Format("The %s could not be imported: %s", m_strTypeName.c_str(), reason.c_str()), category);
+        errors
+            .SetGroup(category,
+                      FormatString("The %s \"%s\" could not be imported.", m_strTypeName.c_str(), file.c_str()).c_str(),
+                      500);
+        ContentFileFormat::LogAndAdd(errors,
+                                     FormatString("The %s could not be imported: %s", m_strTypeName.c_str(),
+                                                  reason.c_str()),
+                                     category);
         return false;
     }
     guid = id;

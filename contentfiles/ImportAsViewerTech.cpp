@@ -9,6 +9,7 @@
 #include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 #include "viewertechctrl/info/CViewerTechInfoCreator.h"
 #include "viewertechctrl/info/CViewerTechPageInfo.h"
 #include "viewertechctrl/info/CViewerTechWordInfoCreator.h"
@@ -16,7 +17,6 @@
 
 #include <unistd.h>
 
-using ContentFileFormat::Format;
 using ContentFileFormat::LogAndAdd;
 
 namespace {
@@ -37,10 +37,10 @@ bool CKestrinDBContentFileCreator::ImportAsViewerTech(CDataImportData& record, c
         CXLogPPDebugF("The %s \"%s\" import could not take place due to an internal Text document initialization "
                       "error.",
                       type, title.c_str());
-        errors.AddMessage(
-            Format("The %s \"%s\" could not be imported. It is not in the required format.", type, title.c_str())
-                .c_str(),
-            nullptr);
+        errors.AddMessage(FormatString("The %s \"%s\" could not be imported. It is not in the required format.", type,
+                                       title.c_str())
+                              .c_str(),
+                          nullptr);
         return false;
     }
     std::string temp;
@@ -55,19 +55,20 @@ bool CKestrinDBContentFileCreator::ImportAsViewerTech(CDataImportData& record, c
                               "import type is allowed.",
                               nullptr);
         } else if (CreateTempDir(temp) != 1) {
-            LogAndAdd(errors, Format("The %s \"%s\" could not be imported: The directory \"%s\" could not be created.",
-                                     type, title.c_str(), temp.c_str()));
+            LogAndAdd(errors,
+                      FormatString("The %s \"%s\" could not be imported: The directory \"%s\" could not be created.",
+                                   type, title.c_str(), temp.c_str()));
         } else {
             const std::string& source = files.front();
             XFileSys().DeleteFolderEntries(temp.c_str());
-            progress.Step(0, Format("Adding file %s to current %s", source.c_str(), lowerType.c_str()).c_str(),
+            progress.Step(0, FormatString("Adding file %s to current %s", source.c_str(), lowerType.c_str()).c_str(),
                           nullptr);
             const std::string name = ContentFileNames::FileName(source);
-            const std::string pageML = Format("%s%s.xml", temp.c_str(), name.c_str());
-            const std::string words = Format("%s%sWordOffset.xml", temp.c_str(), name.c_str());
+            const std::string pageML = FormatString("%s%s.xml", temp.c_str(), name.c_str());
+            const std::string words = FormatString("%s%sWordOffset.xml", temp.c_str(), name.c_str());
             if (::access(source.c_str(), F_OK) != 0) {
-                errors.AddMessage(Format("The %s \"%s\" could not be imported. File \"%s\" is not accessible.", type,
-                                         title.c_str(), source.c_str())
+                errors.AddMessage(FormatString("The %s \"%s\" could not be imported. File \"%s\" is not accessible.",
+                                               type, title.c_str(), source.c_str())
                                       .c_str(),
                                   nullptr);
             } else {
@@ -78,7 +79,8 @@ bool CKestrinDBContentFileCreator::ImportAsViewerTech(CDataImportData& record, c
                 if (!viewable) {
                     CXLogPPDebugF("The %s \"%s\" could not be imported: File \"%s\" is not in an acceptable format.",
                                   type, title.c_str(), source.c_str());
-                    errors.AddMessage(Format("%s (%s)", title.c_str(), name.c_str()).c_str(), kNoOpenViewCategory);
+                    errors.AddMessage(FormatString("%s (%s)", title.c_str(), name.c_str()).c_str(),
+                                      kNoOpenViewCategory);
                 } else {
                     const bool baseline = !GetAlwaysImportAsRuntime();
                     bool fellBack = false;
@@ -101,7 +103,8 @@ bool CKestrinDBContentFileCreator::ImportAsViewerTech(CDataImportData& record, c
                     }
                     CViewerTechPageInfo reader;
                     if (!reader.Open(pageML, false))
-                        throw CCXException(1, Format("File \"%s\" is not in the required format.", pageML.c_str()),
+                        throw CCXException(1,
+                                           FormatString("File \"%s\" is not in the required format.", pageML.c_str()),
                                            "", __FILE__, __LINE__);
                     pageCount = static_cast<uint32_t>(reader.GetNumPages());
                     reader.Close();
@@ -114,12 +117,13 @@ bool CKestrinDBContentFileCreator::ImportAsViewerTech(CDataImportData& record, c
             }
         }
     } catch (const CVTNoFilterException& e) {
-        LogAndAdd(errors, Format("The %s \"%s\" could not be imported: %s", type, item.c_str(), e.Text().c_str()),
+        LogAndAdd(errors, FormatString("The %s \"%s\" could not be imported: %s", type, item.c_str(), e.Text().c_str()),
                   kNoOpenViewCategory);
     } catch (const CCXException& e) {
-        LogAndAdd(errors, Format("The %s \"%s\" could not be imported: %s", type, item.c_str(), e.Text().c_str()));
+        LogAndAdd(errors,
+                  FormatString("The %s \"%s\" could not be imported: %s", type, item.c_str(), e.Text().c_str()));
     } catch (...) {
-        const std::string text = Format("The %s \"%s\" could not be imported.", type, item.c_str());
+        const std::string text = FormatString("The %s \"%s\" could not be imported.", type, item.c_str());
         CXLogPPDebugF("%s Unexpected exception detected.", text.c_str());
         errors.AddMessage(text.c_str(), nullptr);
     }

@@ -7,6 +7,7 @@
 #include "platform/win/WinError.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,21 +23,6 @@ namespace {
 DWORD LastError() { return Win32ErrorFromErrno(errno ? errno : EIO); }
 
 unsigned Hresult(DWORD error) { return unsigned(HRESULT_FROM_WIN32(error)); }
-
-// Writes the whole text; false with errno set.
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += size_t(wrote);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "fileutil/progress/IUIServices.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/Windows1252.h"
+#include "platform/win/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -218,18 +219,7 @@ bool CSqlPasswordAssistLogic::WriteRegFile(const std::string& path, const std::s
         return false;
     // Exclusive while it is written, as the file was opened for exclusive writing on Windows.
     ::flock(fd.Get(), LOCK_EX);
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    bool ok = WriteAll(fd.Get(), bytes);
     ok = fd.Close() && ok;
     return ok;
 }

@@ -4,6 +4,7 @@
 #include "CorvantisDB/schema/CDbDialect.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 
 #include <ctime>
 
@@ -24,12 +25,8 @@ int64_t ServerEpochSecondsOrLocal(CCorvantisDB& db)
     try {
         if (!ReadServerEpochSeconds(db, seconds))
             CXLogPPError("The database server's clock could not be read; this machine's clock is used.");
-    } catch (const CCXException& e) {
-        LogCXException(e, "ServerClock", __LINE__, true);
-    } catch (const std::exception& e) {
-        LogMFCException(e, "ServerClock", __LINE__);
     } catch (...) {
-        LogUnknownException("ServerClock", __LINE__);
+        LogCaughtException("ServerClock", __LINE__);
     }
     return seconds;
 }

@@ -6,6 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/TavrelHome.h"
 #include "platform/win/WinHandle.h"
+#include "platform/win/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +53,7 @@ void AddToIndex(const std::string& target)
     ::unlink(part.c_str());
     WinFd fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     const std::string text = target + "\n";
-    if (!fd || ::write(fd.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+    if (!fd || !WriteAll(fd.Get(), text) ||
         ::fsync(fd.Get()) != 0 || ::rename(part.c_str(), entry.c_str()) != 0) {
         ::unlink(part.c_str());
         CXLogPPWarnF("The creation of %s is not in the index %s.", target.c_str(), folder.c_str());

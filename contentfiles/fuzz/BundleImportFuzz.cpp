@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,7 +90,7 @@ void MakeTranscript(const std::string& path)
             text += (line < 10 ? " " : "") + std::to_string(line) + "    and so the witness said\n";
         text += "                " + std::to_string(page + 1) + "\n\f";
     }
-    std::ofstream(path + ".txt", std::ios::binary) << text;
+    fuzzsupport::WriteFixture(path + ".txt", text);
     CKestrinTextToSvxConverter converter(nullptr);
     converter.SetInputPath(path + ".txt");
     converter.SetOutputPath(path + ".body");
@@ -123,15 +122,15 @@ SWorld& World()
         for (const char* folder : {"Exhibits", "Portable", "Transcripts", "Links", "Summaries", "Video"})
             fs::create_directories(w->bundle + "/" + folder);
         SavePage(w->bundle + "/Exhibits/scan.jpg");
-        std::ofstream(w->bundle + "/Exhibits/scan-ocr.xml")
-            << "<?xml version=\"1.0\"?><OCRDocument GUID=\"x\"><Page PageNum=\"1\">"
-               "<Word X1=\"1\" Y1=\"2\" X2=\"3\" Y2=\"4\">word</Word></Page></OCRDocument>\n";
+        fuzzsupport::WriteFixture(w->bundle + "/Exhibits/scan-ocr.xml",
+                                  "<?xml version=\"1.0\"?><OCRDocument GUID=\"x\"><Page PageNum=\"1\">"
+                                  "<Word X1=\"1\" Y1=\"2\" X2=\"3\" Y2=\"4\">word</Word></Page></OCRDocument>\n");
         MakePex(w->bundle + "/Exhibits/their.pex", "a1a1a1a1-0000-4000-8000-000000000003",
                 w->bundle + "/Exhibits/scan.jpg", w->bundle + "/Exhibits/scan-ocr.xml");
         MakePex(w->bundle + "/Portable/a1a1a1a1-0000-4000-8000-000000000004.pex",
                 "a1a1a1a1-0000-4000-8000-000000000004", w->bundle + "/Exhibits/scan.jpg", "");
         MakeTranscript(w->bundle + "/Transcripts/day1.ptx");
-        std::ofstream(w->bundle + "/Video/" + Day1() + ".xml") << "<Video/>\n";
+        fuzzsupport::WriteFixture(w->bundle + "/Video/" + Day1() + ".xml", "<Video/>\n");
         CTranscriptLinkList list;
         CTranscriptLinks links;
         links.SetGUID(Day1().c_str());

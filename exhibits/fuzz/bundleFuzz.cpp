@@ -9,12 +9,6 @@
 
 namespace {
 
-const std::string& Folder()
-{
-    static const std::string folder = fuzzsupport::ScratchFolder();
-    return folder;
-}
-
 // Values read only to reach the code that reads them.
 template <class... T>
 void Use(const T&...)
@@ -43,8 +37,7 @@ void ReadLocator(CBundleLocator* locator)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::UseDtdProgramFolder();
-    const std::string path = Folder() + "/in.xml";
-    fuzzsupport::WriteFile(path, data, size);
+    const std::string path = fuzzsupport::InputFile("in.xml", data, size);
     CBundle bundle(path.c_str(), false);
     bundle.GetGUID();
     bundle.GetVersion();

@@ -6,27 +6,20 @@
 #include "fileutil/xml/CZipXmlDoc.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 
 #include <string>
 
 namespace {
-std::string Formatted(const char* format, const CString& path)
-{
-    const int n = std::snprintf(nullptr, 0, format, path.GetString());
-    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, format, path.GetString());
-    return text;
-}
-
 void Log(int level, const char* format, const CString& path)
 {
     if (CXLogEnabled(level))
-        CXLogPP(level, Formatted(format, path).c_str());
+        CXLogPP(level, FormatString(format, path.GetString()).c_str());
 }
 
 [[noreturn]] void Throw(const char* format, const CString& path, int line)
 {
-    throw CCXException(2, Formatted(format, path), "", __FILE__, line);
+    throw CCXException(2, FormatString(format, path.GetString()), "", __FILE__, line);
 }
 } // namespace
 

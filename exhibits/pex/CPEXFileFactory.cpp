@@ -8,6 +8,7 @@
 #include "foundation/files/CStagedFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 
 #include <filesystem>
 #include <string>
@@ -16,14 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 IPEXReaderFactory* g_readerFactory = nullptr;
-
-std::string Formatted(const char* format, const char* path)
-{
-    const int n = std::snprintf(nullptr, 0, format, path ? path : "");
-    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, format, path ? path : "");
-    return text;
-}
 
 bool IsExistingFile(const char* path)
 {
@@ -41,7 +34,7 @@ int Refused(const char* function, const char* reason, const char* path)
 {
     const std::string format =
         std::string("CPEXFileFactory::") + function + " Construction of PEX File '%s' failed due to a " + reason + ".";
-    CXLogPPWarn(Formatted(format.c_str(), path).c_str());
+    CXLogPPWarn(FormatString(format.c_str(), path ? path : "").c_str());
     return CPEXFileFactory::eInternalError;
 }
 
@@ -172,12 +165,14 @@ CString CPEXFileFactory::GetErrorText(int code, const char* path)
 {
     switch (code) {
     case eSuccess: return CString();
-    case eInternalError: return Formatted("An internal error prevented the creation of the file '%s'.", path);
-    case eFileExists: return Formatted("The PEX file '%s' already exists and cannot be overwritten.", path);
+    case eInternalError:
+        return FormatString("An internal error prevented the creation of the file '%s'.", path ? path : "");
+    case eFileExists:
+        return FormatString("The PEX file '%s' already exists and cannot be overwritten.", path ? path : "");
     case eWriteFailed:
-        return Formatted("A disk error prevented the creation of the PEX file '%s'. Possible problems include write "
-                         "permissions, network problems, or a full disk.",
-                         path);
+        return FormatString("A disk error prevented the creation of the PEX file '%s'. Possible problems include write "
+                            "permissions, network problems, or a full disk.",
+                            path ? path : "");
     default: return CString();
     }
 }
@@ -201,8 +196,9 @@ std::unique_ptr<IPEXFile> CPEXFileFactory::OpenImagePEXFile(const char* path)
     CXLogPPDebug("static IPEXFile *CPEXFileFactory::OpenImagePEXFile(const char *)");
     std::unique_ptr<IPEXFile> file = OpenPEXFile(path, false);
     if (!file->IsImage())
-        throw CCXException(2, Formatted("Could not open PEX file '%s'. It did not contain an image.", path), "",
-                           __FILE__, __LINE__);
+        throw CCXException(2,
+                           FormatString("Could not open PEX file '%s'. It did not contain an image.", path ? path : ""),
+                           "", __FILE__, __LINE__);
     return file;
 }
 
@@ -219,7 +215,9 @@ std::unique_ptr<IPEXFile> CPEXFileFactory::OpenTextPEXFile(const char* path)
 {
     std::unique_ptr<IPEXFile> file = OpenPEXFile(path, false);
     if (file->IsImage())
-        throw CCXException(2, Formatted("Could not open PEX file '%s'. It did not contain a valid text file.", path),
+        throw CCXException(2,
+                           FormatString("Could not open PEX file '%s'. It did not contain a valid text file.",
+                                        path ? path : ""),
                            "", __FILE__, __LINE__);
     return file;
 }
@@ -253,9 +251,9 @@ bool CPEXFileFactory::CopyPEXFile(const char* source, const char* target, CPexAu
             item.m_strSourcePath = ocrPath;
             CPexAuxData copy(*data);
             if (!writer.InsertOCR(staged.Path().c_str(), &copy, &item))
-                CXLogPPError(Formatted("Failed to insert OCR into PEX file %s", target).c_str());
+                CXLogPPError(FormatString("Failed to insert OCR into PEX file %s", target ? target : "").c_str());
         } else {
-            CXLogPPError(Formatted("OCR file not found %s", ocrPath).c_str());
+            CXLogPPError(FormatString("OCR file not found %s", ocrPath).c_str());
         }
     }
     if (failIfExists && TargetExists(target))

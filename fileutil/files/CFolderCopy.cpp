@@ -5,6 +5,7 @@
 #include "foundation/text/LString.h"
 #include "platform/win/ContentFileMode.h"
 #include "platform/win/WinProcess.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 
 #include <fcntl.h>
@@ -110,7 +111,7 @@ uint64_t CProgressFileCopier::CopyFileBlocks(const char* destination, const char
             continue;
         if (n < 0)
             return 0;
-        if (n > 0 && write(out.Get(), buffer.data(), static_cast<size_t>(n)) != n)
+        if (n > 0 && !WriteAll(out.Get(), buffer.data(), static_cast<size_t>(n)))
             return 0;
         copied += static_cast<uint64_t>(n);
         if (m_callback && !m_callback(m_user, m_total, static_cast<uint64_t>(static_cast<double>(copied) * m_scale)))

@@ -1,6 +1,7 @@
 #include "fileutil/files/CIntentJournal.h"
 
 #include "platform/win/WinFileLock.h"
+#include "platform/win/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,19 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool WriteAll(int fd, const std::string& text)
-{
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // The folder's entry of a new file, on disk as the file's lines are.
 void SyncFolderOf(const std::string& path)

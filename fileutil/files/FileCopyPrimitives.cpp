@@ -3,6 +3,7 @@
 #include "platform/win/ContentFileMode.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinProcess.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 
 #include <fcntl.h>
@@ -62,15 +63,7 @@ bool CopyFileNoReplace(const std::string& source, const std::string& destination
             ok = false;
             break;
         }
-        for (ssize_t done = 0; done < n && ok;) {
-            const ssize_t w = write(out.Get(), buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                ok = false;
-            else
-                done += w;
-        }
+        ok = WriteAll(out.Get(), buffer.data(), static_cast<size_t>(n));
         if (!ok)
             break;
     }

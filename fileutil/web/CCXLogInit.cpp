@@ -11,6 +11,7 @@
 #include "foundation/text/LDate.h"
 #include "foundation/text/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/WinError.h"
 #include "platform/win/XOSPath.h"
 
@@ -26,12 +27,11 @@ namespace {
 void DebugOut(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void DebugOut(const char* format, ...)
 {
-    char buffer[2048];
     va_list args;
     va_start(args, format);
-    vsnprintf(buffer, sizeof buffer, format, args);
+    const std::string text = FormatStringV(format, args);
     va_end(args);
-    XOutputDebugString(buffer);
+    XOutputDebugString(text.c_str());
 }
 
 // The user's documents folder, ending in a separator.

@@ -9,6 +9,7 @@
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "platform/registry/RegKeyHandle.h"
 
 #include <cstdlib>
@@ -105,12 +106,8 @@ bool CProxyLookup::ReadConfigFile(const CString& path, SProxyInfo& info)
         if (CXLogEnabled(CXLOG_INFO))
             CXLogPPInfo("Proxy in use");
         return true;
-    } catch (const CCXException& e) {
-        LogCXException(e, "ProxyLookup", 120, true);
-    } catch (const std::exception& e) {
-        LogMFCException(e, "ProxyLookup", 120);
     } catch (...) {
-        LogUnknownException("ProxyLookup", 120);
+        LogCaughtException("ProxyLookup", 120);
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "platform/win/ContentFileMode.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/WinFileLock.h"
+#include "platform/win/WriteAll.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -59,12 +60,8 @@ bool CStagedFile::CopyFrom(const std::string& source)
             return false;
         if (got == 0)
             return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(m_fd.Get(), buffer + done, static_cast<size_t>(got - done));
-            if (put <= 0)
-                return false;
-            done += put;
-        }
+        if (!WriteAll(m_fd.Get(), buffer, static_cast<size_t>(got)))
+            return false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/win/WinError.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 
 #include <cerrno>
@@ -139,17 +140,7 @@ int LRawFile::Write(const void* buffer, int count)
     m_eof = false;
     if (!IsOpen() || count < 0)
         return -1;
-    const char* data = static_cast<const char*>(buffer);
-    int written = 0;
-    while (written < count) {
-        ssize_t n = ::write(m_handle, data + written, static_cast<size_t>(count - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return -1;
-        written += static_cast<int>(n);
-    }
-    return written;
+    return WriteAll(m_handle, buffer, static_cast<size_t>(count)) ? count : -1;
 }
 
 int LRawFile::Write(const LString& text)

@@ -55,18 +55,7 @@ int LString::CompareNoCase(const LString& other) const
 
 LString& LString::FormatV(const char* format, va_list args)
 {
-    std::string fmt = TranslatePrintfFormat(format);
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, fmt.c_str(), copy);
-    va_end(copy);
-    if (needed < 0) {
-        clear();
-        return *this;
-    }
-    std::string text(static_cast<size_t>(needed), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, fmt.c_str(), args);
-    std::string::operator=(std::move(text));
+    std::string::operator=(FormatStringV(format, args));
     return *this;
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/transcript/TranscriptText.h"
 
+#include "platform/win/WriteAll.h"
+
 #include <unistd.h>
 
 bool IsBlankText(const char* text)
@@ -28,19 +30,6 @@ int SplitText(const char* text, std::vector<std::string>& list, char separator)
     }
     return static_cast<int>(list.size());
 }
-
-namespace {
-void WriteAll(int file, const char* p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(file, p, n);
-        if (w <= 0)
-            return;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-}
-} // namespace
 
 void WriteRtfEscaped(int file, const char* data, int length)
 {

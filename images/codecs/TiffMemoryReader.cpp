@@ -1,6 +1,7 @@
 #include "images/codecs/TiffMemoryReader.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -16,9 +17,7 @@ int TiffMessage(TIFF*, void*, const char* module, const char* format, va_list ar
 {
     if (!CXLogEnabled(CXLOG_DEBUG))
         return 1;
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    CXLogPPDebugF("libtiff %s: %s", module ? module : "", text);
+    CXLogPPDebugF("libtiff %s: %s", module ? module : "", FormatStringV(format, args).c_str());
     return 1;
 }
 

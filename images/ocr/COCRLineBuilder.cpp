@@ -2,6 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/ContentFileMode.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 
 #include <algorithm>
@@ -508,18 +509,6 @@ struct FdCloser {
             ::close(fd);
     }
 };
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "fileutil/text/CWriterExXml.h"
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/ado/sqlite/CaseFold.h"
+#include "platform/win/MsFormat.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -32,28 +33,6 @@ const char* const kResultDtd = "result2002_10_23.dtd";
 const char* const kResultStyleSheet = "result.xsl";
 
 std::string Escaped(const std::string& text) { return EscapeXmlText(CString(text)).GetString(); }
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    char small[512];
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    std::string out;
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small)
-        out.assign(small, static_cast<size_t>(n));
-    else if (n >= 0) {
-        out.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(out.data(), out.size(), format, args);
-        out.resize(static_cast<size_t>(n));
-    }
-    va_end(args);
-    return out;
-}
 
 void Put(CXmlStream& stream, const std::string& text) { stream.WriteString(text.c_str()); }
 
@@ -166,10 +145,10 @@ bool CContentsResult::WriteHeader(CXmlStream& stream, const std::string& project
     m_writerDepth = 2;
     stream.WriteString("<?xml version=\"1.0\" standalone=\"no\" ?>\r\n");
     stream.WriteString("<!DOCTYPE ReportResult SYSTEM \"result2002_10_23.dtd\" >\r\n");
-    Put(stream, Format("<ReportResult PID=\"%lu\" GUID=\"%s\">\r\n", static_cast<unsigned long>(ID),
-                       Escaped(FileBase).c_str()));
-    Put(stream, Format("  <Project GUID=\"%s\"/>\r\n", Escaped(projectGuid).c_str()));
-    Put(stream, Format("  <Report PID=\"%lu\"/>\r\n", static_cast<unsigned long>(m_ownerId)));
+    Put(stream, FormatString("<ReportResult PID=\"%lu\" GUID=\"%s\">\r\n", static_cast<unsigned long>(ID),
+                             Escaped(FileBase).c_str()));
+    Put(stream, FormatString("  <Project GUID=\"%s\"/>\r\n", Escaped(projectGuid).c_str()));
+    Put(stream, FormatString("  <Report PID=\"%lu\"/>\r\n", static_cast<unsigned long>(m_ownerId)));
     Put(stream, "  <ResultDescription>" + Escaped(m_description) + "</ResultDescription>\r\n");
     const std::string comment = GetComment();
     if (!comment.empty())
@@ -193,9 +172,10 @@ void CContentsResult::WriteDateTime(CXmlStream& stream, const COleDateTime& date
     if (date.GetStatus() != COleDateTime::valid || date.GetYear() == 0)
         return;
     m_writerDepth += 2;
-    WriteLine(stream, Format("<DateTime Year=\"%d\" Month=\"%d\" Day=\"%d\" Hour=\"%d\" Minute=\"%d\" Second=\"%d\"/>",
-                             date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(),
-                             date.GetSecond()));
+    WriteLine(stream,
+              FormatString("<DateTime Year=\"%d\" Month=\"%d\" Day=\"%d\" Hour=\"%d\" Minute=\"%d\" Second=\"%d\"/>",
+                           date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(),
+                           date.GetSecond()));
     m_writerDepth -= 2;
 }
 
@@ -256,8 +236,8 @@ void CContentsResult::WriteIssueList(CXmlStream& stream, const CIssueIDList* ids
     auto write = [&](uint32_t id, const CKestrinIssue& issue) {
         std::string colour;
         FormatIssueColour(static_cast<uint32_t>(issue.ColorIndex), colour);
-        WriteLine(stream, Format("<Issue PID=\"%lu\" Color=\"%s\">", static_cast<unsigned long>(id),
-                                 Escaped(colour).c_str()) +
+        WriteLine(stream, FormatString("<Issue PID=\"%lu\" Color=\"%s\">", static_cast<unsigned long>(id),
+                                       Escaped(colour).c_str()) +
                               Escaped(issue.Name) + "</Issue>");
         written.insert(id);
     };
@@ -284,11 +264,11 @@ void CContentsResult::WriteTranscriptRange(CXmlStream& stream, CTranscriptSource
     m_writerDepth += 2;
     int32_t line = 0, column = 0;
     TranscriptPositionToLine(reader, start >> 16, (start >> 8) & 0xFF, start & 0xFF, line, column);
-    WriteLine(stream, Format("<StartPoint LineID=\"%sLine%u%02d\" Pos=\"%d\"/>", m_lineIdPrefix.c_str(), start >> 16,
-                             line, column));
+    WriteLine(stream, FormatString("<StartPoint LineID=\"%sLine%u%02d\" Pos=\"%d\"/>", m_lineIdPrefix.c_str(),
+                                   start >> 16, line, column));
     TranscriptPositionToLine(reader, end >> 16, (end >> 8) & 0xFF, end & 0xFF, line, column);
-    WriteLine(stream,
-              Format("<EndPoint LineID=\"%sLine%u%02d\" Pos=\"%d\"/>", m_lineIdPrefix.c_str(), end >> 16, line, column));
+    WriteLine(stream, FormatString("<EndPoint LineID=\"%sLine%u%02d\" Pos=\"%d\"/>", m_lineIdPrefix.c_str(), end >> 16,
+                                   line, column));
     m_writerDepth -= 2;
     WriteLine(stream, "</TranscriptRange>");
     m_writerDepth -= 2;
@@ -300,13 +280,13 @@ void CContentsResult::WriteDocumentLocation(CXmlStream& stream, uint32_t page, c
     m_writerDepth += 2;
     WriteLine(stream, "<DocumentLocation>");
     m_writerDepth += 2;
-    WriteLine(stream, Format("<PageNum>%lu</PageNum>", static_cast<unsigned long>(page)));
-    WriteLine(stream, Format("<UpperLeft X=\"%ld\" Y=\"%ld\"/>", static_cast<long>(rect.left),
-                             static_cast<long>(rect.top)));
-    WriteLine(stream, Format("<LowerRight X=\"%ld\" Y=\"%ld\"/>", static_cast<long>(rect.right),
-                             static_cast<long>(rect.bottom)));
-    WriteLine(stream, Format("<ParentFileInfo FileGUID=\"%s\" FileNum=\"%lu\"/>", Escaped(fileGuid).c_str(),
-                             static_cast<unsigned long>(fileNumber)));
+    WriteLine(stream, FormatString("<PageNum>%lu</PageNum>", static_cast<unsigned long>(page)));
+    WriteLine(stream, FormatString("<UpperLeft X=\"%ld\" Y=\"%ld\"/>", static_cast<long>(rect.left),
+                                   static_cast<long>(rect.top)));
+    WriteLine(stream, FormatString("<LowerRight X=\"%ld\" Y=\"%ld\"/>", static_cast<long>(rect.right),
+                                   static_cast<long>(rect.bottom)));
+    WriteLine(stream, FormatString("<ParentFileInfo FileGUID=\"%s\" FileNum=\"%lu\"/>", Escaped(fileGuid).c_str(),
+                                   static_cast<unsigned long>(fileNumber)));
     m_writerDepth -= 2;
     WriteLine(stream, "</DocumentLocation>");
     m_writerDepth -= 2;
@@ -321,11 +301,12 @@ void CContentsResult::WriteImageSlice(CXmlStream& stream, CResultItem* item)
     RECT rect;
     item->GetImageSlice(guid, fileName, fileType, scale, rect);
     m_writerDepth += 2;
-    WriteLine(stream, Format("<ImageSlice GUID=\"%s\" FileName=\"%s\" FileType=\"%s\" Scale=\"%8f\" Width=\"%ld\" "
-                             "Height=\"%ld\">",
-                             Escaped(guid).c_str(), Escaped(fileName).c_str(), Escaped(fileType).c_str(),
-                             static_cast<double>(scale), static_cast<long>(rect.right - rect.left),
-                             static_cast<long>(rect.bottom - rect.top)));
+    WriteLine(stream,
+              FormatString("<ImageSlice GUID=\"%s\" FileName=\"%s\" FileType=\"%s\" Scale=\"%8f\" Width=\"%ld\" "
+                           "Height=\"%ld\">",
+                           Escaped(guid).c_str(), Escaped(fileName).c_str(), Escaped(fileType).c_str(),
+                           static_cast<double>(scale), static_cast<long>(rect.right - rect.left),
+                           static_cast<long>(rect.bottom - rect.top)));
     m_writerDepth += 2;
     // The picture is read only from the results folder, under a plain file name.
     if (m_writerFlag && !m_folder.empty() && IsPlainFileName(fileName) && Exists(m_folder + fileName)) {
@@ -350,12 +331,14 @@ void CContentsResult::WriteImageSlice(CXmlStream& stream, CResultItem* item)
             width = std::max(0L, width + mark.x);
         if (mark.y < 0)
             height = std::max(0L, height + mark.y);
-        WriteLine(stream, Format("<ImageAnnotation X=\"%lu\" Y=\"%lu\" Width=\"%lu\" Height=\"%lu\" Color=\"#%02X%02X%02X\" "
-                                 "Type=\"%s\"/>",
-                                 static_cast<unsigned long>(std::max(0, mark.x)),
-                                 static_cast<unsigned long>(std::max(0, mark.y)), static_cast<unsigned long>(width),
-                                 static_cast<unsigned long>(height), mark.colour & 0xFF, (mark.colour >> 8) & 0xFF,
-                                 (mark.colour >> 16) & 0xFF, mark.flag == 1 ? "SearchHit" : "Annotation"));
+        WriteLine(
+            stream,
+            FormatString("<ImageAnnotation X=\"%lu\" Y=\"%lu\" Width=\"%lu\" Height=\"%lu\" Color=\"#%02X%02X%02X\" "
+                         "Type=\"%s\"/>",
+                         static_cast<unsigned long>(std::max(0, mark.x)),
+                         static_cast<unsigned long>(std::max(0, mark.y)), static_cast<unsigned long>(width),
+                         static_cast<unsigned long>(height), mark.colour & 0xFF, (mark.colour >> 8) & 0xFF,
+                         (mark.colour >> 16) & 0xFF, mark.flag == 1 ? "SearchHit" : "Annotation"));
     }
     m_writerDepth -= 2;
     WriteLine(stream, "</ImageSlice>");
@@ -377,7 +360,7 @@ void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, c
         if (!ref.record)
             continue;
         const CResultDocAnnotation& a = *ref.record;
-        WriteLine(stream, Format("<DocumentAnnotation PID=\"%lu\">", static_cast<unsigned long>(a.GetPID())));
+        WriteLine(stream, FormatString("<DocumentAnnotation PID=\"%lu\">", static_cast<unsigned long>(a.GetPID())));
         WriteDateTime(stream, a.GetDate());
         WriteIssueList(stream, a.GetIssues(), issues, group);
         WriteUserName(stream, a.GetUserName());
@@ -399,8 +382,8 @@ void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, c
         RECT rect;
         if (!item.GetDocumentSearchHit(i, page, &rect))
             continue;
-        WriteLine(stream, Format("<DocumentSearchHit Term=\"%s\" DocumentHits=\"%lu\">", term.c_str(),
-                                 static_cast<unsigned long>(hitTotal)));
+        WriteLine(stream, FormatString("<DocumentSearchHit Term=\"%s\" DocumentHits=\"%lu\">", term.c_str(),
+                                       static_cast<unsigned long>(hitTotal)));
         item.GetDocSearchHitFileInfo(lastFileGuid, lastFileNumber);
         lastPage = page;
         WriteDocumentLocation(stream, lastPage, rect, lastFileGuid, lastFileNumber);
@@ -413,8 +396,9 @@ void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, c
     uint32_t pages = 0;
     item.GetDocumentInfo(prefix, exhibitNum, type, author, recipient, batesRange, pages);
     const std::string title = Escaped(item.GetDocumentTitle());
-    std::string tag = Format("<Document PID=\"%lu\" GUID=\"%s\"", static_cast<unsigned long>(item.GetDocumentId()),
-                             Escaped(item.GetDocumentGuid()).c_str());
+    std::string tag =
+        FormatString("<Document PID=\"%lu\" GUID=\"%s\"", static_cast<unsigned long>(item.GetDocumentId()),
+                     Escaped(item.GetDocumentGuid()).c_str());
     auto optional = [&tag](const char* name, const std::string& value) {
         if (!value.empty())
             tag += std::string(" ") + name + "=\"" + Escaped(value) + "\"";
@@ -426,7 +410,7 @@ void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, c
     optional("Name", item.GetDocumentName());
     optional("Recipient", recipient);
     if (pages > 0)
-        tag += Format(" Pages=\"%lu\"", static_cast<unsigned long>(pages));
+        tag += FormatString(" Pages=\"%lu\"", static_cast<unsigned long>(pages));
     optional("BatesRange", batesRange);
     if (!title.empty())
         tag += " FullTitle=\"" + title + "\""; // escaped once, as the title line is
@@ -467,7 +451,7 @@ void CContentsResult::WriteTranscriptItem(CXmlStream& stream, CResultItem& item,
         if (!ref.record)
             continue;
         const CResultAnnotation& a = *ref.record;
-        WriteLine(stream, Format("<Annotation PID=\"%lu\">", static_cast<unsigned long>(a.GetPID())));
+        WriteLine(stream, FormatString("<Annotation PID=\"%lu\">", static_cast<unsigned long>(a.GetPID())));
         WriteDateTime(stream, a.GetDate());
         WriteTranscriptRange(stream, reader, a.GetStart(), a.GetEnd(), &item);
         WriteIssueList(stream, a.GetIssues(), issues, group);
@@ -487,15 +471,15 @@ void CContentsResult::WriteTranscriptItem(CXmlStream& stream, CResultItem& item,
         const uint32_t hit = item.GetSearchHit(i, false);
         if (hit == 0xFFFFFFFFu)
             continue; // a hit without its range
-        WriteLine(stream, Format("<SearchHit Term=\"%s\" TranscriptHits=\"%lu\">", term.c_str(),
-                                 static_cast<unsigned long>(hitTotal)));
+        WriteLine(stream, FormatString("<SearchHit Term=\"%s\" TranscriptHits=\"%lu\">", term.c_str(),
+                                       static_cast<unsigned long>(hitTotal)));
         WriteTranscriptRange(stream, reader, hit, TranscriptHitEnd(reader, hit, storedTerm), &item);
         WriteLine(stream, "</SearchHit>");
     }
 
     const std::string guid = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
-    WriteLine(stream, Format("<Transcript PID=\"%lu\" GUID=\"%s\">", static_cast<unsigned long>(item.GetTranscriptId()),
-                             Escaped(guid).c_str()));
+    WriteLine(stream, FormatString("<Transcript PID=\"%lu\" GUID=\"%s\">",
+                                   static_cast<unsigned long>(item.GetTranscriptId()), Escaped(guid).c_str()));
     m_writerDepth += 2;
     StreamStore store(stream);
     WriteIndent(stream, static_cast<int32_t>(m_writerDepth));
@@ -534,10 +518,10 @@ bool CContentsResult::WriteItems(CXmlStream& stream, CKestrinQueryDatabase& data
     CTranscriptSource source;
     std::string sourcePath;
     for (CResultItem* item : GetItems()) {
-        m_lineIdPrefix = Format("RI%lu-", static_cast<unsigned long>(item->GetItemNumber()));
+        m_lineIdPrefix = FormatString("RI%lu-", static_cast<unsigned long>(item->GetItemNumber()));
         m_writerDepth += 2;
-        WriteLine(stream, Format("<ResultItem ID=\"RI%lu\" Type=\"%s\">",
-                                 static_cast<unsigned long>(item->GetItemNumber()), TypeText(item->GetType())));
+        WriteLine(stream, FormatString("<ResultItem ID=\"RI%lu\" Type=\"%s\">",
+                                       static_cast<unsigned long>(item->GetItemNumber()), TypeText(item->GetType())));
         if (item->GetType() == CResultItem::eDocumentAnnotation || item->GetType() == CResultItem::eDocumentSearchHit)
             WriteDocumentItem(stream, *item, issues);
         else

@@ -1,6 +1,8 @@
 #include "kestrinconverter/support/CByteBuffer.h"
 #include "platform/win/ContentFileMode.h"
 
+#include "platform/win/WriteAll.h"
+
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,18 +39,7 @@ bool CByteBuffer::WriteNewFile(const char* path) const
     int fd = ContentFile::Open(path, O_WRONLY | O_EXCL | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    const unsigned char* data = GetData();
-    uint32_t left = GetLength();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<uint32_t>(n);
-    }
+    bool ok = WriteAll(fd, GetData(), GetLength());
     if (::close(fd) != 0)
         ok = false;
     if (!ok)

@@ -11,6 +11,7 @@
 #include "platform/jet/JetCopy.h"
 #include "platform/jet/JetFile.h"
 #include "platform/win/ContentFileMode.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/XOSPath.h"
 
@@ -370,17 +371,6 @@ bool CKestrinConnection::AddForeignKey(const SForeignKeyDdl& key)
 }
 
 namespace {
-std::string Formatted(const char* format, const std::string& path, const std::string& description)
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int size = std::snprintf(nullptr, 0, format, path.c_str(), description.c_str());
-    std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, path.c_str(), description.c_str());
-#pragma GCC diagnostic pop
-    return text;
-}
-
 // The replica type of a database file is its SQLite user_version.
 bool SetReplicaType(const std::string& os, int32_t type, std::string& error)
 {
@@ -448,7 +438,7 @@ bool CKestrinConnection::CreateReplica(const std::string& path, const std::strin
         ::unlink(staged.c_str());
     }
     if (failure) {
-        m_errorText = Formatted(failure, path, error);
+        m_errorText = FormatString(failure, path.c_str(), error.c_str());
         m_lastResult = E_FAIL;
     }
     OpenJet(path);
@@ -463,10 +453,10 @@ bool CKestrinConnection::Synchronize(const std::string& path, const std::string&
     m_errorText.clear();
     const int32_t type = ReplicaType(path);
     if (type >= 1 && type <= 3)
-        m_errorText = Formatted("Failed to sync %s;\n%s", path,
-                                "Replicas cannot be merged here: there is no Jet replication engine");
+        m_errorText = FormatString("Failed to sync %s;\n%s", path.c_str(),
+                                   "Replicas cannot be merged here: there is no Jet replication engine");
     else
-        m_errorText = Formatted("%s is not a valid replica;\n%s", path, "");
+        m_errorText = FormatString("%s is not a valid replica;\n%s", path.c_str(), "");
     (void)conflictTables;
     m_lastResult = E_FAIL;
     return false;

@@ -1,6 +1,7 @@
 #include "kestrinconverter/tables/CKestrinTable.h"
 
 #include "legacyimport/projects/KestrinProjectLayout.h"
+#include "platform/win/MsFormat.h"
 
 #include <cstdio>
 
@@ -59,14 +60,8 @@ const std::string& CKestrinTable::Compose(const char* format, const std::string&
                                           const std::string& tableName, uint32_t first, uint32_t second,
                                           uint32_t third)
 {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const auto a = static_cast<unsigned long>(first), b = static_cast<unsigned long>(second),
-               c = static_cast<unsigned long>(third);
-    const int size = std::snprintf(nullptr, 0, format, columnList.c_str(), tableName.c_str(), a, b, c);
-    m_sql.assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(m_sql.data(), m_sql.size() + 1, format, columnList.c_str(), tableName.c_str(), a, b, c);
-#pragma GCC diagnostic pop
+    m_sql = FormatString(format, columnList.c_str(), tableName.c_str(), static_cast<unsigned long>(first),
+                         static_cast<unsigned long>(second), static_cast<unsigned long>(third));
     return m_sql;
 }
 

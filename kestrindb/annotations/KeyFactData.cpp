@@ -5,6 +5,7 @@
 #include "fileutil/progress/IProgress.h"
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "platform/win/Utf8.h"
 
 #include <cmath>
@@ -373,12 +374,8 @@ bool CKeyFactData::LoadFromXml(std::vector<CKeyFactData>& keyFacts, XMLDoc& docu
             keyFacts.push_back(keyFact);
         }
         return true;
-    } catch (const CCXException& e) {
-        LogCXException(e, "KeyFactData", __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, "KeyFactData", __LINE__);
     } catch (...) {
-        LogUnknownException("KeyFactData", __LINE__);
+        LogCaughtException("KeyFactData", __LINE__);
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include "kestrindb/core/IKestrinDB.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 
 #include <set>
 
@@ -46,12 +47,8 @@ bool CaseLocationQuerySet::AddLocation(const CString& location, unsigned long& i
             if (AddNew())
                 id = m_nObjectId;
         }
-    } catch (const CCXException& e) {
-        LogCXException(e, __FILE__, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, __FILE__, __LINE__);
     } catch (...) {
-        LogUnknownException(__FILE__, __LINE__);
+        LogCaughtException(__FILE__, __LINE__);
     }
     if (id == 0xFFFFFFFFul || id == 0) {
         LogError("Failed to insert record into CaseLocation table.");
@@ -151,12 +148,8 @@ bool CCaseDirectory::GetCategoryLocation(CString& location, const CString& categ
             }
             current = parent;
         }
-    } catch (const CCXException& e) {
-        LogCXException(e, __FILE__, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, __FILE__, __LINE__);
     } catch (...) {
-        LogUnknownException(__FILE__, __LINE__);
+        LogCaughtException(__FILE__, __LINE__);
     }
     if (!location.IsEmpty())
         return true;

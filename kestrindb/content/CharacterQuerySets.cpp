@@ -5,6 +5,7 @@
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 
 #include <stdexcept>
 
@@ -217,12 +218,8 @@ bool CCharacterQuerySet::Remove(uint32_t characterId)
             throw CCXException(3, "Failed to remove existing character. " + error.str(), "", "CharacterQuerySets",
                                __LINE__);
         return true;
-    } catch (const CCXException& e) {
-        LogCXException(e, "CharacterQuerySets", __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, "CharacterQuerySets", __LINE__);
     } catch (...) {
-        LogUnknownException("CharacterQuerySets", __LINE__);
+        LogCaughtException("CharacterQuerySets", __LINE__);
     }
     return false;
 }

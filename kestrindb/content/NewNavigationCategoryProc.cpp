@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/schema/CDbDialect.h"
 #include "kestrindb/core/IKestrinDB.h"
+#include "kestrindb/core/InTransaction.h"
 #include "kestrindb/core/KestrinDBHelpers.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -43,24 +44,6 @@ bool Scalar(IKestrinDB& db, const std::string& sql, const std::vector<_variant_t
 bool Exec(IKestrinDB& db, const std::string& sql, const std::vector<_variant_t>& params, std::string& error)
 {
     return db.ExecuteNoRecords(sql, params, &error);
-}
-
-// Runs the work in one transaction: committed when it answers true, rolled back otherwise
-// and when the engine raises.
-template <class Work>
-bool InTransaction(IKestrinDB& db, std::string& error, Work work)
-{
-    try {
-        CTransaction transaction(&db);
-        if (!work())
-            return false;
-        if (transaction.Commit())
-            return true;
-        error = "the transaction could not be committed";
-    } catch (const ado::ComError& e) {
-        error = e.Description();
-    }
-    return false;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDataTypes.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WriteAll.h"
 
 #include <cctype>
 #include <cerrno>
@@ -62,13 +63,7 @@ bool CopyExclusive(const std::string& source, const std::string& target, std::st
     bool ok = true;
     while (ok && in) {
         in.read(buffer, sizeof buffer);
-        for (std::streamsize done = 0, n = in.gcount(); ok && done < n;) {
-            const ssize_t w = ::write(fd, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
+        ok = WriteAll(fd, buffer, static_cast<size_t>(in.gcount()));
     }
     ok = ok && in.eof() && ::fsync(fd) == 0;
     if (!ok)

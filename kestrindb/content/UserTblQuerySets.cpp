@@ -8,6 +8,7 @@
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -176,17 +177,6 @@ constexpr SOwnedKind kKinds[] = {
 // The trimmed "first last" of a user row.
 const char* kDisplayName = "TRIM(COALESCE(QvUser.UserFirstName, '') || ' ' || COALESCE(QvUser.UserLastName, ''))";
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
-
 [[noreturn]] void Fail(const std::string& head, const std::string& error, int line)
 {
     throw CCXException(3, head + error, "", "UserTblQuerySets", line);
@@ -222,10 +212,11 @@ bool CUserByObjectAssociationQuerySet::HasAssociatedUsers(int kinds)
 {
     for (const SOwnedKind& k : kKinds)
         if ((kinds & k.bit) &&
-            CountAssociatedUsers(Printf("SELECT COUNT(DISTINCT QvUser.UserId) AS THECOUNT FROM QvUser INNER JOIN %s "
-                                        "ON QvUser.UserId = %s.%s",
-                                        k.table, k.table, k.owner)
-                                     .c_str()) > 0)
+            CountAssociatedUsers(
+                FormatString("SELECT COUNT(DISTINCT QvUser.UserId) AS THECOUNT FROM QvUser INNER JOIN %s "
+                             "ON QvUser.UserId = %s.%s",
+                             k.table, k.table, k.owner)
+                    .c_str()) > 0)
             return true;
     return false;
 }
@@ -236,9 +227,10 @@ CString CUserByObjectAssociationQuerySet::BuildAssociatedUsersSQL(int kinds) con
     for (const SOwnedKind& k : kKinds)
         if (kinds & k.bit)
             sql += (sql.empty() ? "" : " UNION ") +
-                   Printf("SELECT DISTINCT QvUser.UserId, %s AS DISPLAYNAME FROM QvUser INNER JOIN %s ON QvUser.UserId "
-                          "= %s.%s WHERE (%s.%s IS NOT NULL)",
-                          kDisplayName, k.table, k.table, k.owner, k.table, k.key);
+                   FormatString(
+                       "SELECT DISTINCT QvUser.UserId, %s AS DISPLAYNAME FROM QvUser INNER JOIN %s ON QvUser.UserId "
+                       "= %s.%s WHERE (%s.%s IS NOT NULL)",
+                       kDisplayName, k.table, k.table, k.owner, k.table, k.key);
     return sql.empty() ? CString() : CString(sql + " ORDER BY DISPLAYNAME;");
 }
 
@@ -312,9 +304,10 @@ bool CUserByObjectAssociationQuerySet::ChangeAssociatedUser(int oldUserId, int n
             if (k.bit == eDocLevelNotes) {
                 ado::ResultSet rows;
                 std::string error;
-                if (!db.QueryRows(Printf("SELECT QvUser.UserId, %s AS DISPLAYNAME FROM QvUser WHERE QvUser.UserId = ?",
-                                         kDisplayName),
-                                  {newId}, rows, &error))
+                if (!db.QueryRows(
+                        FormatString("SELECT QvUser.UserId, %s AS DISPLAYNAME FROM QvUser WHERE QvUser.UserId = ?",
+                                     kDisplayName),
+                        {newId}, rows, &error))
                     Fail("Determining New Author failed: ", error, __LINE__);
                 if (rows.rows.empty())
                     Fail("Determining New Author failed: ", "no user has the id " + std::to_string(newUserId),
@@ -338,9 +331,9 @@ bool CUserByObjectAssociationQuerySet::ChangeAssociatedUser(int oldUserId, int n
                              k.one, oldUserId, newUserId);
             else
                 CXLogPPInfoF("Attempting to change ownership for all %s to user with id %d.", k.all, newUserId);
-            const std::string update = Printf("UPDATE %s SET %s = ?", k.table, k.owner);
+            const std::string update = FormatString("UPDATE %s SET %s = ?", k.table, k.owner);
             if (one)
-                run(update + Printf(" WHERE (%s = ?)", k.owner), {newId, oldId});
+                run(update + FormatString(" WHERE (%s = ?)", k.owner), {newId, oldId});
             else
                 run(update, {newId});
         }

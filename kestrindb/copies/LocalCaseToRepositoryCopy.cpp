@@ -13,6 +13,7 @@
 #include "kestrindb/database/KestrinDBVersionCheck.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -29,8 +30,7 @@ constexpr int kCopySteps = 14;
 {
     va_list args;
     va_start(args, format);
-    char text[2048];
-    std::vsnprintf(text, sizeof text, format, args);
+    std::string text = FormatStringV(format, args);
     va_end(args);
     throw CCXException(kind, text, "", kSourceFile, 0);
 }

@@ -4,7 +4,9 @@
 #include "fileutil/files/XDirectory.h"
 #include "fileutil/files/XErrHandler.h"
 #include "kestrindb/core/IKestrinDB.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "platform/win/ContentFileMode.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
@@ -36,13 +38,7 @@ const char* const kFormatMessage = "The file \"%s\" does not appear to be a prop
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(needed > 0 ? static_cast<size_t>(needed) : 0, '\0');
-    if (needed > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    std::string text = FormatStringV(format, args);
     va_end(args);
     throw CCXException(2, text, "", kSourceFile, __LINE__);
 }
@@ -371,12 +367,8 @@ int CQVProjectFile::DetachDatabase(const std::string& path, bool drop)
         if (!Read(path))
             return 3;
         return m_dataSource && m_dataSource->Detach(path, drop) ? 0 : 1;
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
     return 1;
 }

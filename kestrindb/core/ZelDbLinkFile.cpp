@@ -4,6 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 
 #include <cstdio>
@@ -221,14 +222,7 @@ int CZelDbInit::WriteLinkFile(const std::string& path)
         line("Replicable", std::to_string(Replicable));
     }
     out += "</ZelDbLink>\r\n";
-    size_t written = 0;
-    while (written < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + written, out.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == out.size();
+    const bool ok = WriteAll(fd, out);
     return ::close(fd) == 0 && ok ? 1 : 0;
 }
 
@@ -240,17 +234,6 @@ std::string VerbatimOf(const std::string& text, const char* name)
     return GetLinkElement(text, name, value) ? value : std::string();
 }
 
-bool WriteAll(int fd, const std::string& out)
-{
-    size_t written = 0;
-    while (written < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + written, out.size() - written);
-        if (n <= 0)
-            return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
 } // namespace
 
 int CZelDbInit::ReadConverterLink(const std::string& path, const std::string& root)

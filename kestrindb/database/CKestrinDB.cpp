@@ -9,6 +9,7 @@
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 
 #include <cstring>
 #include <filesystem>
@@ -460,12 +461,8 @@ std::string CKestrinDB::GetGuidAndIdFromName(int contentKind, const std::string&
         if (!rows.rows[0][1].IsNullOrEmpty())
             id = static_cast<int32_t>(rows.rows[0][1].ToInt64());
         return guid;
-    } catch (const CCXException& e) {
-        LogCXException(e, "KestrinDB", __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, "KestrinDB", __LINE__);
     } catch (...) {
-        LogUnknownException("KestrinDB", __LINE__);
+        LogCaughtException("KestrinDB", __LINE__);
     }
     return {};
 }

@@ -7,28 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 using fuzzsupport::Check;
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        const std::string made = fuzzsupport::ScratchFolder();
-        return std::string(made);
-    }();
-    return folder;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string in = Folder() + "/Case.ini", out = Folder() + "/Out.ini";
-    std::ofstream(in, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+    const std::string in = fuzzsupport::InputFile("Case.ini", data, size);
+    const std::string out = fuzzsupport::ScratchFolder() + "/Out.ini";
     std::remove(out.c_str());
 
     CExhibitLinkVector exhibits;

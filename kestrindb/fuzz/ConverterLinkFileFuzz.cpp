@@ -7,28 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 using fuzzsupport::Check;
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        const std::string made = fuzzsupport::ScratchFolder();
-        return std::string(made);
-    }();
-    return folder;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = Folder() + "/in.dud", out = Folder() + "/out.dud";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    const std::string path = fuzzsupport::InputFile("in.dud", data, size);
+    const std::string out = fuzzsupport::ScratchFolder() + "/out.dud";
     CZelDbInit link(CZelDbInit::EMode::eConverter);
     const int read = link.ReadLinkFile(path);
     Check(read == 0 || read == 1, "answer");
@@ -36,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read == 0 || link.Provider != CZelDbInit::eJet)
         return 0;
     // The link file's folder, with the named file's name (no folder of its own) when there is one.
-    const std::string& folder = Folder();
+    const std::string& folder = fuzzsupport::ScratchFolder();
     Check(link.Location == folder ||
               (link.Location.rfind(folder + "/", 0) == 0 &&
                link.Location.find_first_of("/\\", folder.size() + 1) == std::string::npos),

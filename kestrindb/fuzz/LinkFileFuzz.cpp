@@ -7,28 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 using fuzzsupport::Check;
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        const std::string made = fuzzsupport::ScratchFolder();
-        return std::string(made);
-    }();
-    return folder;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = Folder() + "/in.zxl", out = Folder() + "/out.zxl";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    const std::string path = fuzzsupport::InputFile("in.zxl", data, size);
+    const std::string out = fuzzsupport::ScratchFolder() + "/out.zxl";
     CZelDbInit link;
     const int read = link.ReadLinkFile(path);
     Check(read == 0 || read == 1, "answer");

@@ -6,20 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
 using fuzzsupport::Check;
-
-const std::string& TablePath()
-{
-    static const std::string path = [] {
-        const std::string made = fuzzsupport::ScratchFolder();
-        return std::string(made) + "/mounts";
-    }();
-    return path;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,9 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const SMountEntry& entry : ParseMountTable(text))
         Check(!entry.device.empty() && !entry.type.empty(), "an entry without its fields");
-    std::ofstream(TablePath(), std::ios::binary | std::ios::trunc) << text;
     static CNetProjectMgr manager("Software\\MountTableFuzz");
-    manager.SetMountTable(TablePath());
+    manager.SetMountTable(fuzzsupport::InputFile("mounts", data, size));
     for (const char* path : {"/", "/mnt/share/case.qvs", "/home/a b/case.qvs", "relative/case.qvs"}) {
         std::string server;
         if (manager.IsPathOnThisComputer(path, server))

@@ -8,21 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 using fuzzsupport::Check;
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        const std::string made = fuzzsupport::ScratchFolder();
-        std::filesystem::create_directory(std::string(made) + "/case.dir");
-        return std::string(made);
-    }();
-    return folder;
-}
 
 std::string Stamp(const COleDateTime& date)
 {
@@ -32,9 +21,10 @@ std::string Stamp(const COleDateTime& date)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = Folder() + "/case.qvs";
-    const std::string again = Folder() + "/again.qvs";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+    static const std::string caseFolder = fuzzsupport::ScratchFolder("case.dir");
+    (void)caseFolder;
+    const std::string path = fuzzsupport::InputFile("case.qvs", data, size);
+    const std::string again = fuzzsupport::ScratchFolder() + "/again.qvs";
     CQVProjectFile project;
     try {
         Check(project.Read(path), "a read answered false");

@@ -3,6 +3,7 @@
 #include "CorvantisDB/schema/CDbDialect.h"
 #include "CorvantisDB/connection/CEventHub.h"
 #include "CorvantisDB/schema/StoredSql.h"
+#include "kestrindb/core/InTransaction.h"
 #include "kestrindb/events/CaseChangeEvents.h"
 #include "kestrindb/core/CaseEventServices.h"
 #include "kestrindb/groups/DataGroup.h"
@@ -66,22 +67,6 @@ std::string IdList(const std::vector<unsigned long>& ids)
     for (unsigned long id : ids)
         text += (text.empty() ? "" : ",") + std::to_string(static_cast<int32_t>(id));
     return text;
-}
-
-template <class Work>
-bool InTransaction(IKestrinDB& db, std::string& error, Work work)
-{
-    try {
-        CTransaction transaction(&db);
-        if (!work())
-            return false;
-        if (transaction.Commit())
-            return true;
-        error = "the transaction could not be committed";
-    } catch (const ado::ComError& e) {
-        error = e.Description();
-    }
-    return false;
 }
 
 bool ReadCustomCategories(IKestrinDB& db, std::vector<SCustomCategory>& out, std::string& error)

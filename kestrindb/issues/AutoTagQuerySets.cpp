@@ -5,6 +5,7 @@
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 
 #include <memory>
 
@@ -17,12 +18,8 @@ void Report(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const CCXException& e) {
-        LogCXException(e, kSource, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSource, __LINE__);
     } catch (...) {
-        LogUnknownException(kSource, __LINE__);
+        LogCaughtException(kSource, __LINE__);
     }
 }
 

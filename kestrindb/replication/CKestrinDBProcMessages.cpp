@@ -12,6 +12,7 @@
 #include "kestrindb/entries/TranscriptDesignationQuerySets.h"
 #include "kestrindb/entries/TranscriptSummaryData.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 
 #include <cstdarg>
 
@@ -22,21 +23,10 @@ const char* S(const char* text)
     return text ? text : "";
 }
 
-// Names and titles are values of the format, never the format itself.
-CString F(const char* format, ...) __attribute__((format(printf, 1, 2)));
-CString F(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    return text;
-}
-
 CString DocumentText(const char* head, const char* nameLabel, const CCommonDocumentData& item)
 {
-    return F("%s\r\n%s: %s\r\nGUID: %s\r\n", head, nameLabel, item.GetTitle().GetString(), item.GetGuid().GetString());
+    return FormatString("%s\r\n%s: %s\r\nGUID: %s\r\n", head, nameLabel, item.GetTitle().GetString(),
+                        item.GetGuid().GetString());
 }
 
 } // namespace
@@ -49,7 +39,7 @@ void CKestrinDBProcMessages::AddInfo(const char* title, ProcInfoMgmt::EStdType t
         return;
     }
     if (CXLogEnabled(CXLOG_DEBUG))
-        CXLOG_REPORT(CXLOG_DEBUG, F("%d %s: %s", static_cast<int>(type), S(title), S(detail)).str());
+        CXLOG_REPORT(CXLOG_DEBUG, FormatString("%d %s: %s", static_cast<int>(type), S(title), S(detail)));
 }
 
 void CKestrinDBProcMessages::AddReplicationFailure(const char* detail)
@@ -71,8 +61,8 @@ CString CKestrinDBProcMessages::AddAnnotationInfo(uint32_t id, const CAnnotation
     const int primary = annotation->GetPrimaryIssue();
     const CString issue = primary >= 0 && primary < annotation->GetIssueNameCount() ? annotation->GetIssueName(primary)
                                                                                    : CString();
-    return Report(F("Annotation Information\r\nID: %d\r\nComments: %s\r\nIssue Name: %s\r\n", static_cast<int>(id),
-                    annotation->m_strComments.GetString(), issue.GetString()),
+    return Report(FormatString("Annotation Information\r\nID: %d\r\nComments: %s\r\nIssue Name: %s\r\n",
+                               static_cast<int>(id), annotation->m_strComments.GetString(), issue.GetString()),
                   title, type);
 }
 
@@ -81,12 +71,13 @@ CString CKestrinDBProcMessages::AddCharacterInfo(const CCharacterBasicInfo* char
 {
     if (!character || !m_pManager)
         return CString();
-    return Report(F("Character Information\r\nName: %s\r\nAddress: %s\r\n%s, %s %s\r\nPhone: %s\r\nCell: %s\r\n",
-                    character->GetTitle().GetString(), character->GetWorkStreetAddress().GetString(),
-                    character->GetWorkCity().GetString(), character->GetWorkStateProvince().GetString(),
-                    character->GetWorkPostalCode().GetString(), character->GetWorkPhone().GetString(),
-                    character->GetWorkCell().GetString()),
-                  title, type);
+    return Report(
+        FormatString("Character Information\r\nName: %s\r\nAddress: %s\r\n%s, %s %s\r\nPhone: %s\r\nCell: %s\r\n",
+                     character->GetTitle().GetString(), character->GetWorkStreetAddress().GetString(),
+                     character->GetWorkCity().GetString(), character->GetWorkStateProvince().GetString(),
+                     character->GetWorkPostalCode().GetString(), character->GetWorkPhone().GetString(),
+                     character->GetWorkCell().GetString()),
+        title, type);
 }
 
 CString CKestrinDBProcMessages::AddCustomPropertyInfo(const CCustPropItem* item, const char* contentName,
@@ -95,10 +86,10 @@ CString CKestrinDBProcMessages::AddCustomPropertyInfo(const CCustPropItem* item,
 {
     if (!item || !m_pManager)
         return CString();
-    return Report(F("Custom Property Information\r\nItem ID: %d\r\nCustom Property ID: %d\r\nContent: %s\r\n"
-                    "Property Name: %s\r\nValue: %s\r\n",
-                    static_cast<int>(item->GetItemId()), static_cast<int>(item->GetCustPropId()), S(contentName),
-                    S(propertyName), item->ToString().GetString()),
+    return Report(FormatString("Custom Property Information\r\nItem ID: %d\r\nCustom Property ID: %d\r\nContent: %s\r\n"
+                               "Property Name: %s\r\nValue: %s\r\n",
+                               static_cast<int>(item->GetItemId()), static_cast<int>(item->GetCustPropId()),
+                               S(contentName), S(propertyName), item->ToString().GetString()),
                   title, type);
 }
 
@@ -108,9 +99,9 @@ CString CKestrinDBProcMessages::AddDesignationInfo(uint32_t id, const CTranscrip
 {
     if (!designation || !m_pManager)
         return CString();
-    return Report(F("Designation Information\r\nID: %d\r\nLocation: %s\r\nType: %s\r\nNotes: %s\r\n",
-                    static_cast<int>(id), designation->GetRangeText().GetString(), S(typeName),
-                    designation->m_strNotes.GetString()),
+    return Report(FormatString("Designation Information\r\nID: %d\r\nLocation: %s\r\nType: %s\r\nNotes: %s\r\n",
+                               static_cast<int>(id), designation->GetRangeText().GetString(), S(typeName),
+                               designation->m_strNotes.GetString()),
                   title, type);
 }
 
@@ -127,8 +118,8 @@ CString CKestrinDBProcMessages::AddFullTextSourceInfo(uint32_t keyFactId, uint32
 {
     if (!m_pManager)
         return CString();
-    return Report(F("Full-Text Source\r\nItem ID: %d\r\nKey Fact ID: %d\r\n", static_cast<int>(itemId),
-                    static_cast<int>(keyFactId)),
+    return Report(FormatString("Full-Text Source\r\nItem ID: %d\r\nKey Fact ID: %d\r\n", static_cast<int>(itemId),
+                               static_cast<int>(keyFactId)),
                   title, type);
 }
 
@@ -136,8 +127,9 @@ CString CKestrinDBProcMessages::AddIssueInfo(const CIssueData* issue, const char
 {
     if (!issue || !m_pManager)
         return CString();
-    return Report(F("Issue Information\r\nIssue Name: %s\r\nActive: %s\r\nQuickMark: %s\r\n", issue->m_strName.c_str(),
-                    issue->m_bActive ? "Yes" : "No", issue->m_bQuickMark ? "Yes" : "No"),
+    return Report(FormatString("Issue Information\r\nIssue Name: %s\r\nActive: %s\r\nQuickMark: %s\r\n",
+                               issue->m_strName.c_str(), issue->m_bActive ? "Yes" : "No",
+                               issue->m_bQuickMark ? "Yes" : "No"),
                   title, type);
 }
 
@@ -146,9 +138,9 @@ CString CKestrinDBProcMessages::AddKeyFactInfo(const CKeyFactInfo* keyFact, cons
 {
     if (!keyFact || !m_pManager)
         return CString();
-    return Report(F("Key Fact Information\r\nTitle: %s\r\nStart Date: %s\r\nEnd Date: %s\r\n",
-                    keyFact->GetTitleText().GetString(), keyFact->GetStartDate().Format("%m/%d/%Y").c_str(),
-                    keyFact->GetEndDate().Format("%m/%d/%Y").c_str()),
+    return Report(FormatString("Key Fact Information\r\nTitle: %s\r\nStart Date: %s\r\nEnd Date: %s\r\n",
+                               keyFact->GetTitleText().GetString(), keyFact->GetStartDate().Format("%m/%d/%Y").c_str(),
+                               keyFact->GetEndDate().Format("%m/%d/%Y").c_str()),
                   title, type);
 }
 
@@ -184,12 +176,13 @@ CString CKestrinDBProcMessages::AddSummaryOverlapInfo(const CTranscriptSummaryDa
 {
     if (!offline || !m_pManager)
         return CString();
-    return Report(F("The transcript summary for lines %s that you created while working offline overlaps with the "
-                    "transcript summary for lines %s that someone else created while working on the network.\r\n"
-                    "Offline Summary Subject: %s\r\nOffline Summary Text:\r\n%s\r\n",
-                    offline->GetRangeText().GetString(), S(onlineRange), offline->GetSubject().GetString(),
-                    offline->GetSummaryText().GetString()),
-                  title, type);
+    return Report(
+        FormatString("The transcript summary for lines %s that you created while working offline overlaps with the "
+                     "transcript summary for lines %s that someone else created while working on the network.\r\n"
+                     "Offline Summary Subject: %s\r\nOffline Summary Text:\r\n%s\r\n",
+                     offline->GetRangeText().GetString(), S(onlineRange), offline->GetSubject().GetString(),
+                     offline->GetSummaryText().GetString()),
+        title, type);
 }
 
 CString CKestrinDBProcMessages::AddTranscriptSummaryInfo(const CTranscriptSummaryData* summary, const char* title,
@@ -197,11 +190,12 @@ CString CKestrinDBProcMessages::AddTranscriptSummaryInfo(const CTranscriptSummar
 {
     if (!summary || !m_pManager)
         return CString();
-    return Report(F("Transcript Summary Information\r\nSummary Range: %s\r\nSummary Subject: %s\r\nSummary Text:\r\n"
-                    "%s\r\n",
-                    summary->GetRangeText().GetString(), summary->GetSubject().GetString(),
-                    summary->GetSummaryText().GetString()),
-                  title, type);
+    return Report(
+        FormatString("Transcript Summary Information\r\nSummary Range: %s\r\nSummary Subject: %s\r\nSummary Text:\r\n"
+                     "%s\r\n",
+                     summary->GetRangeText().GetString(), summary->GetSubject().GetString(),
+                     summary->GetSummaryText().GetString()),
+        title, type);
 }
 
 CString CKestrinDBProcMessages::AddTranscriptInfo(const CTranscriptRecord* transcript, const char* title,
@@ -209,8 +203,8 @@ CString CKestrinDBProcMessages::AddTranscriptInfo(const CTranscriptRecord* trans
 {
     if (!transcript || !m_pManager)
         return CString();
-    return Report(F("Transcript Information\r\nDescription: %s\r\nCase Number: %s\r\nGUID: %s\r\n",
-                    transcript->GetTitle().GetString(), transcript->GetCaseNumber().GetString(),
-                    transcript->GetGuid().GetString()),
+    return Report(FormatString("Transcript Information\r\nDescription: %s\r\nCase Number: %s\r\nGUID: %s\r\n",
+                               transcript->GetTitle().GetString(), transcript->GetCaseNumber().GetString(),
+                               transcript->GetGuid().GetString()),
                   title, type);
 }

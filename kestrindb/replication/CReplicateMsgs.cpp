@@ -4,6 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/MsFormat.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -34,17 +35,6 @@ int Id(uint32_t value)
     return static_cast<int>(value);
 }
 
-CString F(const char* format, ...) __attribute__((format(printf, 1, 2)));
-CString F(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    return text;
-}
-
 // Texts are handed to the log as data, never as a format.
 void Log(int level, const CString& text)
 {
@@ -68,7 +58,7 @@ CString WithDetails(CString message, int level, const CString& details, int deta
 
 CString OldNew(uint32_t oldId, uint32_t newId)
 {
-    return F("%s OldId: %d NewId: %d %s", kOpen, Id(oldId), Id(newId), kClose);
+    return FormatString("%s OldId: %d NewId: %d %s", kOpen, Id(oldId), Id(newId), kClose);
 }
 
 // A string of the table with its "%s" places filled in order; the values are data.
@@ -172,39 +162,41 @@ CString CReplicateMsgs::GetAnnotTypeLabel(int annotType)
 CString CReplicateMsgs::GetInsertNewContent(int type, const char* name, uint32_t oldId, uint32_t newId,
                                             const char* suffix)
 {
-    return WithDetails(F("New %s named '%s' successfully replicated to the network.",
-                         GetTypeLabel(type, suffix).GetString(), S(name)),
+    return WithDetails(FormatString("New %s named '%s' successfully replicated to the network.",
+                                    GetTypeLabel(type, suffix).GetString(), S(name)),
                        CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
 }
 
 CString CReplicateMsgs::GetInsertNewContentNoTitle(int type, uint32_t oldId, uint32_t newId, const char* suffix)
 {
-    return WithDetails(F("New %s successfully replicated to the network.", GetTypeLabel(type, suffix).GetString()),
+    return WithDetails(FormatString("New %s successfully replicated to the network.",
+                                    GetTypeLabel(type, suffix).GetString()),
                        CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
 }
 
 CString CReplicateMsgs::GetInsertNewAnnotation(const char* content, const char* location, uint32_t oldId,
                                                uint32_t newId, int annotType)
 {
-    return WithDetails(F("New %s in content named '%s' at location %s successfully replicated to the network.",
-                         GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
-                       CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
+    return WithDetails(
+        FormatString("New %s in content named '%s' at location %s successfully replicated to the network.",
+                     GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
+        CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
 }
 
 CString CReplicateMsgs::GetInsertNewAnnotationVideo(const char* content, const char* time, uint32_t oldId,
                                                     uint32_t newId, int type)
 {
-    return WithDetails(F("New %s in content named '%s' at time %s successfully replicated to the network.",
-                         GetTypeLabel(type).GetString(), S(content), S(time)),
+    return WithDetails(FormatString("New %s in content named '%s' at time %s successfully replicated to the network.",
+                                    GetTypeLabel(type).GetString(), S(content), S(time)),
                        CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
 }
 
 CString CReplicateMsgs::GetUpdatedContent(int type, const char* name, uint32_t oldId, uint32_t newId,
                                           const char* suffix)
 {
-    return WithDetails(F("'%s' successfully replicated to the network.", S(name)), CXLOG_DEBUG,
-                       F("%s %s OldId: %d NewId: %d %s", kOpen, GetTypeLabel(type, suffix).GetString(), Id(oldId),
-                         Id(newId), kClose),
+    return WithDetails(FormatString("'%s' successfully replicated to the network.", S(name)), CXLOG_DEBUG,
+                       FormatString("%s %s OldId: %d NewId: %d %s", kOpen, GetTypeLabel(type, suffix).GetString(),
+                                    Id(oldId), Id(newId), kClose),
                        CXLOG_DEBUG, 2);
 }
 
@@ -212,7 +204,7 @@ CString CReplicateMsgs::GetUpdatedContentGuid(int type, const char* name, uint32
                                               const char* guid, const char* suffix)
 {
     CString text = GetUpdatedContent(type, name, oldId, newId, suffix);
-    const CString details = F("%s %s %s", kOpen, S(guid), kClose);
+    const CString details = FormatString("%s %s %s", kOpen, S(guid), kClose);
     Log(CXLOG_DEBUG, details);
     if (ReplicationVerbosityLevel() >= 3)
         text += details;
@@ -223,29 +215,31 @@ CString CReplicateMsgs::GetUpdatedAnnotation(int type, const char* content, cons
                                              uint32_t newId, int annotType)
 {
     return WithDetails(
-        F("Updated %s in %s named '%s' at location %s was successfully replicated to the network.",
-          GetAnnotTypeLabel(annotType).GetString(), GetTypeLabel(type).GetString(), S(content), S(location)),
+        FormatString("Updated %s in %s named '%s' at location %s was successfully replicated to the network.",
+                     GetAnnotTypeLabel(annotType).GetString(), GetTypeLabel(type).GetString(), S(content), S(location)),
         CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
 }
 
 CString CReplicateMsgs::GetUpdateContentMsgOpenFormat(int type, const char* suffix)
 {
-    return Plain(F("Updated %s.", GetTypeLabel(type, suffix).GetString()), CXLOG_DEBUG);
+    return Plain(FormatString("Updated %s.", GetTypeLabel(type, suffix).GetString()), CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetIssueMerged(const char* name, uint32_t oldId, uint32_t newId)
 {
-    return WithDetails(F("The new issue named '%s' was successfully merged with an existing online issue.", S(name)),
+    return WithDetails(FormatString("The new issue named '%s' was successfully merged with an existing online issue.",
+                                    S(name)),
                        CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
 }
 
 CString CReplicateMsgs::GetAnnotationMerged(const char* content, const char* location, int annotType)
 {
     const CString kind = GetAnnotTypeLabel(annotType);
-    return Plain(F("The %s created offline in content named %s at location %s was merged with %s %s in the online "
-                   "case.",
-                   kind.GetString(), S(content), S(location), Article(annotType), kind.GetString()),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("The %s created offline in content named %s at location %s was merged with %s %s in the online "
+                     "case.",
+                     kind.GetString(), S(content), S(location), Article(annotType), kind.GetString()),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetAddedFullTextSource(uint32_t, uint32_t)
@@ -267,13 +261,13 @@ CString CReplicateMsgs::GetInsertNewCustomPropertyEntry(const char* list, const 
 
 CString CReplicateMsgs::GetDeleteContent(int type, uint32_t id, const char* suffix)
 {
-    return Plain(F("Deleted %s [%d].", GetTypeLabel(type, suffix).GetString(), Id(id)), CXLOG_DEBUG);
+    return Plain(FormatString("Deleted %s [%d].", GetTypeLabel(type, suffix).GetString(), Id(id)), CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetDeletedContentWithName(int type, const char* name, uint32_t, const char* suffix)
 {
-    return Plain(F("While working offline '%s' was deleted. Deleted this %s from the online case as well.", S(name),
-                   GetTypeLabel(type, suffix).GetString()),
+    return Plain(FormatString("While working offline '%s' was deleted. Deleted this %s from the online case as well.",
+                              S(name), GetTypeLabel(type, suffix).GetString()),
                  CXLOG_DEBUG);
 }
 
@@ -281,10 +275,10 @@ CString CReplicateMsgs::GetDeleteAnnotation(int type, const char* content, const
                                             uint32_t newId, int annotType)
 {
     // The bare display name here: no suffix and no replacement of an empty one.
-    return WithDetails(F("The %s in %s named '%s' at location %s successfully deleted in the online case.",
-                         GetAnnotTypeLabel(annotType).GetString(),
-                         ESmartKestrinDataTypes::ToString(static_cast<CKestrinDataTypes::DataType>(type)), S(content),
-                         S(location)),
+    return WithDetails(FormatString("The %s in %s named '%s' at location %s successfully deleted in the online case.",
+                                    GetAnnotTypeLabel(annotType).GetString(),
+                                    ESmartKestrinDataTypes::ToString(static_cast<CKestrinDataTypes::DataType>(type)),
+                                    S(content), S(location)),
                        CXLOG_DEBUG, OldNew(oldId, newId), CXLOG_DEBUG, 2);
 }
 
@@ -298,36 +292,38 @@ CString CReplicateMsgs::GetDeleteFullTextSrc(uint32_t, uint32_t)
 CString CReplicateMsgs::GetAlreadyFoundOnline(int type, const char* name, uint32_t oldId, const char* guid,
                                               const char* suffix)
 {
-    return WithDetails(F("The offline %s named '%s' exists in the online case. Skipping import.",
-                         GetTypeLabel(type, suffix).GetString(), S(name)),
+    return WithDetails(FormatString("The offline %s named '%s' exists in the online case. Skipping import.",
+                                    GetTypeLabel(type, suffix).GetString(), S(name)),
                        CXLOG_DEBUG,
-                       F("%s OldId: %d GUID: %s Additional: %s %s", kOpen, Id(oldId), S(guid), S(suffix), kClose),
+                       FormatString("%s OldId: %d GUID: %s Additional: %s %s", kOpen, Id(oldId), S(guid), S(suffix),
+                                    kClose),
                        CXLOG_WARN, 2);
 }
 
 CString CReplicateMsgs::GetAlreadyFoundOnlineMsgWithContentID(int typeA, int typeB, const char* nameA,
                                                               const char* nameB, uint32_t primeId, uint32_t secondId)
 {
-    return WithDetails(F("The %s named '%s' for the %s named '%s' exists in the online case. Skipping import.",
-                         GetTypeLabel(typeA).GetString(), S(nameA), GetTypeLabel(typeB).GetString(), S(nameB)),
-                       CXLOG_DEBUG,
-                       F("%s OldPrimeId: %d OldSecondId: %d  %s", kOpen, Id(primeId), Id(secondId), kClose),
-                       CXLOG_WARN, 2);
+    return WithDetails(
+        FormatString("The %s named '%s' for the %s named '%s' exists in the online case. Skipping import.",
+                     GetTypeLabel(typeA).GetString(), S(nameA), GetTypeLabel(typeB).GetString(), S(nameB)),
+        CXLOG_DEBUG, FormatString("%s OldPrimeId: %d OldSecondId: %d  %s", kOpen, Id(primeId), Id(secondId), kClose),
+        CXLOG_WARN, 2);
 }
 
 CString CReplicateMsgs::GetUpdateNotFoundOnline(int type, const char* name, uint32_t id)
 {
     const CString label = GetTypeLabel(type);
-    return WithDetails(F("The updated %s named '%s' does not exist in the online case. Someone working online may "
-                         "have deleted it.Skipping import of the %s.",
-                         label.GetString(), S(name), label.GetString()),
-                       CXLOG_DEBUG, F("%s OldId: %d %s", kOpen, Id(id), kClose), CXLOG_WARN, 2);
+    return WithDetails(
+        FormatString("The updated %s named '%s' does not exist in the online case. Someone working online may "
+                     "have deleted it.Skipping import of the %s.",
+                     label.GetString(), S(name), label.GetString()),
+        CXLOG_DEBUG, FormatString("%s OldId: %d %s", kOpen, Id(id), kClose), CXLOG_WARN, 2);
 }
 
 CString CReplicateMsgs::GetUpdateNotFoundOnlineGuid(int type, const char* name, uint32_t id, const char* guid)
 {
     CString text = GetUpdateNotFoundOnline(type, name, id);
-    const CString details = F("%s GUID: %s %s", kOpen, S(guid), kClose);
+    const CString details = FormatString("%s GUID: %s %s", kOpen, S(guid), kClose);
     Log(CXLOG_WARN, details);
     if (ReplicationVerbosityLevel() >= 2)
         text += details;
@@ -336,9 +332,9 @@ CString CReplicateMsgs::GetUpdateNotFoundOnlineGuid(int type, const char* name, 
 
 CString CReplicateMsgs::GetContentLocked(int type, const char* name, uint32_t id)
 {
-    return WithDetails(F("The %s named '%s' is currently locked by another user. ", GetTypeLabel(type).GetString(),
-                         S(name)),
-                       CXLOG_WARN, F("%s OldID: %d %s", kOpen, Id(id), kClose), CXLOG_INFO, 2);
+    return WithDetails(FormatString("The %s named '%s' is currently locked by another user. ",
+                                    GetTypeLabel(type).GetString(), S(name)),
+                       CXLOG_WARN, FormatString("%s OldID: %d %s", kOpen, Id(id), kClose), CXLOG_INFO, 2);
 }
 
 CString CReplicateMsgs::GetDiscardCustomPropertyData(const char* item, const char* property)
@@ -354,31 +350,33 @@ CString CReplicateMsgs::GetOverlappingTxSummaries()
 CString CReplicateMsgs::GetAnnotMergeIncomplete(const char* content, const char* location, int annotType)
 {
     const CString kind = GetAnnotTypeLabel(annotType);
-    return Plain(F("The %s in content named %s at location %s could not be completely merged with %s %s in the "
-                   "destination case.",
-                   kind.GetString(), S(content), S(location), Article(annotType), kind.GetString()),
-                 CXLOG_ERROR);
+    return Plain(
+        FormatString("The %s in content named %s at location %s could not be completely merged with %s %s in the "
+                     "destination case.",
+                     kind.GetString(), S(content), S(location), Article(annotType), kind.GetString()),
+        CXLOG_ERROR);
 }
 
 void CReplicateMsgs::GetAnnotPrimeIssueChanged(const char* content, const char* location, CString& message,
                                                CString& detail, int annotType)
 {
-    message = F("The %s in content named %s at location %s may display with a different color.",
-                GetAnnotTypeLabel(annotType).GetString(), S(content), S(location));
-    detail = F("%s\r\nA possible reason for the change:\r\nSomeone working online may have deleted the existing issue "
-               "which defined the previous color.",
-               message.GetString());
+    message = FormatString("The %s in content named %s at location %s may display with a different color.",
+                           GetAnnotTypeLabel(annotType).GetString(), S(content), S(location));
+    detail = FormatString(
+        "%s\r\nA possible reason for the change:\r\nSomeone working online may have deleted the existing issue "
+        "which defined the previous color.",
+        message.GetString());
     Log(CXLOG_DEBUG, detail);
 }
 
 CString CReplicateMsgs::FailedToMergeSmartTag(uint32_t offTagId, uint32_t onTagId, uint32_t offContentId,
                                               uint32_t onContentId, int type, const char* name)
 {
-    return WithDetails(F("A smart tag could not be merged with an existing smart tag in a %s named '%s'.",
-                         GetTypeLabel(type).GetString(), S(name)),
+    return WithDetails(FormatString("A smart tag could not be merged with an existing smart tag in a %s named '%s'.",
+                                    GetTypeLabel(type).GetString(), S(name)),
                        CXLOG_DEBUG,
-                       F("%s Smart Tag/Content OffId: %d/%d OnId: %d/%d %s", kOpen, Id(offTagId), Id(offContentId),
-                         Id(onTagId), Id(onContentId), kClose),
+                       FormatString("%s Smart Tag/Content OffId: %d/%d OnId: %d/%d %s", kOpen, Id(offTagId),
+                                    Id(offContentId), Id(onTagId), Id(onContentId), kClose),
                        CXLOG_ERROR, 2);
 }
 
@@ -386,46 +384,48 @@ CString CReplicateMsgs::FailedToMergeSmartTag(uint32_t offTagId, uint32_t onTagI
 
 CString CReplicateMsgs::GetRepInfoAddList(int type, const char* suffix)
 {
-    return Plain(F("Unable to tell if any %ss were added while working offline.",
-                   GetTypeLabel(type, suffix).GetString()),
+    return Plain(FormatString("Unable to tell if any %ss were added while working offline.",
+                              GetTypeLabel(type, suffix).GetString()),
                  CXLOG_ERROR);
 }
 
 CString CReplicateMsgs::GetRepInfoDeleteList(int type, const char* suffix)
 {
-    return Plain(F("Unable to tell if any %ss were deleted while working offline.",
-                   GetTypeLabel(type, suffix).GetString()),
+    return Plain(FormatString("Unable to tell if any %ss were deleted while working offline.",
+                              GetTypeLabel(type, suffix).GetString()),
                  CXLOG_ERROR);
 }
 
 CString CReplicateMsgs::GetRepInfoUpdateList(int type, const char* suffix)
 {
-    return Plain(F("Unable to tell if any %ss were updated while working offline.",
-                   GetTypeLabel(type, suffix).GetString()),
+    return Plain(FormatString("Unable to tell if any %ss were updated while working offline.",
+                              GetTypeLabel(type, suffix).GetString()),
                  CXLOG_ERROR);
 }
 
 CString CReplicateMsgs::GetUnableReadFromOffline(int type, const char* suffix)
 {
-    return Plain(F("Unable to read %s from offline case.", GetTypeLabel(type, suffix).GetString()), CXLOG_ERROR);
+    return Plain(FormatString("Unable to read %s from offline case.", GetTypeLabel(type, suffix).GetString()),
+                 CXLOG_ERROR);
 }
 
 CString CReplicateMsgs::GetUnableReadFromOnline(int type, const char* suffix)
 {
-    return Plain(F("Unable to read %s from online case.", GetTypeLabel(type, suffix).GetString()), CXLOG_ERROR);
+    return Plain(FormatString("Unable to read %s from online case.", GetTypeLabel(type, suffix).GetString()),
+                 CXLOG_ERROR);
 }
 
 CString CReplicateMsgs::GetUnableToSaveOnLine(int type, const char* name, const char* suffix)
 {
-    return Plain(F("Unable to save the %s named '%s' to the online case.", GetTypeLabel(type, suffix).GetString(),
-                   S(name)),
+    return Plain(FormatString("Unable to save the %s named '%s' to the online case.",
+                              GetTypeLabel(type, suffix).GetString(), S(name)),
                  CXLOG_ERROR);
 }
 
 CString CReplicateMsgs::GetUnableToSaveAnnotOnLine(const char* content, const char* location, int annotType)
 {
-    return Plain(F("Unable to save the %s in content named '%s' at location %s to the online case.",
-                   GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
+    return Plain(FormatString("Unable to save the %s in content named '%s' at location %s to the online case.",
+                              GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
                  CXLOG_ERROR);
 }
 
@@ -433,11 +433,12 @@ CString CReplicateMsgs::GetUnableToSaveAnnotation(int type, const char* content,
                                                   int annotType)
 {
     const CString label = GetTypeLabel(type);
-    CString text = F("The %s at page %s in the %s '%s' could not be saved; it is most likely that an online user has "
+    CString text =
+        FormatString("The %s at page %s in the %s '%s' could not be saved; it is most likely that an online user has "
                      "deleted the annotated %s in the online case.",
                      GetAnnotTypeLabel(annotType).GetString(), S(page), label.GetString(), S(content),
                      label.GetString());
-    const CString details = F("%s OldAnnoID: %d %s", kOpen, Id(oldAnnoId), kClose);
+    const CString details = FormatString("%s OldAnnoID: %d %s", kOpen, Id(oldAnnoId), kClose);
     // The two lines go to the log bare, without the source position.
     if (CXLogEnabled(CXLOG_INFO)) {
         CXLogPP(CXLOG_INFO, text.GetString());
@@ -460,61 +461,63 @@ CString CReplicateMsgs::GetUnableToSaveFullTextSrc(uint32_t, uint32_t)
 
 CString CReplicateMsgs::GetUnableToUpdateContent(int type, const char* name)
 {
-    return Plain(F("Content [%s: %s] could not be updated; most likely an online user has deleted the %s.",
-                   GetTypeLabel(type).GetString(), S(name), S(name)),
+    return Plain(FormatString("Content [%s: %s] could not be updated; most likely an online user has deleted the %s.",
+                              GetTypeLabel(type).GetString(), S(name), S(name)),
                  CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetUnableToUpdateAnnotation(int type, const char* content, const char* page, int annotType)
 {
     const CString kind = GetAnnotTypeLabel(annotType), label = GetTypeLabel(type);
-    return Plain(F("The %s at page %s in the %s '%s' could not be updated; most likely an online user has deleted "
-                   "the %s or the %s.",
-                   kind.GetString(), S(page), label.GetString(), S(content), label.GetString(), kind.GetString()),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("The %s at page %s in the %s '%s' could not be updated; most likely an online user has deleted "
+                     "the %s or the %s.",
+                     kind.GetString(), S(page), label.GetString(), S(content), label.GetString(), kind.GetString()),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetUnableToUpdateWordIndex(int type, uint32_t id)
 {
-    return WithDetails(F("Unable to update the word index for the %s with id %d in the online case.",
-                         GetTypeLabel(type).GetString(), Id(id)),
-                       CXLOG_DEBUG, F("%s NewId: %d %s", kOpen, Id(id), kClose), CXLOG_ERROR, 2);
+    return WithDetails(FormatString("Unable to update the word index for the %s with id %d in the online case.",
+                                    GetTypeLabel(type).GetString(), Id(id)),
+                       CXLOG_DEBUG, FormatString("%s NewId: %d %s", kOpen, Id(id), kClose), CXLOG_ERROR, 2);
 }
 
 CString CReplicateMsgs::GetGroupUnableToUpdate(const char* guid)
 {
-    const CString text = F("Unable to update content group membership: GUID id: %s", S(guid));
+    const CString text = FormatString("Unable to update content group membership: GUID id: %s", S(guid));
     Log(CXLOG_ERROR, CString("CReplicateMsgs::GetGroupUnableToUpdate: ") + text);
     return text;
 }
 
 CString CReplicateMsgs::GetUnableToDeleteContent(int type, uint32_t id)
 {
-    return WithDetails(F("Unable to delete the %s with id %d from the online case.", GetTypeLabel(type).GetString(),
-                         Id(id)),
-                       CXLOG_DEBUG, F("%s OldId: %d %s", kOpen, Id(id), kClose), CXLOG_ERROR, 2);
+    return WithDetails(FormatString("Unable to delete the %s with id %d from the online case.",
+                                    GetTypeLabel(type).GetString(), Id(id)),
+                       CXLOG_DEBUG, FormatString("%s OldId: %d %s", kOpen, Id(id), kClose), CXLOG_ERROR, 2);
 }
 
 CString CReplicateMsgs::GetUnableToDeleteContent(int type, const char* name, uint32_t id, const char* suffix)
 {
-    return WithDetails(F("Unable to delete the %s named '%s' from the online case.",
-                         GetTypeLabel(type, suffix).GetString(), S(name)),
-                       CXLOG_DEBUG, F("%s OldId: %d %s", kOpen, Id(id), kClose), CXLOG_ERROR, 2);
+    return WithDetails(FormatString("Unable to delete the %s named '%s' from the online case.",
+                                    GetTypeLabel(type, suffix).GetString(), S(name)),
+                       CXLOG_DEBUG, FormatString("%s OldId: %d %s", kOpen, Id(id), kClose), CXLOG_ERROR, 2);
 }
 
 CString CReplicateMsgs::GetUnableDeleteContentMsgNoName(int type, uint32_t id)
 {
-    return WithDetails(F("Unable to delete %s from online case.", GetTypeLabel(type).GetString()), CXLOG_DEBUG,
-                       F("%s OldID: %d %s", kOpen, Id(id), kClose), CXLOG_DEBUG, 2);
+    return WithDetails(FormatString("Unable to delete %s from online case.", GetTypeLabel(type).GetString()),
+                       CXLOG_DEBUG, FormatString("%s OldID: %d %s", kOpen, Id(id), kClose), CXLOG_DEBUG, 2);
 }
 
 CString CReplicateMsgs::GetUnableToDeleteAnnotation(int type, const char* content, const char* page, int annotType)
 {
     const CString kind = GetAnnotTypeLabel(annotType), label = GetTypeLabel(type);
-    return Plain(F("The %s at page %s in the %s '%s' could not be deleted; most likely an online user has deleted "
-                   "the %s or the %s.",
-                   kind.GetString(), S(page), label.GetString(), S(content), label.GetString(), kind.GetString()),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("The %s at page %s in the %s '%s' could not be deleted; most likely an online user has deleted "
+                     "the %s or the %s.",
+                     kind.GetString(), S(page), label.GetString(), S(content), label.GetString(), kind.GetString()),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetUnableToDeleteFullTextSrc(uint32_t, uint32_t)
@@ -524,106 +527,116 @@ CString CReplicateMsgs::GetUnableToDeleteFullTextSrc(uint32_t, uint32_t)
 
 CString CReplicateMsgs::GetUnableToDeleteItemNote(uint32_t id)
 {
-    return Plain(F("A doc-level note could not be deleted; most likely an online user has also deleted this note. "
-                   "ID: %d",
-                   Id(id)),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("A doc-level note could not be deleted; most likely an online user has also deleted this note. "
+                     "ID: %d",
+                     Id(id)),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetUnableToCopyFile(int type, const char* offlinePath, const char* onlinePath, const char*)
 {
     const CString label = GetTypeLabel(type);
-    return Plain(F("Unable to replicate a %s back to the online case.\r\nThe offline location of the %s is:\r\n%s\r\n"
-                   "The server name and location of the %s online is:\r\n%s",
-                   label.GetString(), label.GetString(), S(offlinePath), label.GetString(), S(onlinePath)),
-                 CXLOG_ERROR);
+    return Plain(
+        FormatString("Unable to replicate a %s back to the online case.\r\nThe offline location of the %s is:\r\n%s\r\n"
+                     "The server name and location of the %s online is:\r\n%s",
+                     label.GetString(), label.GetString(), S(offlinePath), label.GetString(), S(onlinePath)),
+        CXLOG_ERROR);
 }
 
 // ---- links not made ----
 
 CString CReplicateMsgs::GetFailAnnotKeyFactAssociation(const char* keyFact)
 {
-    return Plain(F("Annotations could not be associated with a key fact [%s].", S(keyFact)), CXLOG_DEBUG);
+    return Plain(FormatString("Annotations could not be associated with a key fact [%s].", S(keyFact)), CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailCharacterKeyFactAssociation(const char* keyFact)
 {
-    return Plain(F("Characters could not be associated with a key fact [%s].", S(keyFact)), CXLOG_DEBUG);
+    return Plain(FormatString("Characters could not be associated with a key fact [%s].", S(keyFact)), CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailIssueKeyFactAssociation(const char* keyFact)
 {
-    return Plain(F("Issues could not be associated with a key fact [%s].", S(keyFact)), CXLOG_DEBUG);
+    return Plain(FormatString("Issues could not be associated with a key fact [%s].", S(keyFact)), CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailKeyFactAnnoAssociation(const char* content, const char* location)
 {
-    return Plain(F("Key Facts could not be associated with an annotation in content named %s at location %s.",
-                   S(content), S(location)),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("Key Facts could not be associated with an annotation in content named %s at location %s.",
+                     S(content), S(location)),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailIssueAnnoAssociation(const char* content, const char* location, int annotType)
 {
-    return Plain(F("Issues could not be associated with the %s in content named %s at location %s.",
-                   GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
+    return Plain(FormatString("Issues could not be associated with the %s in content named %s at location %s.",
+                              GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
                  CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailAnnoKeyFactAssociationSpec(const char* keyFact, const char* content,
                                                           const char* location)
 {
-    return Plain(F("A key fact [%s] could not be associated with an annotation in content named [%s] at location "
-                   "[%s]; it is most likely that an online user has deleted the source.",
-                   S(keyFact), S(content), S(location)),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("A key fact [%s] could not be associated with an annotation in content named [%s] at location "
+                     "[%s]; it is most likely that an online user has deleted the source.",
+                     S(keyFact), S(content), S(location)),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailKeyFactAnnoAssociationSpec(const char* content, const char* location,
                                                           const char* keyFact)
 {
-    return Plain(F("An annotation in content named %s at location %s could not be associated with a key fact [%s]; "
-                   "it is most likely that an online user has deleted the annotation.",
-                   S(content), S(location), S(keyFact)),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("An annotation in content named %s at location %s could not be associated with a key fact [%s]; "
+                     "it is most likely that an online user has deleted the annotation.",
+                     S(content), S(location), S(keyFact)),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailIssueAnnoAssociationSpec(const char* issue, const char* content, const char* location,
                                                         int annotType)
 {
-    return Plain(F("An issue [%s] could not be associated with the %s in content named %s at location %s; it is most "
-                   "likely that an online user has deleted the issue.",
-                   S(issue), GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("An issue [%s] could not be associated with the %s in content named %s at location %s; it is most "
+                     "likely that an online user has deleted the issue.",
+                     S(issue), GetAnnotTypeLabel(annotType).GetString(), S(content), S(location)),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailIssueKeyFactAssociationSpec(const char* issue, const char* keyFact)
 {
-    return Plain(F("An issue [%s] could not be associated with a key fact [%s]; it is most likely that an online user "
-                   "has deleted the issue.",
-                   S(issue), S(keyFact)),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString(
+            "An issue [%s] could not be associated with a key fact [%s]; it is most likely that an online user "
+            "has deleted the issue.",
+            S(issue), S(keyFact)),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailKeyFactCharacterAssociationSpec(const char* character, const char* keyFact)
 {
-    return Plain(F("A character [%s] could not be associated with a key fact [%s]; it is most likely that an online "
-                   "user has deleted the character.",
-                   S(character), S(keyFact)),
-                 CXLOG_DEBUG);
+    return Plain(
+        FormatString("A character [%s] could not be associated with a key fact [%s]; it is most likely that an online "
+                     "user has deleted the character.",
+                     S(character), S(keyFact)),
+        CXLOG_DEBUG);
 }
 
 CString CReplicateMsgs::GetFailSmartTagAssociationSepc(uint32_t offTagId, uint32_t onTagId, uint32_t offContentId,
                                                        uint32_t onContentId, int type, const char* name)
 {
     const CString label = GetTypeLabel(type);
-    return WithDetails(F("A smart tag could not be associated with a %s named '%s'; it is most likely that an online "
-                         "user has deleted the %s or character associated with this smart tag.",
-                         label.GetString(), S(name), label.GetString()),
-                       CXLOG_DEBUG,
-                       F("%s Smart Tag/Content OffId: %d/%d OnId: %d/%d %s", kOpen, Id(offTagId), Id(offContentId),
-                         Id(onTagId), Id(onContentId), kClose),
-                       CXLOG_DEBUG, 2);
+    return WithDetails(
+        FormatString("A smart tag could not be associated with a %s named '%s'; it is most likely that an online "
+                     "user has deleted the %s or character associated with this smart tag.",
+                     label.GetString(), S(name), label.GetString()),
+        CXLOG_DEBUG,
+        FormatString("%s Smart Tag/Content OffId: %d/%d OnId: %d/%d %s", kOpen, Id(offTagId), Id(offContentId),
+                     Id(onTagId), Id(onContentId), kClose),
+        CXLOG_DEBUG, 2);
 }
 
 } // namespace KestrinReplication

@@ -1,5 +1,6 @@
 #include "legacyimport/firebird/DbHelpers.h"
 
+#include "platform/win/MsFormat.h"
 #include "repositorydb/model/QvdbException.h"
 
 #include <cctype>
@@ -166,14 +167,8 @@ QVFC::LString FormatInCLocale(const char* format, ...)
     ScopedCLocale cLocale;
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int size = std::vsnprintf(nullptr, 0, format, args);
+    std::string text = FormatStringV(format, args);
     va_end(args);
-    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
     return QVFC::LString(std::move(text));
 }
 

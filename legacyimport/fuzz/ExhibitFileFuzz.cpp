@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -60,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string folder = oldprojectfuzz::Folder() + "/1.dir";
     static const bool made = [&] {
         fs::create_directories(folder + "/sub");
-        std::ofstream(folder + "/letter.txt") << "Dear Sir,\n";
-        std::ofstream(folder + "/sub/scan.rtf") << "{\\rtf1 real}";
+        fuzzsupport::WriteFixture(folder + "/letter.txt", "Dear Sir,\n");
+        fuzzsupport::WriteFixture(folder + "/sub/scan.rtf", "{\\rtf1 real}");
         return true;
     }();
     (void)made;

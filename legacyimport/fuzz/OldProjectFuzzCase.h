@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdlib.h>
 #include <string>
@@ -19,23 +18,17 @@ namespace oldprojectfuzz {
 
 inline const std::string& Folder()
 {
-    static const std::string folder = [] {
-        const std::string pattern = fuzzsupport::ScratchFolder();
-        // The registry store and the settings of this run stay in its folder.
-        setenv("TAVREL_HOME", (pattern + "/home").c_str(), 1);
-        std::filesystem::create_directories(pattern + "/home");
-        return pattern;
-    }();
-    return folder;
+    // The registry store and the settings of this run stay in its folder.
+    static const bool home = setenv("TAVREL_HOME", fuzzsupport::ScratchFolder("home").c_str(), 1) == 0;
+    (void)home;
+    return fuzzsupport::ScratchFolder();
 }
 
 // The input as the file of that name in the folder; its path.
 inline std::string WriteInput(const uint8_t* data, size_t size, const std::string& name)
 {
-    const std::string path = Folder() + "/" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                    static_cast<std::streamsize>(size));
-    return path;
+    Folder();
+    return fuzzsupport::InputFile(name, data, size);
 }
 
 // The process's case, made and opened on first use.

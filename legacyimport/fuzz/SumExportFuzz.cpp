@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -71,9 +70,9 @@ struct SFixture {
                 text += "and so the witness said " + std::to_string(p * 25 + i) + "\r\n";
             text += "\f";
         }
-        std::ofstream("/tmp/sumexportfuzz/tx1.txt", std::ios::binary) << text;
+        fuzzsupport::WriteFixture("/tmp/sumexportfuzz/tx1.txt", text);
         source = folder + "/Case.sum";
-        std::ofstream(source) << "case";
+        fuzzsupport::WriteFixture(source, "case");
         SetSumExportSourceMaker([] { return std::make_unique<CFuzzedExport>(); });
     }
 };

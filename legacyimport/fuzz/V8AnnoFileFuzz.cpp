@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -83,8 +82,7 @@ std::vector<std::string> Kept(QVFC::LAnnoFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzzsupport::ScratchFolder() + "/7.ano";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzzsupport::InputFile("7.ano", data, size);
     QVFC::LAnnoFile file(path);
     Check(file);
     const std::vector<std::string> before = Kept(file);

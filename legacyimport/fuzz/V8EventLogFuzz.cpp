@@ -5,14 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzzsupport::ScratchFolder() + "/case.log";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzzsupport::InputFile("case.log", data, size);
     QVFC::LEventLog log(path.c_str());
     log.Open(QVFC::LEventLog::modeRead, 0);
     std::vector<QVFC::SV8Event> events;

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -22,7 +20,6 @@
 namespace {
 
 const unsigned char kTestKey[5] = {1, 2, 3, 4, 5};
-std::string g_folder;
 
 std::string Enciphered(const std::string& plain)
 {
@@ -44,7 +41,7 @@ std::string Enciphered(const std::string& plain)
 
 void Write(const std::string& name, const std::string& bytes)
 {
-    std::ofstream(g_folder + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+    fuzzsupport::WriteFixture(fuzzsupport::ScratchFolder() + "/" + name, bytes);
 }
 
 bool Utf8(const QVFC::LString& text) { return IsValidUtf8(text); }
@@ -88,11 +85,8 @@ void CheckLinesWriteAndReadAgain(QVFC::LRepoFile& repo, const std::string& plain
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::string base = fuzzsupport::ScratchFolder();
-    g_folder = base;
-    ::setenv("TAVREL_HOME", (base + "/home").c_str(), 1);
-    std::filesystem::create_directories(base + "/home");
-    std::filesystem::create_directories(base + "/sc.res");
+    ::setenv("TAVREL_HOME", fuzzsupport::ScratchFolder("home").c_str(), 1);
+    fuzzsupport::ScratchFolder("sc.res");
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvane\\Talmer Quorvane\\Security", 0, nullptr, 0,
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -117,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Write("sc.res/c.qvf", parts[1]);
     Write("sc.res/c.qvc", Enciphered(parts[2]));
 
-    QVFC::LRepoFile repo((g_folder + "/sc.qvr").c_str(), nullptr);
+    QVFC::LRepoFile repo((fuzzsupport::ScratchFolder() + "/sc.qvr").c_str(), nullptr);
     try {
         for (const auto& [id, user] : repo.GetUsers())
             if (!Utf8(user.m_login) || !Utf8(user.m_lastName) || !Utf8(user.m_firstName) || !Utf8(user.m_fifth))

@@ -6,14 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzzsupport::ScratchFolder() + "/transid.idx";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzzsupport::InputFile("transid.idx", data, size);
     QVFC::LTransIDXFile index(path);
     std::vector<QVFC::SV8TransIdEntry> entries;
     try {

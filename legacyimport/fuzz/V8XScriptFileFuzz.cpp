@@ -7,17 +7,13 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = fuzzsupport::ScratchFolder();
-    std::filesystem::remove(folder + "/transid.idx");
-    std::ofstream(folder + "/xscripts", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), size);
-    QVFC::LXScriptFile file(folder + "/xscripts");
+    std::filesystem::remove(fuzzsupport::ScratchFolder() + "/transid.idx");
+    QVFC::LXScriptFile file(fuzzsupport::InputFile("xscripts", data, size));
     std::vector<QVFC::SV8Transcript> records;
     file.GetTranscripts(records);
     for (const auto& r : records)

@@ -13,12 +13,6 @@
 
 namespace {
 
-const std::string& Folder()
-{
-    static const std::string folder = fuzzsupport::ScratchFolder();
-    return folder;
-}
-
 txtest::Transcript Pages(const std::string& text)
 {
     txtest::Transcript transcript;
@@ -55,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t split = std::min<size_t>(size - 2, static_cast<size_t>(data[0] | (data[1] << 8)));
     const std::string oldText(reinterpret_cast<const char*>(data) + 2, split);
     const std::string newText(reinterpret_cast<const char*>(data) + 2 + split, size - 2 - split);
-    const std::string oldPath = Folder() + "/old.txt";
-    const std::string newPath = Folder() + "/new.ptx";
+    const std::string oldPath = fuzzsupport::ScratchFolder() + "/old.txt";
+    const std::string newPath = fuzzsupport::ScratchFolder() + "/new.ptx";
     txtest::WriteFile(oldPath, oldText);
     txtest::WriteFile(newPath, txtest::BuildPlain(Pages(newText)));
 

@@ -28,6 +28,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/ContentFileMode.h"
+#include "platform/win/MsFormat.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -50,14 +51,6 @@ const char* const kOpening = "Opening Kestrin Database";
 const char* const kInitializing = "Initializing";
 const char* const kUserStep = "Initializing Kestrin User";
 const char* const kDirectories = "Creating Data Directories";
-
-std::string Formatted(const char* format, const std::string& value)
-{
-    const int n = std::snprintf(nullptr, 0, format, value.c_str());
-    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(out.data(), out.size() + 1, format, value.c_str());
-    return out;
-}
 
 std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 std::string BaseNameOf(const std::string& path) { return fs::path(path).stem().string(); }
@@ -160,7 +153,7 @@ HRESULT CQVProjectConverter::_Convert(const std::string& server, const std::stri
     switch (ImportQVTCaseFile()) {
     case eQVParseSuccess: break;
     case eFileOpenError: {
-        const std::string text = Formatted("The project %s could not be opened.", m_strProjectFile);
+        const std::string text = FormatString("The project %s could not be opened.", m_strProjectFile.c_str());
         Capture(text, text, 1);
         return AbortConversion();
     }
@@ -184,7 +177,7 @@ HRESULT CQVProjectConverter::_Convert(const std::string& server, const std::stri
     Begin(title.c_str(), 0, 10);
     HRESULT code = S_OK;
     if (!OpenProject(repository, &code)) {
-        const std::string text = Formatted("The project %s could not be opened.", m_strTarget);
+        const std::string text = FormatString("The project %s could not be opened.", m_strTarget.c_str());
         Capture(text, text, 1);
         AbortConversion();
         return code < 0 ? code : NTE_NOT_FOUND;
@@ -762,7 +755,7 @@ bool CQVProjectConverter::CreateDir(const std::string& path)
     std::error_code ec;
     if (fs::create_directory(path, ec) || (!ec && DoesDirectoryExist(path)))
         return true;
-    const std::string text = Formatted("The directory %s could not be created.", path);
+    const std::string text = FormatString("The directory %s could not be created.", path.c_str());
     Capture(text, text, 1);
     return false;
 }

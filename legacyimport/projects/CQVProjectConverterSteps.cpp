@@ -20,6 +20,7 @@
 #include "platform/registry/WinReg.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/ContentFileMode.h"
+#include "platform/win/MsFormat.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
 
@@ -34,14 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kImporting = "Importing Quorvane Project: ";
-
-template <class... Args> std::string Printf(const char* format, Args... args)
-{
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(out.data(), out.size() + 1, format, args...);
-    return out;
-}
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
@@ -158,10 +151,12 @@ bool CQVProjectConverter::ImportTranscriptFiles()
         std::string placeholderFolder;
         bool placeholder = false;
         if (!Exists(textFile)) {
-            const std::string detail = Printf("The transcript file named '%s' could not be found at the following "
-                                              "location:\r\n%s\r\nA place holder for the file was imported instead.",
-                                              record.m_strName.c_str(), textFile.c_str());
-            Capture(Printf("The transcript file named '%s' could not be found.", record.m_strName.c_str()), detail, 1);
+            const std::string detail =
+                FormatString("The transcript file named '%s' could not be found at the following "
+                             "location:\r\n%s\r\nA place holder for the file was imported instead.",
+                             record.m_strName.c_str(), textFile.c_str());
+            Capture(FormatString("The transcript file named '%s' could not be found.", record.m_strName.c_str()),
+                    detail, 1);
             CXLogPPError(detail.c_str());
             Message(4, "Transcript file not found");
             std::string pattern = (fs::temp_directory_path() / "qvt-placeholder-XXXXXX").string();
@@ -181,7 +176,8 @@ bool CQVProjectConverter::ImportTranscriptFiles()
         CQVExhibitCollection exhibits;
         const std::string exhibitFile = m_strProjectDataFolder + number + ".exh";
         if (Exists(exhibitFile) && m_pExhibitParser && m_pExhibitParser->ParseFile(exhibitFile, exhibits) != 0) {
-            const std::string text = Printf("Unable to obtain the exhibit information for transcript %s.", number.c_str());
+            const std::string text =
+                FormatString("Unable to obtain the exhibit information for transcript %s.", number.c_str());
             Capture(text, text, 1);
             if (placeholder) {
                 std::error_code ec;
@@ -195,12 +191,12 @@ bool CQVProjectConverter::ImportTranscriptFiles()
                                                                          record, &exhibits, true)
                                 : 1;
         if (converted != 0) {
-            const std::string text = Printf("Unable to read the metadata for transcript %s.", number.c_str());
+            const std::string text = FormatString("Unable to read the metadata for transcript %s.", number.c_str());
             Capture(text, text, 1);
         } else {
             if (!exhibits.Write(m_pKestrinDB.get())) {
                 const std::string text =
-                    Printf("The exhibit links of transcript %s could not be written.", number.c_str());
+                    FormatString("The exhibit links of transcript %s could not be written.", number.c_str());
                 Capture(text, text, 2);
             }
             record.m_strTextFilePath = textFile;
@@ -236,7 +232,7 @@ bool CQVProjectConverter::CorrectTranscriptDate(QVFileTranscriptData& record)
     int month = static_cast<int>((record.m_nDate >> 8) & 0xFF);
     int day = static_cast<int>(record.m_nDate & 0xFF);
     const char* name = record.m_strName.c_str();
-    const std::string title = Printf("An invalid date was detected for the transcript named '%s'.", name);
+    const std::string title = FormatString("An invalid date was detected for the transcript named '%s'.", name);
 
     std::string monthText, dayText, yearText;
     const int oldMonth = month;
@@ -246,7 +242,7 @@ bool CQVProjectConverter::CorrectTranscriptDate(QVFileTranscriptData& record)
     if (month == 0)
         month = 1;
     if (month != oldMonth)
-        monthText = Printf("The month has been changed from %d to %d.", oldMonth, month);
+        monthText = FormatString("The month has been changed from %d to %d.", oldMonth, month);
     const int days = DaysInMonth(month, year);
     const int oldDay = day;
     if (day > days)
@@ -254,16 +250,16 @@ bool CQVProjectConverter::CorrectTranscriptDate(QVFileTranscriptData& record)
     if (day <= 0)
         day = 1;
     if (day != oldDay)
-        dayText = Printf("The day has been changed from %d to %d.", oldDay, day);
+        dayText = FormatString("The day has been changed from %d to %d.", oldDay, day);
     const int oldYear = year;
     if (year < 1900 && !(year == 1899 && month == 12 && oldDay == 31))
         year = 1900;
     else if (year > 9999)
         year = 9999;
     if (year != oldYear)
-        yearText = Printf("The year has been changed from %d to %d.", oldYear, year);
+        yearText = FormatString("The year has been changed from %d to %d.", oldYear, year);
 
-    std::string detail = Printf("The date for the transcript named '%s' has been modified.", name);
+    std::string detail = FormatString("The date for the transcript named '%s' has been modified.", name);
     int type = 2;
     if (!IsValidTranscriptDate(Pack(year, month, day))) {
         year = 1899;
@@ -309,8 +305,8 @@ bool CQVProjectConverter::ImportAnnotationFiles(const std::map<QVFC::LIdent, uin
             *m_pImportingUser, userMap, record.m_pCaseTranscriptLines);
         if (result != 0) {
             const std::string text =
-                Printf("The annotations for transcript file %s could not be read and were not imported.",
-                       record.m_strFileName.c_str());
+                FormatString("The annotations for transcript file %s could not be read and were not imported.",
+                             record.m_strFileName.c_str());
             Capture(text, text, 2);
             return false;
         }

@@ -7,6 +7,7 @@
 #include "legacyimport/qvfiles/QVFileTranscriptData.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/CString.h"
+#include "platform/win/MsFormat.h"
 #include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/xml/CSancTxToXml.h"
 
@@ -14,14 +15,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string Format(const char* format, const std::string& a, const std::string& b = {})
-{
-    const int n = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
-    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(out.data(), out.size() + 1, format, a.c_str(), b.c_str());
-    return out;
-}
 
 // Gives the reader back to its manager on every way out.
 class CReaderUse {
@@ -63,10 +56,11 @@ bool CVidFileImporter::ImportVidFile(const std::string& vidPath, const QVFileTra
     const std::string& name = record.m_strName;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(vidPath, ec)) {
-        CXLogPPInfo(Format("The video sync file for the transcript named '%s' could not be found at the following "
-                           "location:\r\n%s\r\nNo video sync file will be imported.",
-                           name, vidPath)
-                        .c_str());
+        CXLogPPInfo(
+            FormatString("The video sync file for the transcript named '%s' could not be found at the following "
+                         "location:\r\n%s\r\nNo video sync file will be imported.",
+                         name.c_str(), vidPath.c_str())
+                .c_str());
         return false;
     }
     const std::string xmlPath = VideoXmlPath(record);
@@ -74,14 +68,14 @@ bool CVidFileImporter::ImportVidFile(const std::string& vidPath, const QVFileTra
     CTXSessionMgr* manager = CTXSessionMgr::GetInstance();
     if (!manager) {
         CXLogPPError("CVidFileImporter::ImportVidFile - no transcript session manager");
-        CaptureUserMsg(m_pResults, kInternalError, Format(kAssociateDetail, name), 1);
+        CaptureUserMsg(m_pResults, kInternalError, FormatString(kAssociateDetail, name.c_str()), 1);
         return false;
     }
     CReaderUse reader(manager, manager->FindOrOpen(record.m_strCaseTranscriptPath.c_str(), nullptr));
     if (!reader.Get()) {
         CXLogPPErrorF("CVidFileImporter::ImportVidFile - the transcript file %s does not open",
                       record.m_strCaseTranscriptPath.c_str());
-        CaptureUserMsg(m_pResults, kInternalError, Format(kAssociateDetail, name), 1);
+        CaptureUserMsg(m_pResults, kInternalError, FormatString(kAssociateDetail, name.c_str()), 1);
         return false;
     }
     IKestrinDB* database = ContentFaceOf(m_pDatabase);
@@ -94,17 +88,19 @@ bool CVidFileImporter::ImportVidFile(const std::string& vidPath, const QVFileTra
         row = rows->GetCurrentItem();
     if (!row) {
         CaptureUserMsg(m_pResults, kInternalError,
-                       Format(kAssociateDetail, name) + " Failed to locate transcript record.", 1);
+                       FormatString(kAssociateDetail, name.c_str()) + " Failed to locate transcript record.", 1);
         return false;
     }
 
     CVidFile vid;
     if (!vid.Open(vidPath)) {
-        CaptureUserMsg(m_pResults, Format("The video sync file for the transcript named '%s' could not be opened.", name),
-                       Format("A video sync file could not be opened:\r\n%s\r\nVideo sync information will not be "
-                              "imported.",
-                              vidPath),
-                       1);
+        CaptureUserMsg(
+            m_pResults,
+            FormatString("The video sync file for the transcript named '%s' could not be opened.", name.c_str()),
+            FormatString("A video sync file could not be opened:\r\n%s\r\nVideo sync information will not be "
+                         "imported.",
+                         vidPath.c_str()),
+            1);
         return false;
     }
 
@@ -113,7 +109,7 @@ bool CVidFileImporter::ImportVidFile(const std::string& vidPath, const QVFileTra
     const std::string staged = xmlPath + ".part";
     CSancTxToXml writer(*row, *reader.Get());
     if (!writer.BeginInfo(staged.c_str())) {
-        CaptureUserMsg(m_pResults, kInternalError, Format(kAssociateDetail, name) + " " + xmlPath, 1);
+        CaptureUserMsg(m_pResults, kInternalError, FormatString(kAssociateDetail, name.c_str()) + " " + xmlPath, 1);
         return false;
     }
     for (uint32_t i = 0; i < vid.GetRecordCount(); ++i) {
@@ -144,12 +140,13 @@ bool CVidFileImporter::ImportVidFile(const std::string& vidPath, const QVFileTra
         std::filesystem::rename(staged, xmlPath, ec);
     if (!ended || ec) {
         std::filesystem::remove(staged, ec);
-        CaptureUserMsg(m_pResults, kInternalError, Format(kAssociateDetail, name) + " " + xmlPath, 1);
+        CaptureUserMsg(m_pResults, kInternalError, FormatString(kAssociateDetail, name.c_str()) + " " + xmlPath, 1);
         return false;
     }
     row->SetHasVideo(true);
     if (!rows->Update()) {
-        CaptureUserMsg(m_pResults, kInternalError, Format(kAssociateDetail, name) + " The row was not updated.", 1);
+        CaptureUserMsg(m_pResults, kInternalError,
+                       FormatString(kAssociateDetail, name.c_str()) + " The row was not updated.", 1);
         return false;
     }
     return true;

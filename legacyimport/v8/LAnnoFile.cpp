@@ -440,70 +440,49 @@ bool LAnnoFile::DeleteAnnotationByOffset(int32_t offset, bool write)
     return false;
 }
 
-SV8Annotation LAnnoFile::FindAnnotationByGuid(const LString& guid)
+template <class Record, class Match>
+Record LAnnoFile::Find(const std::vector<Record>& records, Record none, Match match)
 {
     LScopedLock lock(m_mutex);
     ScopedLog log(GetCaseEventLog(m_path.c_str()), 1, kLogWaitMs);
     Parse();
-    for (const SV8Annotation& a : m_annotations)
-        if (!a.m_deleted && a.m_guid == guid)
-            return a;
-    return NoAnnotation();
+    for (const Record& r : records)
+        if (match(r))
+            return r;
+    return none;
+}
+
+// By offset a deleted record is found too: its bytes are still there.
+SV8Annotation LAnnoFile::FindAnnotationByGuid(const LString& guid)
+{
+    return Find(m_annotations, NoAnnotation(),
+                [&](const SV8Annotation& a) { return !a.m_deleted && a.m_guid == guid; });
 }
 
 SV8Annotation LAnnoFile::FindAnnotationById(int32_t number)
 {
-    LScopedLock lock(m_mutex);
-    ScopedLog log(GetCaseEventLog(m_path.c_str()), 1, kLogWaitMs);
-    Parse();
-    for (const SV8Annotation& a : m_annotations)
-        if (!a.m_deleted && a.m_number == number)
-            return a;
-    return NoAnnotation();
+    return Find(m_annotations, NoAnnotation(),
+                [&](const SV8Annotation& a) { return !a.m_deleted && a.m_number == number; });
 }
 
 SV8Annotation LAnnoFile::FindAnnotationByOffset(int32_t offset)
 {
-    LScopedLock lock(m_mutex);
-    ScopedLog log(GetCaseEventLog(m_path.c_str()), 1, kLogWaitMs);
-    Parse();
-    for (const SV8Annotation& a : m_annotations)
-        if (a.m_offset == offset)
-            return a;
-    return NoAnnotation();
+    return Find(m_annotations, NoAnnotation(), [&](const SV8Annotation& a) { return a.m_offset == offset; });
 }
 
 SV8IssueMark LAnnoFile::FindIssueMarkByGuid(const LString& guid)
 {
-    LScopedLock lock(m_mutex);
-    ScopedLog log(GetCaseEventLog(m_path.c_str()), 1, kLogWaitMs);
-    Parse();
-    for (const SV8IssueMark& m : m_marks)
-        if (!m.m_deleted && m.m_guid == guid)
-            return m;
-    return NoMark();
+    return Find(m_marks, NoMark(), [&](const SV8IssueMark& m) { return !m.m_deleted && m.m_guid == guid; });
 }
 
 SV8IssueMark LAnnoFile::FindIssueMarkByNumber(int32_t q)
 {
-    LScopedLock lock(m_mutex);
-    ScopedLog log(GetCaseEventLog(m_path.c_str()), 1, kLogWaitMs);
-    Parse();
-    for (const SV8IssueMark& m : m_marks)
-        if (!m.m_deleted && m.m_q == q)
-            return m;
-    return NoMark();
+    return Find(m_marks, NoMark(), [&](const SV8IssueMark& m) { return !m.m_deleted && m.m_q == q; });
 }
 
 SV8IssueMark LAnnoFile::FindIssueMarkByOffset(int32_t offset)
 {
-    LScopedLock lock(m_mutex);
-    ScopedLog log(GetCaseEventLog(m_path.c_str()), 1, kLogWaitMs);
-    Parse();
-    for (const SV8IssueMark& m : m_marks)
-        if (m.m_offset == offset)
-            return m;
-    return NoMark();
+    return Find(m_marks, NoMark(), [&](const SV8IssueMark& m) { return m.m_offset == offset; });
 }
 
 bool LAnnoFile::Update(const LString& guid, SV8Annotation& a, bool write)

@@ -90,6 +90,10 @@ private:
     int Append(LRawFile& file, SV8Annotation& annotation, ScopedLog& log, bool write);
     bool WriteRecord(LRawFile& file, const std::string& bytes, int32_t& offset);
     bool MarkDeleted(LRawFile& file, int32_t offset);
+    // The first of the records that matches, read under the lock with the event log open; none
+    // when no record matches.
+    template <class Record, class Match>
+    Record Find(const std::vector<Record>& records, Record none, Match match);
 
     LString m_path;
     // The number of the file's name, that of every record in it.

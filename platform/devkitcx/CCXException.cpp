@@ -1,6 +1,8 @@
 #include "platform/devkitcx/CCXException.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
+#include "platform/win/MsFormat.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,14 +28,7 @@ void ThrowCXExceptionFn(int kind, const char* text, const char* sourceFile, int 
     if (detailFormat) {
         va_list args;
         va_start(args, detailFormat);
-        va_list copy;
-        va_copy(copy, args);
-        int needed = std::vsnprintf(nullptr, 0, detailFormat, copy);
-        va_end(copy);
-        if (needed > 0) {
-            detail.resize(static_cast<size_t>(needed));
-            std::vsnprintf(detail.data(), detail.size() + 1, detailFormat, args);
-        }
+        detail = FormatStringV(detailFormat, args);
         va_end(args);
     }
     throw CCXException(kind, text ? text : "", std::move(detail), sourceFile ? sourceFile : "", line);
@@ -65,4 +60,17 @@ void LogUnknownException(const char* sourceFile, int line)
         return;
     std::string text = std::string("Unknown exception\t") + (sourceFile ? sourceFile : "") + " " + std::to_string(line);
     CXLogPPError(text.c_str());
+}
+
+void LogCaughtException(const char* sourceFile, int line, bool full)
+{
+    try {
+        throw;
+    } catch (const CCXException& e) {
+        LogCXException(e, sourceFile, line, full);
+    } catch (const std::exception& e) {
+        LogMFCException(e, sourceFile, line);
+    } catch (...) {
+        LogUnknownException(sourceFile, line);
+    }
 }

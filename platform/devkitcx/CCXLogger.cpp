@@ -1,5 +1,6 @@
 #include "platform/devkitcx/CCXLogger.h"
 
+#include "platform/win/MsFormat.h"
 #include "platform/win/WinError.h"
 
 #include <log4cpp/Category.hh>
@@ -231,14 +232,7 @@ static void WriteFormatted(int level, const char* format, va_list args)
 {
     if (!format || !CXLogEnabled(level))
         return;
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (needed < 0)
-        return;
-    std::string text(static_cast<size_t>(needed), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    const std::string text = FormatStringV(format, args);
     CXLogPP(level, text.c_str());
 }
 

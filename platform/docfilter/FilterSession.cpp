@@ -11,6 +11,7 @@
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/DocumentReader.h"
 #include "platform/docfilter/MarkupWriter.h"
+#include "platform/win/WriteAll.h"
 
 namespace docfilter {
 
@@ -105,18 +106,9 @@ bool KnownCharset(uint32_t value)
     }
 }
 
-uint32_t WriteAll(int fd, const std::string& data)
+uint32_t WriteOutput(int fd, const std::string& data)
 {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return VT_ERR_FILE_WRITE;
-        done += static_cast<size_t>(n);
-    }
-    return VT_OK;
+    return WriteAll(fd, data) ? VT_OK : VT_ERR_FILE_WRITE;
 }
 
 }  // namespace
@@ -366,7 +358,7 @@ uint32_t FilterSession::RunExport(uint32_t exportHandle)
     uint32_t result = ExportDocument(d->second, e->second.outputType, xml);
     if (result != VT_OK)
         return result;
-    return WriteAll(e->second.output.Get(), xml);
+    return WriteOutput(e->second.output.Get(), xml);
 }
 
 uint32_t FilterSession::CloseExport(uint32_t exportHandle)

@@ -86,27 +86,45 @@ private:
     pid_t m_owner = ::getpid();
 };
 
-// The target's scratch folder, made on first use; with a name, a folder of that name in it, made
-// if missing.
-inline std::string ScratchFolder(const std::string& name = {})
+// The target's scratch folder, made on first use.
+inline const std::string& ScratchFolder()
 {
     static const CProcessFolder folder("");
-    if (name.empty())
-        return folder.Path();
-    const std::string sub = folder.Path() + "/" + name;
+    return folder.Path();
+}
+
+// A folder of that name in the scratch folder, made if missing.
+inline std::string ScratchFolder(const std::string& name)
+{
+    const std::string sub = ScratchFolder() + "/" + name;
     ::mkdir(sub.c_str(), 0700);
     return sub;
 }
 
-// The bytes as the whole file at the path, replacing what it held; nothing when it cannot be
-// opened.
-inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
+// The bytes as the whole file at the path, replacing what it held; false when it cannot be
+// written.
+inline bool WriteFile(const std::string& path, const void* data, size_t size)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
-        return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+        return false;
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && written;
+}
+
+// A file the target sets up beside its input; a run that cannot write it fails.
+inline void WriteFixture(const std::string& path, const std::string& bytes)
+{
+    Check(WriteFile(path, bytes.data(), bytes.size()), "cannot write the fixture", path);
+}
+
+// The input as the whole file of that name in the scratch folder (a relative path there); its
+// path. A run that cannot write it fails.
+inline std::string InputFile(const std::string& name, const uint8_t* data, size_t size)
+{
+    const std::string path = ScratchFolder() + "/" + name;
+    Check(WriteFile(path, data, size), "cannot write the input", path);
+    return path;
 }
 
 // A program folder of the run whose XML and OCR folders hold the DTDs compiled into the

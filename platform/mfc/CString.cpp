@@ -304,16 +304,7 @@ void CString::FormatV(const char* format, va_list args)
 
 void CString::AppendFormatV(const char* format, va_list args)
 {
-    std::string fmt = TranslatePrintfFormat(format);
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, fmt.c_str(), copy);
-    va_end(copy);
-    if (needed <= 0)
-        return;
-    size_t old = m_str.size();
-    m_str.resize(old + static_cast<size_t>(needed));
-    std::vsnprintf(m_str.data() + old, static_cast<size_t>(needed) + 1, fmt.c_str(), args);
+    m_str += FormatStringV(format, args);
 }
 
 void CString::Format(const char* format, ...)

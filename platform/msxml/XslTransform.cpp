@@ -1,4 +1,5 @@
 #include "platform/msxml/XslTransform.h"
+#include "platform/win/MsFormat.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -69,12 +70,10 @@ struct ErrorCollector {
     static void Handler(void* context, const char* format, ...)
     {
         auto* self = static_cast<ErrorCollector*>(context);
-        char buffer[1024];
         va_list args;
         va_start(args, format);
-        vsnprintf(buffer, sizeof buffer, format, args);
+        self->text += FormatStringV(format, args);
         va_end(args);
-        self->text += buffer;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/win/TavrelHome.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
+#include "platform/win/WriteAll.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -104,21 +105,6 @@ bool ReadWholeFile(int fd, std::string& out)
             return true;
         out.append(buf, static_cast<size_t>(n));
     }
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Builds a tree from parsed key blocks of one root; false (with why) on a block of another root.

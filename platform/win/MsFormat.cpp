@@ -1,5 +1,6 @@
 #include "platform/win/MsFormat.h"
 
+#include <cstdio>
 #include <cstring>
 
 std::string TranslatePrintfFormat(const char* format)
@@ -86,4 +87,27 @@ std::string TranslateStrftimeFormat(const char* format)
         ++i;
     }
     return out;
+}
+
+std::string FormatStringV(const char* format, va_list args)
+{
+    const std::string translated = TranslatePrintfFormat(format);
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(nullptr, 0, translated.c_str(), copy);
+    va_end(copy);
+    if (needed <= 0)
+        return {};
+    std::string text(static_cast<size_t>(needed), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, translated.c_str(), args);
+    return text;
+}
+
+std::string FormatString(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatStringV(format, args);
+    va_end(args);
+    return text;
 }

@@ -14,6 +14,7 @@
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/cases/CAutoExclusiveCaseLock.h"
 #include "qvadmin/cases/CaseCreationIntent.h"
@@ -512,12 +513,8 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
             doc->SelectEntity(CEntity(CEntity::eCase, source.m_ident, source.m_strName.c_str()));
         }
         return true;
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
     made.TakeBack();
     report(ProcInfoMgmt::eError, WithText("%s encountered an error during the copy operation.", std::string(entry.m_strName)),

@@ -13,6 +13,7 @@
 #include "kestrindb/content/NavigationCategoryQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
@@ -124,12 +125,8 @@ bool CCaseManagement::OpenCaseDatabaseQuietly(const char* projectPath, bool vers
 {
     try {
         return OpenQuorvaneCaseDatabase(projectPath, versionLocked, db, eAdminAccess);
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
     return false;
 }
@@ -201,12 +198,8 @@ void CCaseManagement::LoadCustomCategories(const QVDB::SCaseEntry& entry, std::v
         // Bit 0x10 of the case state: version-locked.
         opened = XOSPath(entry.m_strLocation, path) &&
                  OpenQuorvaneCaseDatabase(path.c_str(), (entry.m_nState & 0x10) != 0, &db, eCaseReportView);
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
     if (!opened) {
         CXLogPPWarn("Error unless needing major upgrade - Unable to open selected case.");

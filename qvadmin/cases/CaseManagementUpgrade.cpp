@@ -18,6 +18,7 @@
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminIds.h"
@@ -128,12 +129,8 @@ void CCaseManagement::AnalyzeCase(const QVDB::SCaseEntry& entry, const QVDB::SCo
             Add(results, ProcInfoMgmt::eInformation, text, text);
         }
         db.Close();
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
 }
 
@@ -154,12 +151,8 @@ bool CCaseManagement::ConnectCaseDatabase(CCorvantisDB& db, const QVDB::SConnect
             return false;
         }
         return true;
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
     Add(results, ProcInfoMgmt::eError, title, "Please check the log file for additional details.");
     return false;
@@ -187,12 +180,8 @@ bool CCaseManagement::ReadCaseVersion(CCorvantisDB& db, uint32_t& major, uint32_
         read = readOne("select Version as DbVersion from CaseInfo", "DbVersion", major);
         if (read && major > 20)
             readOne("select MinorVersion as minVer from CaseInfo", "minVer", minor);
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
     return read;
 }
@@ -222,12 +211,8 @@ bool CCaseManagement::CheckCaseForRepair(CCorvantisDB& db, ProcInfoMgmt::IProces
                                          annotations, notes, keyFacts));
             return true;
         }
-    } catch (const CCXException& e) {
-        LogCXException(e, kSourceFile, __LINE__);
-    } catch (const std::exception& e) {
-        LogMFCException(e, kSourceFile, __LINE__);
     } catch (...) {
-        LogUnknownException(kSourceFile, __LINE__);
+        LogCaughtException(kSourceFile, __LINE__);
     }
     Add(results, ProcInfoMgmt::eError, "An error occurred while analyzing the case.",
         "The Tavrel Administration log may have additional details.");

@@ -2,6 +2,7 @@
 
 #include "platform/win/WinError.h"
 #include "platform/win/WinHandle.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 
 #include <fcntl.h>
@@ -186,16 +187,8 @@ bool CExportFile::Write(const std::string& text)
         }
     }
     const std::string& out = m_bCrLf ? converted : text;
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::write(m_fd, out.data() + done, out.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return Fail();
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (!WriteAll(m_fd, out))
+        return Fail();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "CorvantisDB/connection/ServerClock.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "repositorydb/schema/RepositorySchema.h"
 
 namespace RS = RepositorySchema;
@@ -131,12 +132,8 @@ bool CCaseUserProc::Execute()
             return false;
         m_bResult = true;
         return true;
-    } catch (const CCXException& e) {
-        LogCXException(e, "RepCaseUserQuerySets", __LINE__, true);
-    } catch (const std::exception& e) {
-        LogMFCException(e, "RepCaseUserQuerySets", __LINE__);
     } catch (...) {
-        LogUnknownException("RepCaseUserQuerySets", __LINE__);
+        LogCaughtException("RepCaseUserQuerySets", __LINE__);
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "platform/ado/AdoVariant.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "repositorydb/schema/RepClientQuerySets.h"
 #include "repositorydb/schema/RepositorySchema.h"
 
@@ -301,12 +302,8 @@ unsigned long CRepWebSessionAccessQuerySet::DoList(std::vector<SAccessListItem>&
             }
         }
         Close();
-    } catch (const CCXException& e) {
-        LogCXException(e, "RepWebSessionQuerySets", __LINE__, true);
-    } catch (const std::exception& e) {
-        LogMFCException(e, "RepWebSessionQuerySets", __LINE__);
     } catch (...) {
-        LogUnknownException("RepWebSessionQuerySets", __LINE__);
+        LogCaughtException("RepWebSessionQuerySets", __LINE__);
     }
     return static_cast<unsigned long>(items.size());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/Utf8.h"
 #include "transcripts/auxdata/CRgsObject.h"
 #include "transcripts/auxdata/IHdrFtr.h"
@@ -627,18 +628,16 @@ void TiffUnmap(thandle_t, tdata_t, toff_t) {}
 
 int TiffError(TIFF*, void*, const char* module, const char* format, va_list args)
 {
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    CXLogPPErrorF("libtiff %s: %s\ttxaux CTXAuxData::GetSignatureImage(int)", module ? module : "", text);
+    CXLogPPErrorF("libtiff %s: %s\ttxaux CTXAuxData::GetSignatureImage(int)", module ? module : "",
+                  FormatStringV(format, args).c_str());
     return 1;
 }
 int TiffWarning(TIFF*, void*, const char* module, const char* format, va_list args)
 {
     if (!CXLogEnabled(CXLOG_DEBUG))
         return 1;
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    CXLogPPDebugF("libtiff %s: %s\ttxaux CTXAuxData::GetSignatureImage(int)", module ? module : "", text);
+    CXLogPPDebugF("libtiff %s: %s\ttxaux CTXAuxData::GetSignatureImage(int)", module ? module : "",
+                  FormatStringV(format, args).c_str());
     return 1;
 }
 

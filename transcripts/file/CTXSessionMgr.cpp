@@ -8,6 +8,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/ContentFileMode.h"
 #include "platform/win/WinHandle.h"
+#include "platform/win/WriteAll.h"
 #include "platform/win/XOSPath.h"
 #include "transcripts/file/TxFileFunctions.h"
 
@@ -64,17 +65,6 @@ bool PreadAll(int fd, int64_t at, unsigned char* into, size_t count)
     return true;
 }
 
-bool WriteAll(int fd, const unsigned char* p, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(fd, p, count);
-        if (n <= 0)
-            return false;
-        p += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
 } // namespace
 
 CTXSessionMgr* CTXSessionMgr::GetInstance()

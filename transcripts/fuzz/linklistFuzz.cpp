@@ -28,12 +28,6 @@ std::string Contents(const std::string& path)
     return text;
 }
 
-const std::string& Folder()
-{
-    static const std::string folder = fuzzsupport::ScratchFolder();
-    return folder;
-}
-
 void Edit(CTranscriptLinkList& list, const std::string& guid, CTXFile& file)
 {
     const SIdAndName transcript(1, guid);
@@ -71,8 +65,7 @@ void Edit(CTranscriptLinkList& list, const std::string& guid, CTXFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = Folder() + "/links.xml";
-    fuzzsupport::WriteFile(path, data, size);
+    const std::string path = fuzzsupport::InputFile("links.xml", data, size);
     CTXFile file; // never opened: the text of every range is empty
     {
         CTranscriptLinkList list(path.c_str());

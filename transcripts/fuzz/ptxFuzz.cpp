@@ -22,12 +22,6 @@
 namespace {
 using fuzzsupport::Check;
 
-const std::string& Folder()
-{
-    static const std::string folder = fuzzsupport::ScratchFolder();
-    return folder;
-}
-
 void Exercise(CTXSessionMgr& mgr, const std::string& path)
 {
     CTXFile* reader = mgr.FindOrOpen(path.c_str(), nullptr);
@@ -62,7 +56,7 @@ void Exercise(CTXSessionMgr& mgr, const std::string& path)
     std::string between;
     reader->GetTextBetween(between, 0, 1, 1, static_cast<int>(last), 25, 10, true, false);
     CSimpleFileWrapper out;
-    if (out.Open((Folder() + "/export.txt").c_str(), CSimpleFileWrapper::modeCreate)) {
+    if (out.Open((fuzzsupport::ScratchFolder() + "/export.txt").c_str(), CSimpleFileWrapper::modeCreate)) {
         CTXFile::CTranscriptPage::TextOptions options;
         options.numberPosition = 1;
         options.notesOn = true;
@@ -115,8 +109,8 @@ void ReadForStructure(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string ptx = Folder() + "/in.ptx";
-    const std::string exe = Folder() + "/in.exe";
+    const std::string ptx = fuzzsupport::ScratchFolder() + "/in.ptx";
+    const std::string exe = fuzzsupport::ScratchFolder() + "/in.exe";
     fuzzsupport::WriteFile(ptx, data, size);
     fuzzsupport::WriteFile(exe, data, size);
     CTXSessionMgr mgr;
@@ -127,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TxCheckPassword(ptx.c_str(), "password");
     bool required = false;
     int32_t aux = 0;
-    const std::string target = Folder() + "/out.ptx";
+    const std::string target = fuzzsupport::ScratchFolder() + "/out.ptx";
     // A source whose stored CRC does not match its bytes is never extracted, leaves no target
     // and says why.
     const bool damaged = size >= 12 && !TxCheckEnvelopeCrc(ptx.c_str());

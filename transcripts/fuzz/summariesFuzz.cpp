@@ -10,18 +10,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-const std::string& Folder()
-{
-    static const std::string folder = fuzzsupport::ScratchFolder();
-    return folder;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = Folder() + "/summaries.xml";
-    fuzzsupport::WriteFile(path, data, size);
+    const std::string path = fuzzsupport::InputFile("summaries.xml", data, size);
     CTranscriptSummaries summaries;
     if (summaries.Load(path.c_str())) {
         summaries.GetGUID();
@@ -43,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         summaries.SetGUID("{G}");
         CTranscriptSummaries copy(summaries);
         copy.GetSummaryCount();
-        summaries.SaveAs((Folder() + "/out.xml").c_str());
+        summaries.SaveAs((fuzzsupport::ScratchFolder() + "/out.xml").c_str());
     }
     ::unlink(path.c_str());
     return 0;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -31,8 +30,7 @@ void Query(const CViewerTechPageInfo& info, uint32_t bound)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = fuzzsupport::ScratchFolder() + "/input.xml";
-    std::ofstream(path, std::ios::binary) << std::string(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzzsupport::InputFile("input.xml", data, size);
     const uint32_t bound = VTPageMLPositionBound(size);
     {
         CViewerTechPageInfo info;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -61,7 +60,7 @@ void Lines(CRoads& words, const std::string& pageML)
     }
     xml += "</searchml>";
     const std::string wordPath = TempPath("lines.xml");
-    std::ofstream(wordPath, std::ios::binary) << xml;
+    fuzzsupport::WriteFixture(wordPath, xml);
     if (!lines.WordInfo().Open(wordPath, true))
         return;
     uint32_t first = lines.PageInfo().GetFirstTextPosition(), last = lines.PageInfo().GetLastTextPosition();
@@ -83,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string pageML = [] {
         std::string path = TempPath("pages.xml");
-        std::ofstream(path) << "<pageml><page ordinal=\"1\" name=\"1\"><body><b startoffset=\"0\" endoffset=\"2999\"/>"
-                               "</body></page><page ordinal=\"2\" name=\"2\"><body><b startoffset=\"3000\" "
-                               "endoffset=\"6000\"/></body></page></pageml>";
+        fuzzsupport::WriteFixture(path, "<pageml><page ordinal=\"1\" name=\"1\"><body><b startoffset=\"0\" "
+                                        "endoffset=\"2999\"/></body></page><page ordinal=\"2\" name=\"2\"><body><b "
+                                        "startoffset=\"3000\" endoffset=\"6000\"/></body></page></pageml>");
         return path;
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -103,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(list.size() <= size + 1, "more paragraphs than the text could hold");
         (void)total;
     }
-    const std::string path = TempPath("words.xml");
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string path = fuzzsupport::InputFile("words.xml", data, size);
     for (int road = 0; road < 2; ++road) {
         CRoads words;
         try {

@@ -8,6 +8,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinProcess.h"
 #include "foundation/threads/CProcessTether.h"
@@ -22,14 +23,6 @@ constexpr uint32_t kDefaultBaselineSeconds = 600;
 [[noreturn]] void Fail(const std::string& message)
 {
     ThrowCXExceptionFn(1, message.c_str(), kSource, __LINE__, "%s", "");
-}
-
-std::string Format(const char* format, const std::string& a, const std::string& b = std::string())
-{
-    int n = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
-    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, format, a.c_str(), b.c_str());
-    return text;
 }
 
 // The calls of the started filter; an export without it fails as the filter would.
@@ -109,7 +102,8 @@ void CViewerTechInfoCreator::_OpenDocument(const std::string& path)
                           : static_cast<uint32_t>(VT_ERR_NOT_INITIALIZED);
     if (result != 0) {
         m_hDoc = 0;
-        Fail(Format("Error in opening Viewer Technology document '%s'. (%s)", path, GetErrorText(result)));
+        Fail(FormatString("Error in opening Viewer Technology document '%s'. (%s)", path.c_str(),
+                          (GetErrorText(result)).c_str()));
     }
 }
 
@@ -121,7 +115,8 @@ void CViewerTechInfoCreator::_OpenDocument(const BASEIO* stream)
                           : static_cast<uint32_t>(VT_ERR_NOT_INITIALIZED);
     if (result != 0) {
         m_hDoc = 0;
-        Fail(Format("Error in opening Viewer Technology document from stream. (%s)", GetErrorText(result)));
+        Fail(FormatString("Error in opening Viewer Technology document from stream. (%s)",
+                          (GetErrorText(result)).c_str()));
     }
 }
 
@@ -154,12 +149,14 @@ void CViewerTechInfoCreator::_Export(uint32_t outputType, const std::string& out
                                               nullptr, nullptr, &exportHandle)
                           : static_cast<uint32_t>(VT_ERR_NOT_INITIALIZED);
     if (result != 0)
-        Fail(Format("Error in opening document for export '%s'. (%s)", outputPath, GetErrorText(result)));
+        Fail(FormatString("Error in opening document for export '%s'. (%s)", outputPath.c_str(),
+                          (GetErrorText(result)).c_str()));
     CXLogPPDebugF("Running the export into '%s'.", outputPath.c_str());
     result = api->EXRunExport(exportHandle);
     api->EXCloseExport(exportHandle);
     if (result != 0)
-        Fail(Format("Error in exporting document '%s'. (%s)", outputPath, GetErrorText(result)));
+        Fail(
+            FormatString("Error in exporting document '%s'. (%s)", outputPath.c_str(), (GetErrorText(result)).c_str()));
 }
 
 void CViewerTechInfoCreator::_CloseDocument()

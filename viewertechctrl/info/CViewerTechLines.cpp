@@ -7,6 +7,7 @@
 #include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/MsFormat.h"
 #include "viewertechctrl/info/CViewerTechPageInfoCreator.h"
 #include "viewertechctrl/info/CViewerTechWordInfoCreator.h"
 #include "viewertechctrl/binding/VTText.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr const char* kSource = "CViewerTechLines";
 constexpr const char* kSettingsKey = "Software\\Quorvane\\Talmer Quorvane\\";
-
-std::string Formatted(const char* format, const std::string& a)
-{
-    int n = std::snprintf(nullptr, 0, format, a.c_str());
-    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, format, a.c_str());
-    return text;
-}
 
 [[noreturn]] void Fail(const std::string& text) { ThrowCXExceptionFn(1, text.c_str(), kSource, __LINE__, "%s", ""); }
 
@@ -110,13 +103,13 @@ bool CViewerTechLines::Open(const std::string& path, bool, bool create)
 bool CViewerTechLines::OpenFiles(const std::string& pageML, const std::string& ocr, bool deleteAfterLoad)
 {
     if (!m_pageInfo.Open(pageML, deleteAfterLoad)) {
-        CXLOG_REPORT(CXLOG_ERROR, Formatted("Unable to open %s.", pageML));
+        CXLOG_REPORT(CXLOG_ERROR, FormatString("Unable to open %s.", pageML.c_str()));
         if (deleteAfterLoad)
             std::remove(ocr.c_str());
         return false;
     }
     if (!m_wordInfo.Open(ocr, deleteAfterLoad)) {
-        CXLOG_REPORT(CXLOG_ERROR, Formatted("Unable to open %s.", ocr));
+        CXLOG_REPORT(CXLOG_ERROR, FormatString("Unable to open %s.", ocr.c_str()));
         return false;
     }
     return true;
@@ -385,7 +378,7 @@ size_t CViewerTechLines::GetIndexByWordPos(uint32_t position, size_t from) const
     for (size_t i = from; i < m_ParagraphLines.size(); ++i)
         if (m_ParagraphLines[i].start <= position && position <= m_ParagraphLines[i].end)
             return i;
-    Fail(Formatted("Unable to locate the requested search string in %s.", m_strPath));
+    Fail(FormatString("Unable to locate the requested search string in %s.", m_strPath.c_str()));
 }
 
 uint32_t CViewerTechLines::GetIndexByPageNum(uint32_t page) const

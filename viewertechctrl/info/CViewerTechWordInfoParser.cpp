@@ -5,6 +5,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/msxml/SaxReader.h"
+#include "platform/win/MsFormat.h"
 #include "platform/win/WinTypes.h"
 #include "viewertechctrl/info/CVTWordInfoSAXParser.h"
 #include "viewertechctrl/info/CViewerTechPageInfoCreator.h"
@@ -19,14 +20,6 @@ namespace {
 
 constexpr const char* kSettingsKey = "Software\\Quorvane\\Talmer Quorvane";
 std::atomic<int> g_style{-1};
-
-std::string Formatted(const char* format, const std::string& path)
-{
-    int n = std::snprintf(nullptr, 0, format, path.c_str());
-    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, format, path.c_str());
-    return text;
-}
 
 uint64_t FileSize(const std::string& path)
 {
@@ -145,11 +138,13 @@ bool CViewerTechWordInfoParser::ReadWithSax()
 
 bool CViewerTechWordInfoParser::ReadWithDom()
 {
-    CXLOG_REPORT(CXLOG_ERROR, Formatted("CViewerTechWordInfoParser unable to use SAX parser on xml file '%s'.", m_strPath));
+    CXLOG_REPORT(CXLOG_ERROR, FormatString("CViewerTechWordInfoParser unable to use SAX parser on xml file '%s'.",
+                                           m_strPath.c_str()));
     m_pDoc = std::make_unique<XMLDoc>(3, false);
     if (!m_pDoc->Load(m_strPath.c_str(), true) || !m_pDoc->GetDocument()) {
         Close();
-        CXLOG_REPORT(CXLOG_ERROR, Formatted("CViewerTechWordInfoParser unable to open xml file '%s'.", m_strPath));
+        CXLOG_REPORT(CXLOG_ERROR,
+                     FormatString("CViewerTechWordInfoParser unable to open xml file '%s'.", m_strPath.c_str()));
         return false;
     }
     m_paragraphs.clear();
@@ -228,7 +223,8 @@ std::string CViewerTechWordInfoParser::ModifyOffsetXML(std::string path)
     }
     XMLDoc doc(3, false);
     if (!doc.Load(path.c_str(), true) || !doc.GetDocument()) {
-        CXLOG_REPORT(CXLOG_ERROR, Formatted("CViewerTechWordInfoParser unable to open xml file '%s'.", path));
+        CXLOG_REPORT(CXLOG_ERROR,
+                     FormatString("CViewerTechWordInfoParser unable to open xml file '%s'.", path.c_str()));
         return path;
     }
     IXMLDOMDocumentPtr dom = doc.GetDocument();
@@ -253,9 +249,10 @@ std::string CViewerTechWordInfoParser::ModifyOffsetXML(std::string path)
     HRESULT hr = dom->save(copy);
     if (hr < 0) {
         std::remove(copy.c_str());
-        throw CXmlDomError(hr, Formatted("CViewerTechWordInfoParser unable to save xml file '%s'.", path));
+        throw CXmlDomError(hr, FormatString("CViewerTechWordInfoParser unable to save xml file '%s'.", path.c_str()));
     }
     if (hr != S_OK)
-        CXLOG_REPORT(CXLOG_ERROR, Formatted("CViewerTechWordInfoParser unable to save xml file '%s'.", path));
+        CXLOG_REPORT(CXLOG_ERROR,
+                     FormatString("CViewerTechWordInfoParser unable to save xml file '%s'.", path.c_str()));
     return copy;
 }

@@ -11,6 +11,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/registry/WinReg.h"
+#include "platform/win/MsFormat.h"
 #include "viewertechctrl/window/CViewerTechSubclassedWnd.h"
 #include "viewertechctrl/binding/VTErrorTexts.h"
 
@@ -26,17 +27,6 @@ uint32_t ReadLoadTimeoutMs()
 }
 
 bool IsPaginatedKind(int kind) { return kind == 1 || kind == 3 || kind == 11 || kind == 13; }
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 }  // namespace
 
@@ -493,7 +483,7 @@ void CViewerTechWnd::GoToPage(int n)
         return;
     int count = GetPageCount();
     if (n < 1 || n > count)
-        throw CCXException(0, Format("Enter a number between 1 and %d.", count), "", "ViewerTechWnd", 0);
+        throw CCXException(0, FormatString("Enter a number between 1 and %d.", count), "", "ViewerTechWnd", 0);
     if (n == 1 && m_kind == 1) {
         FirstPage();
         m_currentPage = 1;

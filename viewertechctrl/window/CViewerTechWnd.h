@@ -271,6 +271,13 @@ protected:
     int Move(uint32_t command);
     int SetOption(uint32_t option, uint32_t flags, uint32_t value);
     bool PositionOf(uint32_t offset, VTPOS& position);
+    // The engine's text between two offsets in the form asked for (1 as shown, 2 as stored);
+    // empty when an offset has no position or the engine gives none.
+    std::string TextOfForm(uint32_t start, uint32_t end, int form);
+    // The annotation's text handed to every listener in registration order; the lookup's code
+    // when it fails, and no listener is told.
+    intptr_t TellListeners(int32_t user, int32_t data,
+                           const std::function<void(IViewerTechWndListener&, const std::string&)>& tell);
     // A failed request's exception with the filter's texts for the code.
     [[noreturn]] static void ThrowVTError(int kind, uint32_t code);
     [[noreturn]] static void ThrowNotImplemented(const char* message, const char* operation);

@@ -487,48 +487,43 @@ void CViewerTechWnd::OnAnnotationAdded(uint32_t start, uint32_t end)
         l->OnAnnotationAdded(start, end);
 }
 
-intptr_t CViewerTechWnd::OnLinkClick(int32_t user, int32_t data)
+intptr_t CViewerTechWnd::TellListeners(int32_t user, int32_t data,
+                                       const std::function<void(IViewerTechWndListener&, const std::string&)>& tell)
 {
     std::string text;
     uint32_t kind = 0;
     if (uint32_t result = GetAnnotationText(data, user, text, kind))
         return result;
     for (IViewerTechWndListener* l : m_listeners)
-        l->OnLinkClick(user, data, text);
+        tell(*l, text);
     return 0;
+}
+
+intptr_t CViewerTechWnd::OnLinkClick(int32_t user, int32_t data)
+{
+    return TellListeners(user, data,
+                         [&](IViewerTechWndListener& l, const std::string& text) { l.OnLinkClick(user, data, text); });
 }
 
 intptr_t CViewerTechWnd::OnLinkRightClick(int32_t user, int32_t data, int x, int y)
 {
-    std::string text;
-    uint32_t kind = 0;
-    if (uint32_t result = GetAnnotationText(data, user, text, kind))
-        return result;
-    for (IViewerTechWndListener* l : m_listeners)
-        l->OnLinkRightClick(user, data, text, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-    return 0;
+    return TellListeners(user, data, [&](IViewerTechWndListener& l, const std::string& text) {
+        l.OnLinkRightClick(user, data, text, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+    });
 }
 
 intptr_t CViewerTechWnd::OnBookmarkClick(int32_t user, int32_t data)
 {
-    std::string text;
-    uint32_t kind = 0;
-    if (uint32_t result = GetAnnotationText(data, user, text, kind))
-        return result;
-    for (IViewerTechWndListener* l : m_listeners)
-        l->OnBookmarkClick(user, data, text);
-    return 0;
+    return TellListeners(user, data, [&](IViewerTechWndListener& l, const std::string& text) {
+        l.OnBookmarkClick(user, data, text);
+    });
 }
 
 intptr_t CViewerTechWnd::OnBookmarkRightClick(int32_t user, int32_t data, int x, int y)
 {
-    std::string text;
-    uint32_t kind = 0;
-    if (uint32_t result = GetAnnotationText(data, user, text, kind))
-        return result;
-    for (IViewerTechWndListener* l : m_listeners)
-        l->OnBookmarkRightClick(user, data, text, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-    return 0;
+    return TellListeners(user, data, [&](IViewerTechWndListener& l, const std::string& text) {
+        l.OnBookmarkRightClick(user, data, text, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+    });
 }
 
 void CViewerTechWnd::OnItemClick(int32_t user, int32_t data)

@@ -2,6 +2,7 @@
 
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "viewertechctrl/info/CVXCopyWithReference.h"
 #include "viewertechctrl/info/CViewerTechPageInfoCreator.h"
 #include "viewertechctrl/info/CViewerTechWordInfoCreator.h"
@@ -61,16 +62,8 @@ bool CViewerTechWndEx::OpenInfoFile(const std::function<bool()>& open, const cha
             CXLogPPWarnF("Unable to open Viewer Technology %s info XML file '%s'.", what, xmlPath.c_str());
             return fail();
         }
-    } catch (const CCXException& e) {
-        LogCXException(e, "ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        return fail();
-    } catch (const std::exception& e) {
-        LogMFCException(e, "ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        return fail();
     } catch (...) {
-        LogUnknownException("ViewerTechWndEx", __LINE__);
+        LogCaughtException("ViewerTechWndEx", __LINE__);
         CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
         return fail();
     }

@@ -93,12 +93,17 @@ std::string CViewerTechWnd::GetTextRuntime(uint32_t start, uint32_t end, bool)
             CXLOG_REPORT(CXLOG_ERROR, "Unknown exception caught in GetRealWord.");
         }
     }
+    return TextOfForm(start, end, 1);
+}
+
+std::string CViewerTechWnd::TextOfForm(uint32_t start, uint32_t end, int form)
+{
     VTPOS a{}, b{};
     if (!PositionOf(start, a) || !PositionOf(end, b))
         return std::string();
     VWGETTEXT record{};
     record.size = sizeof record;
-    record.form = 1;
+    record.form = form;
     record.start = a;
     record.end = b;
     if (Send(VW_GET_TEXT, 0, &record) != 0 || !record.text)
@@ -123,19 +128,7 @@ std::string CViewerTechWnd::GetEngineTextForm2(uint32_t start, uint32_t end)
 {
     if (!MapIn(start) || !MapIn(end))
         return std::string();
-    VTPOS a{}, b{};
-    if (!PositionOf(start, a) || !PositionOf(end, b))
-        return std::string();
-    VWGETTEXT record{};
-    record.size = sizeof record;
-    record.form = 2;
-    record.start = a;
-    record.end = b;
-    if (Send(VW_GET_TEXT, 0, &record) != 0 || !record.text)
-        return std::string();
-    GlobalBlockOwner block(static_cast<HGLOBAL>(record.text));
-    GlobalLockScope lock(block.Get());
-    return lock.data ? VTNarrow(static_cast<const char*>(lock.data)) : std::string();
+    return TextOfForm(start, end, 2);
 }
 
 std::string CViewerTechWnd::GetSelectedText()

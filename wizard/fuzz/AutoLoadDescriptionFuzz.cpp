@@ -8,20 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string stem = fuzzsupport::ScratchFolder() + "/input";
-    static const std::string description = stem + ".xml";
-    static const std::string loadFile = stem + ".txt";
-    {
-        std::ofstream(loadFile, std::ios::binary | std::ios::trunc) << "a,b;c|d e\t\"f\",g\r\nh\r\n";
-        std::ofstream out(description, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static const std::string loadFile = fuzzsupport::ScratchFolder() + "/input.txt";
+    fuzzsupport::WriteFixture(loadFile, "a,b;c|d e\t\"f\",g\r\nh\r\n");
+    const std::string description = fuzzsupport::InputFile("input.xml", data, size);
     static CLoadFileDataStore store;
     CWizardSheetModel sheet;
     sheet.GetLoadFileMgr().Initialize(store, nullptr);

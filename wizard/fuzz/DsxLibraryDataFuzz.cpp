@@ -8,17 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzzsupport::ScratchFolder() + "/input.xml";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string path = fuzzsupport::InputFile("input.xml", data, size);
     CWizardSheetModel sheet;
     const int answer = sheet.IsValidVdsxData(path.c_str());
     if (answer != (sheet.IsDsxDataFound() ? 1 : 0) || (answer == 1 && sheet.GetDsxLibraryGUID().empty())) {

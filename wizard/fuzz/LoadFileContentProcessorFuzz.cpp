@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -40,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string folder = [] {
         const std::string path = fuzzsupport::ScratchFolder();
         std::filesystem::create_directories(path + "/IMAGES");
-        std::ofstream(path + "/IMAGES/1.TIF") << "i";
-        std::ofstream(path + "/load.dat") << "";
+        fuzzsupport::WriteFixture(path + "/IMAGES/1.TIF", "i");
+        fuzzsupport::WriteFixture(path + "/load.dat", "");
         return path;
     }();
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -26,11 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const std::string path = fuzzsupport::ScratchFolder() + "/input.dat";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    const std::string path = fuzzsupport::InputFile("input.dat", data + 1, size - 1);
     const CLSPDataStore& row = CLoadFileDataStore::k_arrLSPDataStore[data[0] % CLoadFileDataStore::k_arrLSPDataStoreSize];
     const CLoadFileLSPData lsp(row);
     CLoadFileParser parser;

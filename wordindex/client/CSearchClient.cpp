@@ -2,6 +2,7 @@
 
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WriteAll.h"
 #include "wordindex/files/WordIndexFiles.h"
 #include "wordindex/hits/CIndexBuildStore.h"
 #include "wordindex/hits/WordWheelWriters.h"
@@ -54,21 +55,6 @@ void LoadLookup(std::shared_ptr<TLookupTable<Row>>& table, const std::string& fo
 
 CSearchClient::WriteStepHook g_writeStepHook;
 
-bool WriteAll(int fd, const void* bytes, size_t size)
-{
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return ::fsync(fd) == 0;
-}
-
 // Writes the bytes as the whole file: into a file without a name in the target's folder, which
 // a kill leaves nothing of, then linked under the target's name (an older file there, which no
 // reader could use, goes first). Where the system has no unnamed files, a temporary file beside
@@ -83,7 +69,7 @@ bool WriteWhole(const std::string& path, const void* bytes, size_t size, int& er
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd >= 0) {
-        bool ok = WriteAll(fd, bytes, size);
+        bool ok = WriteAll(fd, bytes, size) && ::fsync(fd) == 0;
         if (ok && g_writeStepHook)
             g_writeStepHook("written");
         if (ok) {
@@ -105,7 +91,7 @@ bool WriteWhole(const std::string& path, const void* bytes, size_t size, int& er
         error = errno;
         return false;
     }
-    bool ok = WriteAll(fd, bytes, size);
+    bool ok = WriteAll(fd, bytes, size) && ::fsync(fd) == 0;
     if (ok && g_writeStepHook)
         g_writeStepHook("written");
     if (::close(fd) != 0)

@@ -32,13 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 using fuzzsupport::Check;
 
-void Write(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    Check(out.good(), "cannot write the fixture " + path);
-}
-
 // Every entry under the folder, a link by its target's name, a file by its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
@@ -79,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!made) {
         CMemoryMapFile::SetRetrySleep([](uint32_t) {});
         fs::create_directories(outside + "folder/inner");
-        Write(outside + "file", "outside bytes");
-        Write(outside + "folder/text.idx", "outside index");
-        Write(outside + "folder/inner/kept", "kept");
+        fuzzsupport::WriteFixture(outside + "file", "outside bytes");
+        fuzzsupport::WriteFixture(outside + "folder/text.idx", "outside index");
+        fuzzsupport::WriteFixture(outside + "folder/inner/kept", "kept");
         made = true;
     }
     static const std::map<std::string, std::string> before = Snapshot(outside);
@@ -89,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::remove_all(root + "case", ignored);
     fs::create_directories(main + "0");
     fs::create_directories(main + "wheel.0");
-    Write(main + "0/login.mtx", "");
-    Write(main + "0/text.idx", "rows");
-    Write(main + "wheel.0/2.idx", std::string(20, '\1'));
+    fuzzsupport::WriteFixture(main + "0/login.mtx", "");
+    fuzzsupport::WriteFixture(main + "0/text.idx", "rows");
+    fuzzsupport::WriteFixture(main + "wheel.0/2.idx", std::string(20, '\1'));
 
     const std::string targets[] = {outside + "file", outside + "folder", outside + "missing",
                                    outside + "folder/text.idx"};

@@ -1,5 +1,6 @@
 #include "wordindex/hits/CIndexBuildStore.h"
 
+#include "platform/win/WriteAll.h"
 #include "wordindex/files/WordIndexFiles.h"
 #include "wordindex/hits/WildCardWordFilters.h"
 
@@ -79,18 +80,7 @@ bool AppendFileBytes(const std::string& path, std::string_view bytes, bool trunc
         error = path + ": " + (errno == ELOOP ? std::string("a symbolic link, not written through") : std::strerror(errno));
         return false;
     }
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
     if (!ok)
         error = path + ": " + std::strerror(errno);
     if (::close(fd) != 0 && ok) {

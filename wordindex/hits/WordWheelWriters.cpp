@@ -2,6 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WriteAll.h"
 #include "wordindex/files/WordIndexFiles.h"
 
 #include <fcntl.h>
@@ -239,28 +240,10 @@ void CWordWheelFileWriter::Finish()
         TRowCodec<SWordWheelRowEx>::Encode(m_rows[i], bytes + i * SWordWheelRowEx::kSize);
 }
 
-namespace {
-
-bool WriteAllBytes(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
 void CWordWheelFileWriter::Close()
 {
     if (m_hits) {
-        const bool written = WriteAllBytes(m_hits.Get(), m_hitBytes);
+        const bool written = WriteAll(m_hits.Get(), m_hitBytes);
         if ((!m_hits.Close() || !written) && CXLogEnabled(CXLOG_ERROR))
             CXLogPP(CXLOG_ERROR,
                     ("fclose() failed to close .IDX file for word index document id " + std::to_string(m_nDocId)).c_str());
@@ -268,7 +251,7 @@ void CWordWheelFileWriter::Close()
     }
     if (m_words) {
         m_wordBytes.append(2, '\0');
-        const bool written = WriteAllBytes(m_words.Get(), m_wordBytes);
+        const bool written = WriteAll(m_words.Get(), m_wordBytes);
         if ((!m_words.Close() || !written) && CXLogEnabled(CXLOG_ERROR))
             CXLogPP(CXLOG_ERROR,
                     ("fclose() failed to close .WRD file for word index document id " + std::to_string(m_nDocId)).c_str());

@@ -1,5 +1,6 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/LogCaughtException.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -102,4 +104,25 @@ TEST_F(LoggerTest, ReportLinesCarryTheLocationSuffix)
     ASSERT_EQ(sink->Texts().size(), 1u);
     EXPECT_EQ(sink->Texts()[0].rfind("failed\tCCXLoggerTests ", 0), 0u);
     EXPECT_EQ(CXLogLocation("src/dir/ProxyLookup.cpp", 12, "bool f()"), "\tProxyLookup 12 bool f()");
+}
+
+TEST_F(LoggerTest, CaughtExceptionIsLoggedByItsKind)
+{
+    auto sink = std::make_shared<CCXMemorySink>();
+    CCXLogger::InitLoggerWithSink(sink, CXLOG_ERROR);
+    const auto logged = [&](auto raise) {
+        sink->Clear();
+        try {
+            raise();
+        } catch (...) {
+            LogCaughtException("here", 7, false);
+        }
+        return sink->Texts().size() == 1 ? sink->Texts()[0]
+                                         : std::string("lines: ") + std::to_string(sink->Texts().size());
+    };
+    // A CCXException is a std::exception too: its own form, with its kind, comes first.
+    EXPECT_EQ(logged([] { throw CCXException(3, "text", "detail", "Raiser", 12); }),
+              "Exception (kind 3): text [raised at Raiser 12]\there 7");
+    EXPECT_EQ(logged([] { throw std::runtime_error("bad"); }), "Exception: bad\there 7");
+    EXPECT_EQ(logged([] { throw 42; }), "Unknown exception\there 7");
 }

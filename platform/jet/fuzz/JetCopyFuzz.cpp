@@ -9,28 +9,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
 using fuzzsupport::Check;
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        const std::string made = fuzzsupport::ScratchFolder();
-        jet::SetJetCopyProgram(JETCOPY_PROGRAM);
-        return std::string(made);
-    }();
-    return folder;
-}
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    jet::SetJetCopyProgram(JETCOPY_PROGRAM);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string source = Folder() + "/in.mdb", target = Folder() + "/out.sqlite";
-    std::ofstream(source, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string source = fuzzsupport::InputFile("in.mdb", data, size);
+    const std::string target = fuzzsupport::ScratchFolder() + "/out.sqlite";
     ::unlink(target.c_str());
     std::string error;
     const jet::CopyResult result = jet::CopyJetToSqlite(source, target, error, 20000);

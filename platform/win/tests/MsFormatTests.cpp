@@ -25,3 +25,13 @@ TEST(MsFormat, StrftimeHashFlag)
     EXPECT_EQ(TranslateStrftimeFormat("%#I:%M %p"), "%-I:%M %p");
     EXPECT_EQ(TranslateStrftimeFormat("%%#d"), "%%#d");
 }
+
+TEST(MsFormat, FormatStringIsWholeAndTranslated)
+{
+    const std::string longText(5000, 'x');
+    EXPECT_EQ(FormatString("<%s>", longText.c_str()), "<" + longText + ">");
+    const char* microsoft = "%I64d|%I32u|%s"; // not a literal: the compiler would read the prefixes as glibc's
+    EXPECT_EQ(FormatString(microsoft, static_cast<long long>(-9000000000LL), 7u, ""), "-9000000000|7|");
+    EXPECT_EQ(FormatString("%s", ""), "");
+    EXPECT_EQ(FormatString("100%%"), "100%");
+}

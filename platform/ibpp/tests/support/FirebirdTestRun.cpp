@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/win/WriteAll.h"
 #include "platform/win/tests/support/FixtureState.h"
 
 namespace ibpptest {
@@ -116,14 +117,6 @@ ibpp::DatabasePtr DatabaseFromScript(const std::string& scriptPath, const std::s
 }
 
 namespace {
-
-void WriteAll(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
 
 std::string ReadAll(int fd) {
   std::string all;

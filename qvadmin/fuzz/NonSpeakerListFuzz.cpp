@@ -8,26 +8,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static std::string folder = [] {
-        std::string made = fuzzsupport::ScratchFolder();
+    static const bool shellFolders = [] {
         QVFC::InitShellFolderPaths();
-        QVFC::ShellFolders().commonAppData = made + "/";
-        return made;
+        QVFC::ShellFolders().commonAppData = fuzzsupport::ScratchFolder() + "/";
+        return true;
     }();
+    (void)shellFolders;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     size_t split = bytes.find('\0');
     std::string list = bytes.substr(0, split);
     std::string line = split == std::string::npos ? std::string() : bytes.substr(split + 1);
-    {
-        std::ofstream out(folder + "/NONSPEAKERWORDLIST.TXT", std::ios::binary | std::ios::trunc);
-        out << list;
-    }
+    fuzzsupport::WriteFixture(fuzzsupport::ScratchFolder() + "/NONSPEAKERWORDLIST.TXT", list);
     CPrintUtil::LoadNonSpeakerWordList();
     for (const std::string& entry : CPrintUtil::NonSpeakerWordList()) {
         if (entry.empty() || std::isspace(static_cast<unsigned char>(entry.back()))) {

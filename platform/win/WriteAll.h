@@ -1,0 +1,11 @@
+#pragma once
+// Writing every byte to a descriptor: a write may take fewer bytes than it is given (a pipe, a
+// socket, a full disk's last block) or be interrupted by a signal before it takes any.
+#include <cstddef>
+#include <string>
+
+// Writes the bytes whole, again after a short write and after an interrupted one (EINTR); false
+// with errno set when the descriptor refuses them (EIO where a write took nothing without a
+// reason).
+bool WriteAll(int fd, const void* data, size_t size);
+bool WriteAll(int fd, const std::string& bytes);
