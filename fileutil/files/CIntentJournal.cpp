@@ -1,5 +1,7 @@
 #include "fileutil/files/CIntentJournal.h"
 
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/OwnFile.h"
 #include "platform/win/WinFileLock.h"
 
 #include <algorithm>
@@ -66,11 +68,19 @@ bool CIntentJournal::Create(const std::string& path)
 bool CIntentJournal::Adopt(const std::string& path)
 {
     Release();
-    WinFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid())
+    // Outside input: a name another user may have put there, so nothing but a regular file of
+    // this user's with one link, and only as much of it as a journal ever holds.
+    WinFd fd;
+    std::string why;
+    switch (OpenOwnFile(path, O_RDWR | O_APPEND, kMaxBytes, fd, why)) {
+    case EOwnFile::eOpened:
+        break;
+    case EOwnFile::eAbsent:
         return false;
+    default:
+        CXLogPPWarnF("The journal %s is left alone: %s.", path.c_str(), why.c_str());
+        return false;
+    }
     if (!LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try) || !FileStillNamed(fd.Get(), path))
         return false;
     std::string text;
@@ -84,6 +94,15 @@ bool CIntentJournal::Adopt(const std::string& path)
         if (n == 0)
             break;
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxBytes) {
+            CXLogPPWarnF("The journal %s is left alone: it grew past %zu bytes.", path.c_str(), kMaxBytes);
+            return false;
+        }
+    }
+    // The system writes journals as lines of text; one holding a NUL byte is no journal of its.
+    if (text.find('\0') != std::string::npos) {
+        CXLogPPWarnF("The journal %s is left alone: it is no text.", path.c_str());
+        return false;
     }
     // A cut-off line goes, so that what the adopter notes begins a line of its own.
     const size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -73,4 +74,26 @@ TEST(StagedFile, IsTheContentModeNeverALinkAndWhatNoWriterHoldsIsRemoved)
     EXPECT_FALSE(fs::exists(target + ".~staged"));
     EXPECT_TRUE(fs::exists(held.Path()));
     EXPECT_EQ("new", TestFolder::Read(target));
+}
+
+// A name swapped in at a staged file's place by someone else: a FIFO is neither waited on by
+// the sweep nor by a writer, and a second name of a file elsewhere is never cut.
+TEST(StagedFile, AFifoOrASecondLinkAtTheStagedNameIsLeftAlone)
+{
+    namespace fs = std::filesystem;
+    TestFolder dir;
+    const std::string fifo = dir / "a.pex", linked = dir / "b.pex", outside = dir / "outside.bin";
+    TestFolder::Write(outside, "outside");
+    TestFolder::Write(dir / "new.bin", "new");
+    ASSERT_EQ(::mkfifo((fifo + ".~staged").c_str(), 0600), 0);
+    fs::create_hard_link(outside, linked + ".~staged");
+
+    CStagedFile::RemoveAbandoned(dir.Path()); // returns: nothing waits on the FIFO
+    EXPECT_TRUE(fs::is_fifo(fifo + ".~staged"));
+    EXPECT_EQ(fs::hard_link_count(outside), 2u);
+    EXPECT_FALSE(CStagedFile::Replace(dir / "new.bin", fifo));
+    EXPECT_FALSE(CStagedFile::Replace(dir / "new.bin", linked));
+    EXPECT_EQ("outside", TestFolder::Read(outside));
+    EXPECT_FALSE(fs::exists(fifo));
+    EXPECT_FALSE(fs::exists(linked));
 }
