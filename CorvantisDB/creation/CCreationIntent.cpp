@@ -47,9 +47,22 @@ std::string IndexEntry(const std::string& target)
 // An index entry is as large as the journal it mirrors, and far smaller than the bound.
 constexpr size_t kIndexBytes = CIntentJournal::kMaxBytes;
 
-// The entry's target and lines; false when it is absent, not this user's or cut off before the
-// end of its first line.
-bool ReadIndexEntry(const std::string& entry, std::string& target, CCreationIntent::Entries& lines)
+// The line of an entry that names the journal it stands for by its file's identity, so that a
+// journal put at the target's name in place of this one is no journal the entry confirms.
+constexpr const char* kJournalKey = "~journal";
+
+std::string IdentityOf(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+}
+
+// The entry's target, the identity of its journal and its lines; false when it is absent, not
+// this user's or cut off before the end of its first line.
+bool ReadIndexEntry(const std::string& entry, std::string& target, CCreationIntent::Entries& lines,
+                    std::string* journal = nullptr)
 {
     target.clear();
     lines.clear();
@@ -74,10 +87,29 @@ bool ReadIndexEntry(const std::string& entry, std::string& target, CCreationInte
     for (size_t start = first + 1, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = text.substr(start, end - start);
         const size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            lines.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+        if (tab == std::string::npos)
+            continue;
+        if (line.compare(0, tab, kJournalKey) == 0) {
+            if (journal && journal->empty())
+                *journal = line.substr(tab + 1);
+            continue;
+        }
+        lines.emplace_back(line.substr(0, tab), line.substr(tab + 1));
     }
     return true;
+}
+
+bool AppendLines(int fd, const std::string& lines)
+{
+    for (size_t done = 0; done < lines.size();) {
+        const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) == 0;
 }
 
 bool MakeIndexFolder(const std::string& target)
@@ -179,6 +211,14 @@ bool CCreationIntent::Take(std::string& error)
             if (m_journal.Create(path)) {
                 m_nLeftover = 0;
                 m_confirmed.clear();
+                // Before the first note: until it is there the entry confirms nothing, and
+                // nothing was noted.
+                if (!AppendLines(m_index.Get(), std::string(kJournalKey) + '\t' + IdentityOf(path) + '\n')) {
+                    Finish();
+                    error = "The creation of " + m_target + " cannot be entered in this user's index.";
+                    CXLogPPError(error.c_str());
+                    return false;
+                }
                 StepHook::Reached("creation.taken");
                 return true;
             }
@@ -193,17 +233,21 @@ bool CCreationIntent::Take(std::string& error)
         }
         if (m_journal.Adopt(path)) {
             // What this user's killed creation recorded privately of the target, if it did.
-            std::string indexed;
+            std::string indexed, journal;
             Entries lines;
-            const std::string entry = IndexEntry(m_target);
-            const bool known = ReadIndexEntry(entry, indexed, lines) && indexed == m_target;
+            const std::string entry = IndexEntry(m_target), identity = IdentityOf(path);
+            const bool known = ReadIndexEntry(entry, indexed, lines, &journal) && indexed == m_target &&
+                               !identity.empty() && journal == identity;
             m_confirmed = known ? lines : Entries();
             m_index.Reset();
             std::string why;
             if (!(known && OpenOwnFile(entry, O_WRONLY | O_APPEND, kAnySize, m_index, why) == EOwnFile::eOpened) &&
-                !NewIndexEntry(m_target, m_index)) {
+                !(NewIndexEntry(m_target, m_index) &&
+                  AppendLines(m_index.Get(), std::string(kJournalKey) + '\t' + identity + '\n'))) {
                 m_journal.Release();
+                m_index.Reset();
                 error = "The creation of " + m_target + " cannot be entered in this user's index.";
+                CXLogPPError(error.c_str());
                 return false;
             }
             m_nLeftover = m_journal.GetEntries().size();
@@ -292,15 +336,7 @@ bool CCreationIntent::NoteInIndex(const Entries& entries)
             return false;
         lines += key + '\t' + value + '\n';
     }
-    for (size_t done = 0; done < lines.size();) {
-        const ssize_t n = ::write(m_index.Get(), lines.data() + done, lines.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return ::fsync(m_index.Get()) == 0;
+    return AppendLines(m_index.Get(), lines);
 }
 
 CCreationIntent::Entries CCreationIntent::CatalogEntries(const std::string& server, const std::string& catalog) const

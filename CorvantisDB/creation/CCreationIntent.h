@@ -19,8 +19,9 @@
 // adopter can derive it itself. The files and folders it may name lie beside its target and their
 // names begin with the target's name up to its extension and a dot (the target, "<title>.dir",
 // "<target>.bak"). A catalog or a thing of the creation's own is taken back only when this user's
-// index entry of the target (below), which every line is noted into before the journal, names it
-// the same way (a catalog with its server, a thing with the line before it); the repository's own
+// index entry of the target (below), which every line is noted into before the journal and which
+// names its journal by the file's identity (a journal put in its place is confirmed by nothing),
+// names it the same way (a catalog with its server, a thing with the line before it); the repository's own
 // catalog never, and catalogs only after everything else, so that the keep rule asks about them
 // once the records the creation made are gone. What a leftover names otherwise is left alone and
 // logged once.

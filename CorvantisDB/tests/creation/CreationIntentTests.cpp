@@ -159,10 +159,19 @@ TEST(CreationIntent, ALeftoverIsBelievedAboutItsOwnThingsOnlyAsFarAsTheUsersInde
         << other << "\n";
     // A journal that no index entry of this user's stands for.
     std::ofstream(CCreationIntent::PathOf(other)) << "record name\tJones\nrecord\t" << other << "\n";
+    // One put in place of this user's journal, word for word: its entry stands for the other file.
+    const std::string replaced = temp.Path() + "/Brown.qvs";
+    {
+        CCreationIntent killed(replaced);
+        ASSERT_TRUE(killed.Take(error)) << error;
+        ASSERT_TRUE(killed.Note(Entries{{"record name", "Brown"}, {"record", replaced}}));
+    }
+    fs::rename(CCreationIntent::PathOf(replaced), temp.Path() + "/moved away");
+    std::ofstream(CCreationIntent::PathOf(replaced)) << "record name\tBrown\nrecord\t" << replaced << "\n";
 
     for (const auto& [at, expected] :
          std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {target, {"record " + target}}, {other, {}}}) {
+             {target, {"record " + target}}, {other, {}}, {replaced, {}}}) {
         SCOPED_TRACE(at);
         std::vector<std::string> handed;
         CCreationIntent::STakeBack how;
