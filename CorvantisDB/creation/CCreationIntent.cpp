@@ -71,45 +71,25 @@ bool ReadIndexEntry(const std::string& entry, std::string& target, CCreationInte
     if (OpenOwnFile(entry, O_RDONLY, kIndexBytes, fd, why) != EOwnFile::eOpened)
         return false;
     std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd.Get(), buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || text.size() + static_cast<size_t>(n) > kIndexBytes)
-            return false;
-        text.append(buffer, static_cast<size_t>(n));
-    }
+    if (!CIntentJournal::ReadBounded(fd.Get(), kIndexBytes, text))
+        return false;
     const size_t first = text.find('\n');
     if (first == std::string::npos || first == 0)
         return false;
     target = text.substr(0, first);
     // Only whole lines: a kill may cut the last one, whose step had not begun.
-    for (size_t start = first + 1, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = text.substr(start, end - start);
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        if (line.compare(0, tab, kJournalKey) == 0) {
-            if (journal && journal->empty())
-                *journal = line.substr(tab + 1);
-            continue;
-        }
-        lines.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    for (auto& [key, value] : CIntentJournal::ParseLines(text, first + 1)) {
+        if (key != kJournalKey)
+            lines.emplace_back(std::move(key), std::move(value));
+        else if (journal && journal->empty())
+            *journal = value;
     }
     return true;
 }
 
 bool AppendLines(int fd, const std::string& lines)
 {
-    for (size_t done = 0; done < lines.size();) {
-        const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return ::fsync(fd) == 0;
+    return CIntentJournal::WriteWhole(fd, lines, true);
 }
 
 bool MakeIndexFolder(const std::string& target)
@@ -328,15 +308,9 @@ bool CCreationIntent::NoteInIndex(const Entries& entries)
 {
     if (!m_journal.IsHeld() || !m_index)
         return false;
+    // What the journal would refuse is refused here, so both keep the same lines.
     std::string lines;
-    for (const auto& [key, value] : entries) {
-        // What the journal would refuse is refused here, so both keep the same lines.
-        if (key.empty() || key.find_first_of("\t\r\n") != std::string::npos ||
-            value.find_first_of("\r\n") != std::string::npos)
-            return false;
-        lines += key + '\t' + value + '\n';
-    }
-    return AppendLines(m_index.Get(), lines);
+    return CIntentJournal::FormatLines(entries, lines) && AppendLines(m_index.Get(), lines);
 }
 
 CCreationIntent::Entries CCreationIntent::CatalogEntries(const std::string& server, const std::string& catalog) const

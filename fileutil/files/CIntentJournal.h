@@ -65,6 +65,17 @@ public:
     // The journals of the folder whose names end with the suffix: regular files, never links.
     static std::vector<std::string> Find(const std::string& folder, const std::string& suffix);
 
+    // For records kept in the journal's line format (the creation index): the whole lines of the
+    // text from the offset on as entries (a line without a tab is passed over, what follows the
+    // last line break is not read); all of an open file's bytes up to the bound (false when it
+    // holds more or cannot be read); the text written whole, waiting for the disk when synced.
+    static Entries ParseLines(const std::string& text, size_t from = 0);
+    // The entries as lines; false when a key is empty or holds a tab or line break, or a value
+    // holds a line break.
+    static bool FormatLines(const Entries& entries, std::string& lines);
+    static bool ReadBounded(int fd, size_t maxBytes, std::string& text);
+    static bool WriteWhole(int fd, const std::string& text, bool synced);
+
 private:
     WinFd m_fd;
     std::string m_path;
