@@ -8,6 +8,7 @@
 #include "platform/win/OwnFile.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/TavrelHome.h"
+#include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 
 #include <fcntl.h>
@@ -127,9 +128,14 @@ bool NewIndexEntry(const std::string& target, WinFd& held)
     return true;
 }
 
-void RemoveFromIndex(const std::string& target)
+// Only the entry this creation holds: a creation of the same target that began once its journal
+// went has an entry of its own there.
+void RemoveFromIndex(const std::string& target, WinFd& held)
 {
-    ::unlink(IndexEntry(target).c_str());
+    const std::string entry = IndexEntry(target);
+    if (held && FileStillNamed(held.Get(), entry))
+        ::unlink(entry.c_str());
+    held.Reset();
 }
 
 std::string Line(const CCreationIntent::Entries& entries, size_t index)
@@ -203,8 +209,7 @@ bool CCreationIntent::Take(std::string& error)
                 return true;
             }
             const int made = errno;
-            m_index.Reset();
-            RemoveFromIndex(m_target);
+            RemoveFromIndex(m_target, m_index);
             if (made == EEXIST)
                 continue; // made in between
             error = "The intent " + path + " cannot be made: " + std::strerror(made);
@@ -470,8 +475,7 @@ void CCreationIntent::Finish()
 {
     if (m_journal.IsHeld()) {
         if (m_journal.Finish()) {
-            m_index.Reset();
-            RemoveFromIndex(m_target);
+            RemoveFromIndex(m_target, m_index);
         } else {
             CXLogPPErrorF("The intent of %s could not be removed.", m_target.c_str());
         }
