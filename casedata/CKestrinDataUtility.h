@@ -101,8 +101,9 @@ public:
     // An existing transcript file (".ptx" or an ".exe" envelope) with its video file. A
     // transcript whose GUID the case holds is refused and nothing is added (a bundle's import
     // only sets its video flag), unless this is the retry of an import killed after its commit:
-    // that one answers with the transcript. False only when the transcript records cannot be
-    // opened; the other failures go to the error texts.
+    // that one answers with the transcript. False when the transcript records cannot be opened,
+    // and (outside a bundle) when another import of the same transcript ran at the same time and
+    // added it, so this one imported nothing; the other failures go to the error texts.
     virtual bool AddTranscript(const char* sourcePath, const char* videoPath, ITranscriptPasswordQuery* passwordQuery,
                                const char* name, const COleDateTime* date, uint32_t* reserved, std::string* guidName,
                                uint32_t* transcriptId);

@@ -242,7 +242,9 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
             return UpdateTranscriptVideoFlag(guidText.c_str(), videoAdded);
         }
         AddError(already);
-        return true;
+        // An import that waited for another import of the same transcript, which then added it,
+        // imported nothing: that is its answer, not only a message.
+        return !journal.WaitedForAnother();
     }
 
     if (!journal.NoteTranscript(guidText)) {
@@ -271,8 +273,13 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
     // whose share carries no file locks).
     const auto claimed = CTranscriptImportJournal::ClaimRecord(*database, guidText, nullptr);
     if (claimed != CTranscriptImportJournal::EFound::eAbsent) {
+        // Found now, another writer's import of the transcript won meanwhile: nothing imported.
+        if (claimed == CTranscriptImportJournal::EFound::eFound && bundleItem) {
+            bundleItem->resultCode = "ADDITEMEXISTS";
+            return true;
+        }
         AddError(claimed == CTranscriptImportJournal::EFound::eFound ? already : CString(notWritten));
-        return true;
+        return claimed != CTranscriptImportJournal::EFound::eFound;
     }
     CTranscriptQuerySet records(ContentFaceOf(database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);
     records.UseDirectSQLUpdates();

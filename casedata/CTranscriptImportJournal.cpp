@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/queryset/CDataRestriction.h"
 #include "fileutil/files/FileCopyPrimitives.h"
+#include "fileutil/files/TempFile.h"
 #include "fileutil/text/GuidText.h"
 #include "fileutil/files/XFileSys.h"
 #include "kestrindb/content/TranscriptAdapter.h"
@@ -180,16 +181,26 @@ void CTranscriptImportJournal::TakeBackBroken(CKestrinDB& database, std::vector<
             if (!committed) {
                 // No record names the GUID: nothing of the transcript stays.
                 RemoveQuietly(final);
+                // Only this case's own video file of the GUID: the journal lies in a folder
+                // others may write to, so a name it gives elsewhere is left alone.
+                const std::string ownVideo = fs::path(database.GetVideoPath(guid)).parent_path().string();
                 for (const std::string& video : journal.Values("video")) {
-                    const fs::path p(video);
-                    if (p.filename() == guid + ".xml" && p.parent_path().filename() == "Video")
+                    if (IsFileOf(video, ownVideo, guid + ".xml"))
                         RemoveQuietly(video);
+                    else
+                        CXLogPPWarnF("The broken-off transcript import %s names the video file %s, which is not "
+                                     "this case's: left alone",
+                                     path.c_str(), video.c_str());
                 }
             }
         }
         for (const std::string& temp : journal.Values("temp"))
-            if (IsImportTemp(temp))
+            if (IsImportTemp(temp)) {
                 RemoveTemp(temp);
+                CIntentJournal named;
+                if (named.Adopt(temp + CTempFolder::kTranscriptTempSuffix))
+                    named.Finish();
+            }
         CXLogPPWarnF("%s the broken-off transcript import %s", committed ? "Finished" : "Took back", path.c_str());
         if (committed)
             finished.push_back({journal.Value("source"), journal.Value("stamp"), guid});
@@ -222,9 +233,18 @@ bool CTranscriptImportJournal::Begin(const std::string& id, const std::string& s
 bool CTranscriptImportJournal::MakeTemp(const char* prefix, std::string& path)
 {
     const std::string folder = XFileSys::GetTempPath();
-    if (folder.empty() || !m_journal.Note("temp", folder + prefix + m_id + ".tmp"))
+    const std::string temp = folder + prefix + m_id + ".tmp";
+    // The file is named by a journal of its own in the temporary folder as well: a killed
+    // import's case journal may go with its case (a case import taken back), and the file is
+    // case content that must not stay there for good (CTempFolder::RemoveAbandoned).
+    m_tempJournal.SetSynced(!m_pDeferred);
+    if (folder.empty() || !m_tempJournal.Create(temp + CTempFolder::kTranscriptTempSuffix) ||
+        !m_journal.Note("temp", temp)) {
+        if (m_tempJournal.IsHeld())
+            m_tempJournal.Finish();
         return false;
-    m_temp = folder + prefix + m_id + ".tmp";
+    }
+    m_temp = temp;
     WinFd fd(ContentFile::Open(m_temp, O_WRONLY | O_EXCL | O_NOFOLLOW));
     m_tempMade = fd.Valid();
     path = m_temp;
@@ -241,6 +261,7 @@ bool CTranscriptImportJournal::HoldTranscript(const std::string& guid)
     const std::string path = LockPath(folder, guid);
     if (!m_transcriptLock.Hold(path, FileLockWait::Try)) {
         CXLogPPInfoF("Waiting for another import of the transcript %s into the case", guid.c_str());
+        m_waited = true;
         if (!m_transcriptLock.Hold(path, FileLockWait::Block)) {
             CXLogPPErrorF("Unable to lock the import of the transcript %s: %s", guid.c_str(), path.c_str());
             return false;
@@ -302,6 +323,9 @@ void CTranscriptImportJournal::End(bool keepTemp)
     if (m_tempMade && !keepTemp)
         RemoveTemp(m_temp);
     m_tempMade = false;
+    // Removed or kept on purpose (for the person to look at): either way no leftover.
+    if (m_tempJournal.IsHeld())
+        m_tempJournal.Finish();
     if (m_committed && !m_placed)
         m_journal.Release();
     else if (m_journal.IsHeld())

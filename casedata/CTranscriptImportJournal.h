@@ -67,11 +67,16 @@ public:
     // Makes the journal, naming the source; false when it cannot be made.
     bool Begin(const std::string& id, const std::string& source);
     // Names and then makes the empty temporary file "<prefix><id>.tmp" (owner-only) in this
-    // user's temporary folder; false when it cannot be named or made.
+    // user's temporary folder, named also by the journal "<file>.txtemp" beside it
+    // (CTempFolder::kTranscriptTempSuffix) until the import ends; false when it cannot be named or
+    // made.
     bool MakeTemp(const char* prefix, std::string& path);
     // Holds the lock of the GUID's imports into the case, waiting while another import of it
     // runs; held until End. False when the lock cannot be made.
     bool HoldTranscript(const std::string& guid);
+    // Whether HoldTranscript had to wait for another import of the GUID: a transcript found
+    // after that is the other import's.
+    bool WaitedForAnother() const { return m_waited; }
     // Names the transcript of the GUID (holding its lock first when this import does not yet):
     // its working file, file and video file are this import's from now on until its record is
     // committed.
@@ -99,8 +104,9 @@ private:
     CKestrinDB& m_database;
     CDeferredSyncs* m_pDeferred;
     CIntentJournal m_journal;
+    CIntentJournal m_tempJournal; // beside the temporary file, naming it by its own name
     CLockFile m_transcriptLock;
     std::string m_lockedGuid;
     std::string m_id, m_temp, m_working, m_final, m_video;
-    bool m_tempMade = false, m_committed = false, m_placed = false;
+    bool m_tempMade = false, m_committed = false, m_placed = false, m_waited = false;
 };

@@ -13,10 +13,18 @@
 // "server" (the server, as a connection names it, of the catalogs noted after it) and "catalog";
 // any other key is the creation's own (a repository row, the source of a copy), taken back by its
 // handler. Whatever is noted is taken back, so a creation notes a thing only once it knows that
-// nothing of that name is there, and only while it holds the journal. The files and folders a
-// journal may name lie beside its target and their names begin with the target's name up to its
-// extension and a dot (the target, "<title>.dir", "<target>.bak"); what it names otherwise is
-// left alone and logged.
+// nothing of that name is there, and only while it holds the journal.
+//
+// A journal lies where others may write, so a leftover is a claim, believed only as far as the
+// adopter can derive it itself. The files and folders it may name lie beside its target and their
+// names begin with the target's name up to its extension and a dot (the target, "<title>.dir",
+// "<target>.bak"). A catalog or a thing of the creation's own is taken back only when this user's
+// index entry of the target (below), which every line is noted into before the journal and which
+// names its journal by the file's identity (a journal put in its place is confirmed by nothing),
+// names it the same way (a catalog with its server, a thing with the line before it); the repository's own
+// catalog never, and catalogs only after everything else, so that the keep rule asks about them
+// once the records the creation made are gone. What a leftover names otherwise is left alone and
+// logged once.
 #include "fileutil/files/CIntentJournal.h"
 
 #include <functional>
@@ -56,7 +64,7 @@ public:
 
     // Holds the journal: a new one, or the one a killed creation left, whose entries are then the
     // leftover. False with the reason when a running creation holds it, when it is not this
-    // user's, or when none can be made.
+    // user's, or when it or its index entry cannot be made.
     bool Take(std::string& error);
     // Holds a new journal, a leftover taken back first (the keep rule applying to it).
     bool TakeClear(const STakeBack& how, std::string& error);
@@ -93,16 +101,22 @@ public:
     // The targets of the journals in a folder (held or not), by their journals' names.
     static std::vector<std::string> TargetsIn(const std::string& folder);
     // The targets of this user's journals wherever they lie (held or not): every journal taken
-    // is entered in the user's index of creations ($TAVREL_HOME/creations) until it goes, so the
-    // program's start finds those whose creation was killed. Entries whose journal is gone are
-    // removed.
+    // is entered in the user's index of creations ($TAVREL_HOME/creations, owner-only) before it
+    // is made and until it goes, so the program's start finds those whose creation was killed at
+    // any step. Entries whose journal is gone are removed.
     static std::vector<std::string> Pending();
 
 private:
     bool MayName(const std::string& path) const;
+    bool NoteInIndex(const Entries& entries);
+    // Whether the entry at the index may be taken back: noted by this creation, a file or
+    // folder (held to MayName), or named the same way by this user's index entry.
+    bool Confirmed(const Entries& entries, size_t index) const;
     bool TakeBackEntry(const Entries& entries, size_t index, const STakeBack& how);
 
     std::string m_target;
     CIntentJournal m_journal;
+    WinFd m_index;          // this user's index entry of the target, noted into before the journal
+    Entries m_confirmed;    // what the index entry named when a leftover journal was adopted
     size_t m_nLeftover = 0; // the journal's first entries, read when it was adopted
 };

@@ -1,5 +1,7 @@
 #include "fileutil/files/CIntentJournal.h"
 
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/OwnFile.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WriteAll.h"
 
@@ -54,40 +56,38 @@ bool CIntentJournal::Create(const std::string& path)
 bool CIntentJournal::Adopt(const std::string& path)
 {
     Release();
-    WinFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid())
+    // Outside input: a name another user may have put there, so nothing but a regular file of
+    // this user's with one link, and only as much of it as a journal ever holds.
+    WinFd fd;
+    std::string why;
+    switch (OpenOwnFile(path, O_RDWR | O_APPEND, kMaxBytes, fd, why)) {
+    case EOwnFile::eOpened:
+        break;
+    case EOwnFile::eAbsent:
         return false;
+    default:
+        CXLogPPWarnF("The journal %s is left alone: %s.", path.c_str(), why.c_str());
+        return false;
+    }
     if (!LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try) || !FileStillNamed(fd.Get(), path))
         return false;
     std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::pread(fd.Get(), buffer, sizeof buffer, static_cast<off_t>(text.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
+    if (!ReadBounded(fd.Get(), kMaxBytes, text)) {
+        CXLogPPWarnF("The journal %s is left alone: it cannot be read within %zu bytes.", path.c_str(), kMaxBytes);
+        return false;
+    }
+    // The system writes journals as lines of text; one holding a NUL byte is no journal of its.
+    if (text.find('\0') != std::string::npos) {
+        CXLogPPWarnF("The journal %s is left alone: it is no text.", path.c_str());
+        return false;
     }
     // A cut-off line goes, so that what the adopter notes begins a line of its own.
     const size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     if (whole < text.size() && ::ftruncate(fd.Get(), static_cast<off_t>(whole)) != 0)
         return false;
-    text.resize(whole);
-    Entries entries;
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = text.substr(start, end - start);
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            entries.emplace_back(line.substr(0, tab), line.substr(tab + 1));
-    }
     m_fd = std::move(fd);
     m_path = path;
-    m_entries = std::move(entries);
+    m_entries = ParseLines(text);
     return true;
 }
 
@@ -101,13 +101,7 @@ bool CIntentJournal::Note(const Entries& entries)
     if (!m_fd.Valid())
         return false;
     std::string lines;
-    for (const auto& [key, value] : entries) {
-        if (key.empty() || key.find_first_of("\t\r\n") != std::string::npos ||
-            value.find_first_of("\r\n") != std::string::npos)
-            return false;
-        lines += key + '\t' + value + '\n';
-    }
-    if (!WriteAll(m_fd.Get(), lines) || (m_bSynced && ::fsync(m_fd.Get()) != 0))
+    if (!FormatLines(entries, lines) || !WriteWhole(m_fd.Get(), lines, m_bSynced))
         return false;
     m_entries.insert(m_entries.end(), entries.begin(), entries.end());
     return true;
@@ -174,4 +168,50 @@ std::vector<std::string> CIntentJournal::Find(const std::string& folder, const s
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+CIntentJournal::Entries CIntentJournal::ParseLines(const std::string& text, size_t from)
+{
+    Entries entries;
+    for (size_t start = from, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const size_t tab = text.find('\t', start);
+        if (tab < end)
+            entries.emplace_back(text.substr(start, tab - start), text.substr(tab + 1, end - tab - 1));
+    }
+    return entries;
+}
+
+bool CIntentJournal::ReadBounded(int fd, size_t maxBytes, std::string& text)
+{
+    text.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > maxBytes)
+            return false;
+    }
+}
+
+bool CIntentJournal::WriteWhole(int fd, const std::string& text, bool synced)
+{
+    return WriteAll(fd, text) && (!synced || ::fsync(fd) == 0);
+}
+
+bool CIntentJournal::FormatLines(const Entries& entries, std::string& lines)
+{
+    lines.clear();
+    for (const auto& [key, value] : entries) {
+        if (key.empty() || key.find_first_of("\t\r\n") != std::string::npos ||
+            value.find_first_of("\r\n") != std::string::npos)
+            return false;
+        lines += key + '\t' + value + '\n';
+    }
+    return true;
 }

@@ -15,6 +15,8 @@
 class CIntentJournal {
 public:
     using Entries = std::vector<std::pair<std::string, std::string>>;
+    // Far beyond any journal the system writes (a few dozen lines of paths).
+    static constexpr size_t kMaxBytes = 256 * 1024;
 
     CIntentJournal() = default;
     // Lets go of the journal; it stays on disk unless Finish removed it.
@@ -25,9 +27,11 @@ public:
     // Makes a new journal (owner-only, never over an existing name or through a link) and holds
     // it; false when it cannot be made.
     bool Create(const std::string& path);
-    // Holds a journal that a writer left, with its lines read: false when it is no regular file
-    // of this user, when its writer still runs, or when another adopter took it first. A line
-    // cut off by a kill is not read: the step it announced had not begun.
+    // Holds a journal that a writer left, with its lines read: false when its writer still runs
+    // or another adopter took it first, and false (logged once) when what stands at the name is
+    // no regular file of this user with one link (it is opened without following a link or
+    // waiting on a FIFO), is larger than kMaxBytes or holds no text: such a name is never
+    // written or cut. A line cut off by a kill is not read: the step it announced had not begun.
     bool Adopt(const std::string& path);
     // Appends a line; true once it is on disk (once in the file when not synced). The key holds
     // no tab, neither holds a line break.
@@ -60,6 +64,17 @@ public:
 
     // The journals of the folder whose names end with the suffix: regular files, never links.
     static std::vector<std::string> Find(const std::string& folder, const std::string& suffix);
+
+    // For records kept in the journal's line format (the creation index): the whole lines of the
+    // text from the offset on as entries (a line without a tab is passed over, what follows the
+    // last line break is not read); all of an open file's bytes up to the bound (false when it
+    // holds more or cannot be read); the text written whole, waiting for the disk when synced.
+    static Entries ParseLines(const std::string& text, size_t from = 0);
+    // The entries as lines; false when a key is empty or holds a tab or line break, or a value
+    // holds a line break.
+    static bool FormatLines(const Entries& entries, std::string& lines);
+    static bool ReadBounded(int fd, size_t maxBytes, std::string& text);
+    static bool WriteWhole(int fd, const std::string& text, bool synced);
 
 private:
     WinFd m_fd;

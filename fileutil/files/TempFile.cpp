@@ -101,6 +101,14 @@ bool IsImportFolderName(const std::string& name)
 }
 } // namespace
 
+bool CTempFolder::IsTranscriptTempName(const std::string& name)
+{
+    constexpr size_t prefix = 3, suffix = 4;
+    return name.size() > prefix + suffix && (name.rfind("~qv", 0) == 0 || name.rfind("~Ks", 0) == 0) &&
+           name.compare(name.size() - suffix, suffix, ".tmp") == 0 &&
+           IsGuidText(name.substr(prefix, name.size() - prefix - suffix));
+}
+
 CTempFolder::CTempFolder()
 {
     RemoveAbandoned();
@@ -148,6 +156,7 @@ void CTempFolder::RemoveAbandoned()
 {
     RemoveAbandoned(kFolderJournalSuffix, IsTempFolderName);
     RemoveAbandoned(kImportJournalSuffix, IsImportFolderName);
+    RemoveAbandoned(kTranscriptTempSuffix, IsTranscriptTempName);
 }
 
 void CTempFolder::RemoveAbandoned(const std::string& suffix, const std::function<bool(const std::string&)>& ours)
@@ -164,7 +173,8 @@ void CTempFolder::RemoveAbandoned(const std::string& suffix, const std::function
         CIntentJournal journal;
         if (!journal.Adopt(found))
             continue; // its writer still runs
-        // The folder is named from the journal's own name; a link in its place goes as a link.
+        // The folder (or file) is named from the journal's own name; a link in its place goes as
+        // a link.
         std::error_code ec;
         std::filesystem::remove_all(path.parent_path() / stem, ec);
         journal.Finish();

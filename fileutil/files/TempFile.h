@@ -44,9 +44,13 @@ public:
     // "~QVTEMP<guid>.qvtemp" beside it.
     static constexpr const char* kImportFolderPrefix = "~QVTEMP";
     static constexpr const char* kImportJournalSuffix = ".qvtemp";
+    // The transcript imports' temporary files (casedata): "~qv<guid>.tmp" or "~Ks<guid>.tmp",
+    // named first by the journal "<file>.txtemp" beside it, which the import holds while it runs.
+    static constexpr const char* kTranscriptTempSuffix = ".txtemp";
+    static bool IsTranscriptTempName(const std::string& name);
 
-    // Removes the folders of the temporary folders' and the content imports' journals that no
-    // running writer holds.
+    // Removes the folders of the temporary folders' and the content imports' journals, and the
+    // files of the transcript imports' journals, that no running writer holds.
     static void RemoveAbandoned();
     // The same for journals with the suffix whose folder, beside the journal and named by its
     // stem, is the one ours accepts (a name that a writer of that kind makes); never through a

@@ -3,6 +3,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbConnect.h"
 #include "repositorydb/model/QvdbException.h"
 #include "repositorydb/model/QvdbListEntries.h"
 
@@ -57,6 +58,10 @@ CCreationIntent::STakeBack ThroughDocument(CAdminDoc* doc)
         return false;
     };
     how.keepCatalog = [doc](const std::string&, const std::string& catalog) {
+        // The repository's own database is no case's catalog, whatever a journal says.
+        if (const QVDB::SConnect* connect = doc ? doc->GetSConnect() : nullptr;
+            connect && connect->m_strDBName.CompareNoCase(QVFC::LString(catalog)) == 0)
+            return true;
         QVFC::TPtr<QVDB::ICaseFactory> factory = doc ? doc->GetCaseFactory() : QVFC::TPtr<QVDB::ICaseFactory>();
         bool named = !factory; // without the repository nothing shows that no case names it
         try {

@@ -2,7 +2,9 @@
 // The repository's part in the intent of a new case (CorvantisDB/creation/CCreationIntent.h): the
 // case record a creation is about to add is noted by its name ("record name") and its location
 // ("record"), and taken back through the document (every record of that name at that location
-// goes); a catalog of a leftover that a case of the repository names is never dropped.
+// goes) when this creation noted it or this user's index of creations names it with that name; a
+// catalog of a leftover that a case of the repository names, or the repository's own database,
+// is never dropped.
 #include "CorvantisDB/creation/CCreationIntent.h"
 
 #include <string>

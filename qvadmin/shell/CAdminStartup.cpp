@@ -1,6 +1,7 @@
 #include "qvadmin/shell/CAdminStartup.h"
 
 #include "exhibits/pex/CPortableExhibitFilesAdapter.h"
+#include "fileutil/files/TempFile.h"
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/progress/ReportException.h"
 #include "fileutil/web/CCXLogInit.h"
@@ -215,5 +216,8 @@ std::string CAdminStartup::HelpContextFailure(const std::string& path, unsigned 
 void CAdminStartup::LoadDocument(CAdminDoc& doc)
 {
     CaseCreationIntent::TakeBackPending(&doc);
+    // What killed imports left in this user's temporary folder (their case journals may have
+    // gone with the case they were making).
+    CTempFolder::RemoveAbandoned();
     doc.StartUpdateThread();
 }

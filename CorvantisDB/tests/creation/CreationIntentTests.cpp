@@ -4,12 +4,15 @@
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/registry/tests/TempHome.h"
+#include "platform/win/StepHook.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Entries = CCreationIntent::Entries;
@@ -132,6 +135,105 @@ TEST(CreationIntent, TheUsersIndexNamesTheCreationsWhoseJournalsRemain)
     fs::remove(CCreationIntent::PathOf(killedTarget));
     EXPECT_TRUE(CCreationIntent::Pending().empty());
     EXPECT_TRUE(fs::is_empty(home.Path() + "/creations"));
+}
+
+// A leftover journal lies where others may write: a thing of the creation's own (a record) is
+// handed to its handler only when this user's index entry of the target names it the same way,
+// with the line before it; what a journal names otherwise, or one that no index entry stands
+// for, is left alone and the journal goes all the same.
+TEST(CreationIntent, ALeftoverIsBelievedAboutItsOwnThingsOnlyAsFarAsTheUsersIndexNamesThem)
+{
+    TempHome home;
+    adotest::TempFolder temp;
+    const std::string target = temp.Path() + "/Smith.qvs", other = temp.Path() + "/Jones.qvs";
+    std::string error;
+    {
+        CCreationIntent killed(target);
+        ASSERT_TRUE(killed.Take(error)) << error;
+        ASSERT_TRUE(killed.Note(Entries{{"record name", "Smith"}, {"record", target}}));
+    } // killed here
+    // Rewritten by someone else: another case's record by its name, and the name of this one
+    // given to the other's location.
+    std::ofstream(CCreationIntent::PathOf(target), std::ios::trunc)
+        << "record name\tJones\nrecord\t" << other << "\nrecord name\tSmith\nrecord\t" << target << "\nrecord\t"
+        << other << "\n";
+    // A journal that no index entry of this user's stands for.
+    std::ofstream(CCreationIntent::PathOf(other)) << "record name\tJones\nrecord\t" << other << "\n";
+    // One put in place of this user's journal, word for word: its entry stands for the other file.
+    const std::string replaced = temp.Path() + "/Brown.qvs";
+    {
+        CCreationIntent killed(replaced);
+        ASSERT_TRUE(killed.Take(error)) << error;
+        ASSERT_TRUE(killed.Note(Entries{{"record name", "Brown"}, {"record", replaced}}));
+    }
+    fs::rename(CCreationIntent::PathOf(replaced), temp.Path() + "/moved away");
+    std::ofstream(CCreationIntent::PathOf(replaced)) << "record name\tBrown\nrecord\t" << replaced << "\n";
+
+    for (const auto& [at, expected] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {target, {"record " + target}}, {other, {}}, {replaced, {}}}) {
+        SCOPED_TRACE(at);
+        std::vector<std::string> handed;
+        CCreationIntent::STakeBack how;
+        how.own = [&](const Entries& entries, size_t index) {
+            handed.push_back(entries[index].first + " " + entries[index].second);
+            return true;
+        };
+        CCreationIntent next(at);
+        ASSERT_TRUE(next.Take(error)) << error;
+        ASSERT_TRUE(next.HasLeftover());
+        ASSERT_TRUE(next.TakeBack(how));
+        EXPECT_EQ(handed, expected);
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(at))) << "the step it stood for is over";
+    }
+    EXPECT_TRUE(CCreationIntent::Pending().empty());
+    EXPECT_TRUE(fs::is_empty(home.Path() + "/creations"));
+}
+
+// The index entry is made before the journal it stands for: a creation killed at any moment of
+// Take is found by the program's start, or had made nothing that needs finding.
+TEST(CreationIntent, ACreationKilledAtAnyPointOfTakeIsFoundByTheStart)
+{
+    TempHome home;
+    adotest::TempFolder temp;
+    for (const char* step : {"creation.index", "creation.journal", "creation.taken", "noted"}) {
+        SCOPED_TRACE(step);
+        const std::string target = temp.Path() + "/" + step + ".qvs";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StepHook::Set([&](const char* now) {
+                if (std::string(now) == step)
+                    _exit(0);
+            });
+            CCreationIntent killed(target);
+            std::string error;
+            if (!killed.Take(error) || !killed.NoteFile(target))
+                _exit(3);
+            std::ofstream(target) << "half a case";
+            StepHook::Reached("noted");
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const bool journalMade = std::string(step) == "creation.taken" || std::string(step) == "noted";
+        EXPECT_EQ(fs::exists(CCreationIntent::PathOf(target)), journalMade);
+        // As the program's start does it.
+        const std::vector<std::string> pending = CCreationIntent::Pending();
+        EXPECT_EQ(pending, journalMade ? std::vector<std::string>{target} : std::vector<std::string>{});
+        for (const std::string& found : pending) {
+            CCreationIntent intent(found);
+            std::string error;
+            ASSERT_TRUE(intent.Take(error)) << error;
+            ASSERT_TRUE(intent.TakeBack());
+        }
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(target)));
+        EXPECT_TRUE(CCreationIntent::Pending().empty());
+        EXPECT_TRUE(!fs::exists(home.Path() + "/creations") || fs::is_empty(home.Path() + "/creations"));
+    }
 }
 
 } // namespace

@@ -291,7 +291,8 @@ TEST_P(TextImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
                 import(killed, ignored, nullptr);
             }));
             EXPECT_EQ(Journals().size(), 1u) << "the intent was on disk before the step";
-            EXPECT_EQ(TempFiles().size(), std::string(step) == "body" ? 0u : 1u) << "the body file is left";
+            EXPECT_EQ(TempFiles().size(), std::string(step) == "body" ? 0u : 2u)
+                << "the body file is left, and its journal";
             const bool committed = std::string(step) == "file" || std::string(step) == "end";
             EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), transcripts + (committed ? 1 : 0));
 

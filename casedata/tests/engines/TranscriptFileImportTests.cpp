@@ -1,6 +1,7 @@
 // Existing transcript files into a case: the checks and their texts, protected files and the
 // password question, the record and its fields, the file and its video file in the case, the
 // structure read again from the text, the bundle's duplicate rule and the page statistics.
+#include "fileutil/files/CIntentJournal.h"
 #include "fileutil/files/XFileSys.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/msxml/XmlFolders.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -213,7 +215,7 @@ TEST_P(TranscriptImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
             killed.AddTranscript(ptx.c_str(), video.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         }));
         EXPECT_EQ(Journals().size(), 1u) << "the intent was on disk before the step";
-        EXPECT_EQ(TempFiles().size(), step == "copy" ? 0u : 1u) << "the copy is left";
+        EXPECT_EQ(TempFiles().size(), step == "copy" ? 0u : 2u) << "the copy is left, and its journal";
         const bool committed = step == "file" || step == "end";
         EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), static_cast<long>(i) + (committed ? 1 : 0));
 
@@ -253,7 +255,8 @@ TEST_P(TranscriptImport, TwoImportsOfOneTranscriptAtOnceLeaveOneRecordAndOneWhol
     const std::string video = Temp() + "/sync.xml";
     std::ofstream(video) << "<Transcript/>";
     const std::string already = "Sorvet file \"" + ptx + "\" is already in the case. Transcript not imported.|";
-    // 0: imported; 10: refused as already in the case; else what went wrong.
+    // 0: imported; 10: answered that it imported nothing, the transcript being in the case already;
+    // else what went wrong.
     auto import = [&](const char* pauseAt, int reached, int go) {
         const pid_t child = fork();
         if (child != 0)
@@ -274,7 +277,7 @@ TEST_P(TranscriptImport, TwoImportsOfOneTranscriptAtOnceLeaveOneRecordAndOneWhol
         if (const auto* e = importer.GetErrors())
             for (const auto& t : *e)
                 errors += t.str() + "|";
-        _exit(ok && errors.empty() ? 0 : ok && errors == already ? 10 : 3);
+        _exit(ok && errors.empty() ? 0 : !ok && errors == already ? 10 : 3);
     };
     int reached[2], go[2];
     ASSERT_EQ(::pipe(reached), 0);
@@ -315,6 +318,53 @@ TEST_P(TranscriptImport, TwoImportsOfOneTranscriptAtOnceLeaveOneRecordAndOneWhol
     EXPECT_EQ(Unnamed(), std::vector<std::string>{});
     for (const auto& e : fs::directory_iterator(database.GetCaseFolder()))
         EXPECT_EQ(e.path().string().find(".lock"), std::string::npos) << e.path();
+}
+
+// Journals others planted in the case folder: one naming video files of its GUID outside this
+// case (another case's, and one outside every case) and a file outside as its temporary file,
+// and names that are no journal of this user's (a second link of a file outside, a FIFO, one
+// over the bound). The next import removes only this case's own file of the GUID, leaves the
+// rest as it was, and imports.
+TEST_P(TranscriptImport, PlantedJournalsRemoveNothingOutsideThisCase)
+{
+    const std::string guid = "aaaaaaaa-1234-5678-9abc-def012345678";
+    const fs::path canary = fs::path(Temp()) / "canary", other = fs::path(Temp()) / "Other.dir";
+    fs::create_directories(canary / "Video");
+    fs::create_directories(other / "Video");
+    std::ofstream(canary / "Video" / (guid + ".xml")) << "<outside/>";
+    std::ofstream(other / "Video" / (guid + ".xml")) << "<other case/>";
+    std::ofstream(canary / "keep.txt") << "kept\nlast line";
+    const std::string own = database.GetVideoPath(guid);
+    fs::create_directories(fs::path(own).parent_path());
+    std::ofstream(own) << "<this case's leftover/>";
+    auto tree = [&] {
+        std::string all;
+        for (const fs::path& root : {canary, other})
+            for (const auto& e : fs::recursive_directory_iterator(root))
+                if (e.is_regular_file())
+                    all += e.path().string() + "=" + Slurp(e.path().string()) + "\n";
+        return all;
+    };
+    const std::string before = tree();
+    const std::string forged = "transcript\t" + guid + "\nvideo\t" + (other / "Video" / (guid + ".xml")).string() +
+                               "\nvideo\t" + (canary / "Video" / (guid + ".xml")).string() + "\nvideo\t" + own +
+                               "\ntemp\t" + (canary / "keep.txt").string() + "\n";
+    const std::string folder = database.GetCaseFolder();
+    std::ofstream(folder + "/forged.importing") << forged;
+    fs::create_hard_link(canary / "keep.txt", folder + "/linked.importing");
+    ASSERT_EQ(::mkfifo((folder + "/fifo.importing").c_str(), 0600), 0);
+    std::ofstream(folder + "/large.importing") << forged << std::string(CIntentJournal::kMaxBytes, 'x') << "\n";
+
+    const std::string ptx = MakePtx("day1");
+    ASSERT_TRUE(Add(ptx)) << Errors();
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 1);
+    EXPECT_EQ(tree(), before);
+    EXPECT_FALSE(fs::exists(own)) << "the journal's own target in this case goes";
+    EXPECT_FALSE(fs::exists(folder + "/forged.importing"));
+    for (const char* left : {"/linked.importing", "/fifo.importing", "/large.importing"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder + left))) << left;
+    EXPECT_EQ(fs::file_size(folder + "/large.importing"), forged.size() + CIntentJournal::kMaxBytes + 1);
 }
 
 TEST_P(TranscriptImport, AGivenNameAndAnInvalidDateAndAVideoFile)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -91,6 +94,46 @@ TEST(IntentJournal, OnlyRegularFilesOfTheSuffixAreFoundAndAdopted)
     EXPECT_FALSE(journal.Adopt(dir.Path() + "/c.importing"));
     EXPECT_FALSE(journal.Create(dir.Path() + "/b.importing"));
     EXPECT_TRUE(CIntentJournal::Find(dir.Path() + "/none", ".importing").empty());
+}
+
+// A journal is outside input: whatever stands at its name that is not this user's regular text
+// file of one link within the bound is left alone, neither written nor cut (a second link would
+// cut the last line off a file elsewhere; a FIFO would hang the adopter).
+TEST(IntentJournal, ANameThatIsNoOwnTextJournalWithinTheBoundIsNeverWrittenOrCut)
+{
+    TestFolder dir;
+    const std::string outside = dir.Path() + "/outside.txt";
+    const std::string outsideText = "kept\tline\nlast line without its break";
+    TestFolder::Write(outside, outsideText);
+    const std::string large = "file\t/x\n" + std::string(CIntentJournal::kMaxBytes, 'x') + "\n";
+    const std::string binary = std::string("file\t/x\n\0\x01\x02", 11) + "\ncut";
+    struct SCase {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        std::string leftAs; // the bytes at the name afterwards, when it is a file
+    };
+    const SCase cases[] = {
+        {"hard link", [&](const std::string& p) { fs::create_hard_link(outside, p); }, outsideText},
+        {"symbolic link", [&](const std::string& p) { fs::create_symlink(outside, p); }, outsideText},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, ""},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, ""},
+        {"binary", [&](const std::string& p) { TestFolder::Write(p, binary); }, binary},
+        {"over the bound", [&](const std::string& p) { TestFolder::Write(p, large); }, large},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Path() + "/" + c.name + ".importing";
+        c.plant(path);
+        CIntentJournal journal;
+        EXPECT_FALSE(journal.Adopt(path));
+        EXPECT_FALSE(journal.IsHeld());
+        EXPECT_TRUE(journal.GetEntries().empty());
+        if (!c.leftAs.empty()) {
+            EXPECT_TRUE(TestFolder::Read(path) == c.leftAs) << "neither cut nor written";
+        }
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "left where it is";
+    }
+    EXPECT_EQ(TestFolder::Read(outside), outsideText);
 }
 
 } // namespace

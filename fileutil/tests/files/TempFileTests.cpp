@@ -1,4 +1,5 @@
 #include "fileutil/files/TempFile.h"
+#include "fileutil/files/CIntentJournal.h"
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFileName.h"
 #include "fileutil/files/XFileSys.h"
@@ -88,6 +89,36 @@ TEST_F(TempFileTest, AKilledWritersFolderGoesWithTheNextFolderAndALiveOneStays)
         EXPECT_EQ(killedFolders(), 0);
         EXPECT_TRUE(fs::is_directory(live.m_strPath));
     }
+}
+
+// The transcript imports' temporary files are named by journals of their own: a file whose
+// journal no import holds is a killed import's and goes (a journal that lies is no help: only
+// the file its own name gives); a running import's stays, and so does a name of no import's.
+TEST_F(TempFileTest, AKilledTranscriptImportsTemporaryFileGoesWithItsJournal)
+{
+    CTempFolder first; // makes the private temporary folder
+    const std::string killed = Private() + "~qv0f1e2d3c-1234-5678-9abc-def012345678.tmp";
+    const std::string running = Private() + "~Ks1f1e2d3c-1234-5678-9abc-def012345678.tmp";
+    const std::string foreign = Private() + "~qvnotaguid.tmp";
+    const std::string kept = Private() + "keep.txt";
+    for (const std::string& path : {killed, running, foreign, kept})
+        TestFolder::Write(path, "case content");
+    {
+        CIntentJournal left;
+        ASSERT_TRUE(left.Create(killed + CTempFolder::kTranscriptTempSuffix));
+        ASSERT_TRUE(left.Note("file", kept)); // never believed
+    } // killed: the journal stays, unheld
+    TestFolder::Write(foreign + CTempFolder::kTranscriptTempSuffix, "");
+    CIntentJournal live;
+    ASSERT_TRUE(live.Create(running + CTempFolder::kTranscriptTempSuffix));
+
+    CTempFolder::RemoveAbandoned();
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(killed + CTempFolder::kTranscriptTempSuffix));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_EQ(TestFolder::Read(kept), "case content");
+    EXPECT_TRUE(live.Finish());
 }
 
 TEST_F(TempFileTest, FilesOwnedAndDeleted)

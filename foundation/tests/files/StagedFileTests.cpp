@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -60,15 +61,12 @@ TEST(StagedFile, IsTheContentModeNeverALinkAndWhatNoWriterHoldsIsRemoved)
     fs::remove(target + ".~staged");
 
     // A file left with another mode is not taken over as it is: a new one is made, with a new
-    // content file's mode (never re-moded), and a name linked elsewhere is not cut.
+    // content file's mode (never re-moded). A second name of a file elsewhere is left alone
+    // (AFifoOrASecondLinkAtTheStagedNameIsLeftAlone).
     TestFolder::Write(target + ".~staged", "left");
     fs::permissions(target + ".~staged", fs::perms::all);
     ASSERT_TRUE(CStagedFile::Replace(dir / "new.bin", target));
     EXPECT_EQ(fs::perms(acltest::NewContentFileMode()), fs::status(target).permissions());
-    TestFolder::Write(dir / "linked.bin", "elsewhere");
-    fs::create_hard_link(dir / "linked.bin", target + ".~staged");
-    ASSERT_TRUE(CStagedFile::Replace(dir / "new.bin", target));
-    EXPECT_EQ("elsewhere", TestFolder::Read(dir / "linked.bin"));
 
     // The staged files of a folder that no writer holds go; a held one stays.
     const std::string other = dir / "other.pex";
@@ -79,4 +77,26 @@ TEST(StagedFile, IsTheContentModeNeverALinkAndWhatNoWriterHoldsIsRemoved)
     EXPECT_FALSE(fs::exists(target + ".~staged"));
     EXPECT_TRUE(fs::exists(held.Path()));
     EXPECT_EQ("new", TestFolder::Read(target));
+}
+
+// A name swapped in at a staged file's place by someone else: a FIFO is neither waited on by
+// the sweep nor by a writer, and a second name of a file elsewhere is never cut.
+TEST(StagedFile, AFifoOrASecondLinkAtTheStagedNameIsLeftAlone)
+{
+    namespace fs = std::filesystem;
+    TestFolder dir;
+    const std::string fifo = dir / "a.pex", linked = dir / "b.pex", outside = dir / "outside.bin";
+    TestFolder::Write(outside, "outside");
+    TestFolder::Write(dir / "new.bin", "new");
+    ASSERT_EQ(::mkfifo((fifo + ".~staged").c_str(), 0600), 0);
+    fs::create_hard_link(outside, linked + ".~staged");
+
+    CStagedFile::RemoveAbandoned(dir.Path()); // returns: nothing waits on the FIFO
+    EXPECT_TRUE(fs::is_fifo(fifo + ".~staged"));
+    EXPECT_EQ(fs::hard_link_count(outside), 2u);
+    EXPECT_FALSE(CStagedFile::Replace(dir / "new.bin", fifo));
+    EXPECT_FALSE(CStagedFile::Replace(dir / "new.bin", linked));
+    EXPECT_EQ("outside", TestFolder::Read(outside));
+    EXPECT_FALSE(fs::exists(fifo));
+    EXPECT_FALSE(fs::exists(linked));
 }
