@@ -86,7 +86,8 @@ protected:
     }
 };
 
-// The audit report of that many rows (the first names "Alice <Archer>").
+// The audit report of one row naming "Alice <Archer>", or of that many rows "User N" (which the
+// one-row report's print test does not take for its own job on the shared queue).
 void WriteAudit(int rows = 1)
 {
     std::vector<QVDB::SAdminAuditEntry> entries;
@@ -95,7 +96,7 @@ void WriteAudit(int rows = 1)
         row.m_modified = QVFC::LDate(126 - 0, 2, 5, 14, 7, i % 60);
         row.m_first = row.m_last = row.m_modified;
         row.m_strEvent = "User Added";
-        row.m_strModified = CHtmlUtils::WrapCData(i == 0 ? "Alice <Archer>" : "User " + std::to_string(i));
+        row.m_strModified = CHtmlUtils::WrapCData(rows == 1 ? "Alice <Archer>" : "User " + std::to_string(i));
         row.m_strAffected = "<![CDATA[none]]>";
         row.m_strCaseName = CHtmlUtils::WrapCData("Managed One");
         row.m_strUserName = "Ada Admin";
