@@ -473,6 +473,28 @@ gboolean AnswerPrintDialog(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+// The dialog's answers that print to the test server's simplex queue, preselected.
+SShownPrintDialog PrintingToSimplex(wxWindow* frame, const std::string& name)
+{
+    SShownPrintDialog shown;
+    shown.frame = frame;
+    shown.click = false;
+    shown.print = true;
+    shown.awaited = "tavrel-simplex";
+    shown.name = name;
+    return shown;
+}
+
+// The jobs the simplex queue has written.
+std::set<std::string> SimplexJobs(const cupstest::Server& server)
+{
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(server.out))
+        if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("simplex-", 0) == 0)
+            found.insert(entry.path().string());
+    return found;
+}
+
 TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
 {
     WriteAudit();
@@ -533,22 +555,11 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
     ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
     const TempTmpDir tmp;
     WriteAudit();
-    auto jobs = [&] {
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(server.out))
-            if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("simplex-", 0) == 0)
-                found.insert(entry.path().string());
-        return found;
-    };
+    auto jobs = [&] { return SimplexJobs(server); };
     const std::set<std::string> before = jobs();
     BrowserDlg* browser = ShowAuditBrowser();
     ASSERT_TRUE(browser) << "the audit report's page did not load";
-    SShownPrintDialog shown;
-    shown.frame = m_frame;
-    shown.click = false;
-    shown.print = true;
-    shown.awaited = "tavrel-simplex";
-    shown.name = "report-browser-print-dialog-printer";
+    SShownPrintDialog shown = PrintingToSimplex(m_frame, "report-browser-print-dialog-printer");
     shown.copies = 2;
     g_timeout_add(100, &AnswerPrintDialog, &shown);
     bool ended = false, printed = false;
@@ -607,13 +618,7 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterTheFootLineClearOfTheReportOnEveryPaper
     ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
     const TempTmpDir tmp;
     WriteAudit(160);
-    auto jobs = [&] {
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(server.out))
-            if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("simplex-", 0) == 0)
-                found.insert(entry.path().string());
-        return found;
-    };
+    auto jobs = [&] { return SimplexJobs(server); };
     const struct {
         const char* paper;
         double width, height;
@@ -623,13 +628,8 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterTheFootLineClearOfTheReportOnEveryPaper
         const std::set<std::string> before = jobs();
         BrowserDlg* browser = ShowAuditBrowser();
         ASSERT_TRUE(browser) << "the audit report's page did not load";
-        SShownPrintDialog shown;
-        shown.frame = m_frame;
-        shown.click = false;
-        shown.print = true;
-        shown.awaited = "tavrel-simplex";
+        SShownPrintDialog shown = PrintingToSimplex(m_frame, std::string("report-browser-print-") + paper.paper);
         shown.paper = paper.paper;
-        shown.name = std::string("report-browser-print-") + paper.paper;
         g_timeout_add(100, &AnswerPrintDialog, &shown);
         bool ended = false, printed = false;
         ASSERT_TRUE(browser->PrintPage([&](bool ok) {
