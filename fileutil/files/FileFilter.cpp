@@ -43,6 +43,17 @@ std::string Lower(std::string text)
     return text;
 }
 
+// The toolkit puts the pattern's own text on a name without an extension ("[cC][sS][vV]"):
+// that one is replaced by the extension given (or goes without one).
+std::string WithoutPattern(const std::string& path, const std::string& extension)
+{
+    const std::string current = std::filesystem::path(path).extension().string();
+    if (current.find('[') == std::string::npos)
+        return path;
+    const std::string stem = path.substr(0, path.size() - current.size());
+    return extension.empty() ? stem : stem + "." + extension;
+}
+
 } // namespace
 
 std::vector<SPair> Parse(const std::string& filter)
@@ -95,6 +106,11 @@ std::string Extension(const std::string& filter, int index)
     return extension;
 }
 
+std::string PlainName(const std::string& path, const std::string& filter, int index)
+{
+    return WithoutPattern(path, Extension(filter, index));
+}
+
 std::string WithExtension(const std::string& path, const std::string& filter, int index, const std::string& fallback)
 {
     if (path.empty())
@@ -106,13 +122,11 @@ std::string WithExtension(const std::string& path, const std::string& filter, in
         extension.erase(0, 1);
     if (extension.empty())
         return path;
-    const std::filesystem::path file(path);
-    const std::string current = file.extension().string();
-    if (current.empty())
+    const std::string plain = WithoutPattern(path, extension);
+    if (plain != path)
+        return plain;
+    if (std::filesystem::path(path).extension().empty())
         return path + "." + extension;
-    // The toolkit puts the pattern's own text on a name without one: "[cC][sS][vV]".
-    if (current.find('[') != std::string::npos)
-        return path.substr(0, path.size() - current.size()) + "." + extension;
     return path;
 }
 

@@ -24,6 +24,11 @@ std::string ForToolkit(const std::string& filter);
 // "*.csv", "TXT" for "*.TXT"); empty for "*.*", "*" or an index out of range.
 std::string Extension(const std::string& filter, int index);
 
+// The name as the chooser shows it: an extension the toolkit made of the pair's pattern
+// ("Roe v Acme.[qQ][vV][sS]") becomes the pair's own ("Roe v Acme.qvs"), or goes when the pair
+// has none; any other name stays as it is.
+std::string PlainName(const std::string& path, const std::string& filter, int index);
+
 // A new file's path as the chooser answers it: without an extension, or with one the toolkit
 // added in its case-blind form, it takes the chosen pair's extension (else the fallback).
 std::string WithExtension(const std::string& path, const std::string& filter, int index,

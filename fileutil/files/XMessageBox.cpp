@@ -3,6 +3,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -20,10 +21,11 @@ XMessageBoxFn& Fn()
 
 } // namespace
 
-void XSetMessageBoxFn(XMessageBoxFn fn)
+XMessageBoxFn XSetMessageBoxFn(XMessageBoxFn fn)
 {
     std::lock_guard<std::mutex> lock(FnMutex());
-    Fn() = std::move(fn);
+    std::swap(Fn(), fn);
+    return fn;
 }
 
 int XMessageBox(const std::string& text, const std::string& caption, unsigned style)

@@ -24,5 +24,6 @@ constexpr int XID_NO = 7;
 
 using XMessageBoxFn = std::function<int(const std::string& text, const std::string& caption, unsigned style)>;
 
-void XSetMessageBoxFn(XMessageBoxFn fn);
+// Installs the function (empty removes it) and answers the one it replaces.
+XMessageBoxFn XSetMessageBoxFn(XMessageBoxFn fn);
 int XMessageBox(const std::string& text, const std::string& caption, unsigned style);

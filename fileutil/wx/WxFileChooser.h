@@ -1,7 +1,8 @@
 #pragma once
 // The file dialog of every chooser: it takes the program's filters ("CSV File (*.csv)|*.csv||"),
 // matches their patterns without regard to case, gives a new file the chosen pair's extension as
-// the filter writes it (and switches the shown name's extension when another pair is chosen),
+// the filter writes it (shown so while choosing, never in the patterns' case-blind form, and
+// switched when another pair is chosen),
 // starts at the given folder, else the last one used, else the documents folder, and notes the
 // folder chosen.
 #include <wx/filedlg.h>
@@ -27,7 +28,11 @@ public:
     void OnFilterChosen();
 
 private:
+    // Shows the name as rename makes it of the shown one, with the chosen pair's index.
+    void Rename(std::string (*rename)(const std::string& name, const std::string& filter, int index));
+
     std::string m_filter;
     std::string m_fallback;
     unsigned long m_signal = 0;
+    unsigned long m_keySignal = 0;
 };

@@ -1,10 +1,10 @@
 #include "fileutil/wx/WxUIServices.h"
 
+#include "fileutil/wx/WxMessageBox.h"
 #include "fileutil/wx/WxWindowHelpers.h"
 
 #include <wx/app.h>
 #include <wx/dirdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -29,30 +29,7 @@ void CWxUIServices::SetCursor(UICursor cursor)
 
 int CWxUIServices::MessageBox(const std::string& text, unsigned flags, unsigned)
 {
-    // The Windows message-box flags: buttons in the low nibble, icon in the next one.
-    long style = 0;
-    switch (flags & 0xF) {
-    case 1: style = wxOK | wxCANCEL; break;
-    case 3: style = wxYES_NO | wxCANCEL; break;
-    case 4: style = wxYES_NO; break;
-    default: style = wxOK; break;
-    }
-    switch (flags & 0xF0) {
-    case 0x10: style |= wxICON_ERROR; break;
-    case 0x20: style |= wxICON_QUESTION; break;
-    case 0x30: style |= wxICON_WARNING; break;
-    case 0x40: style |= wxICON_INFORMATION; break;
-    default: break;
-    }
-    if (flags & 0x100)
-        style |= wxNO_DEFAULT;
-    switch (wxMessageBox(wxString::FromUTF8(MessageBoxDisplayText(text)), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), style,
-                         MainWindow())) {
-    case wxYES: return 6;
-    case wxNO: return 7;
-    case wxCANCEL: return 2;
-    default: return 1;
-    }
+    return WxMessageBox(text, std::string(), flags, MainWindow());
 }
 
 bool CWxUIServices::BrowseForFolder(std::string& path, const char* title, bool computers)

@@ -9,7 +9,13 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/settings.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 bool CWxPlacementWindow::GetPlacement(WINDOWPLACEMENT& p)
 {
@@ -85,6 +91,46 @@ bool PumpWaitingMessages(wxWindow* window)
         wxTheApp->Yield(true);
     }
     return true;
+}
+
+bool RunOnUIThreadAndWait(std::function<void()> call)
+{
+    if (!wxTheApp || !call)
+        return false;
+    if (wxIsMainThread()) {
+        call();
+        return true;
+    }
+    struct SState {
+        std::mutex lock;
+        std::condition_variable cv;
+        bool ended = false;
+        bool ran = false;
+    };
+    // Ends the wait when the posted call is destroyed, whether it ran or was dropped.
+    struct SEnd {
+        explicit SEnd(std::shared_ptr<SState> state) : state(std::move(state)) {}
+        SEnd(const SEnd&) = delete;
+        SEnd& operator=(const SEnd&) = delete;
+        ~SEnd()
+        {
+            std::lock_guard<std::mutex> hold(state->lock);
+            state->ended = true;
+            state->cv.notify_all();
+        }
+        std::shared_ptr<SState> state;
+    };
+    auto state = std::make_shared<SState>();
+    auto end = std::make_shared<SEnd>(state);
+    wxTheApp->CallAfter([end, call = std::move(call)] {
+        call();
+        std::lock_guard<std::mutex> hold(end->state->lock);
+        end->state->ran = true;
+    });
+    end.reset();
+    std::unique_lock<std::mutex> wait(state->lock);
+    state->cv.wait(wait, [&] { return state->ended; });
+    return state->ran;
 }
 
 bool CopyTextToClipboard(wxWindow* window, const char* text)

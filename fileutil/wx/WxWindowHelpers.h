@@ -7,6 +7,8 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
+#include <functional>
+
 // A top-level window as the window positions see it.
 class CWxPlacementWindow : public IPlacementWindow {
 public:
@@ -27,6 +29,11 @@ void CenterWindowOnScreen(wxWindow* window);
 bool GetWindowRectInParent(wxWindow* window, RECT& rect);
 // Handles the events waiting; false for no window.
 bool PumpWaitingMessages(wxWindow* window);
+
+// From another thread: runs the call on the user-interface thread and waits until it has run.
+// False when it did not run (no toolkit, or the toolkit dropped it unrun as it shut down).
+// On the user-interface thread itself the call runs at once.
+bool RunOnUIThreadAndWait(std::function<void()> call);
 
 // Puts the text on the clipboard as plain text, with the wait cursor up.
 bool CopyTextToClipboard(wxWindow* window, const char* text);

@@ -4,12 +4,11 @@
 
 #include "legacyimport/projects/KestrinConvert.h"
 #include "kestrinconverter/wx/CConvertProgressDlg.h"
+#include "fileutil/wx/WxMessageBox.h"
+#include "fileutil/wx/WxWindowHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 
-#include <condition_variable>
 #include <exception>
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include <wx/app.h>
@@ -44,6 +43,9 @@ using namespace KestrinConv;
 bool RunConversion(const SConversionVersion& row, wxWindow* parent, const std::string& source,
                    const std::string& target)
 {
+    // The library's file layer is its own: its texts are shown by the host's toolkit while the
+    // dialog is up (the conversion's worker asks through it too).
+    const CWxMessageBoxes boxes;
     try {
         // The worker copies both before it uses them; they live until the dialog is gone.
         const ConversionPaths paths{source, target};
@@ -64,35 +66,8 @@ bool RunConversion(const SConversionVersion& row, wxWindow* parent, const std::s
 bool RunConversionOnUIThread(const SConversionVersion& row, wxWindow* parent, const std::string& source,
                              const std::string& target)
 {
-    struct SAnswer {
-        std::mutex lock;
-        std::condition_variable cv;
-        bool done = false;
-        bool converted = false;
-    };
-    struct SFinish {
-        explicit SFinish(std::shared_ptr<SAnswer> answer) : answer(std::move(answer)) {}
-        SFinish(const SFinish&) = delete;
-        SFinish& operator=(const SFinish&) = delete;
-        ~SFinish()
-        {
-            std::lock_guard<std::mutex> hold(answer->lock);
-            answer->done = true;
-            answer->cv.notify_all();
-        }
-        std::shared_ptr<SAnswer> answer;
-    };
-    auto answer = std::make_shared<SAnswer>();
-    auto finish = std::make_shared<SFinish>(answer);
-    wxTheApp->CallAfter([finish, &row, parent, source, target] {
-        const bool converted = RunConversion(row, parent, source, target);
-        std::lock_guard<std::mutex> hold(finish->answer->lock);
-        finish->answer->converted = converted;
-    });
-    finish.reset();
-    std::unique_lock<std::mutex> wait(answer->lock);
-    answer->cv.wait(wait, [&] { return answer->done; });
-    return answer->converted;
+    bool converted = false;
+    return RunOnUIThreadAndWait([&] { converted = RunConversion(row, parent, source, target); }) && converted;
 }
 
 } // namespace

@@ -34,11 +34,14 @@ using PagePtr = GObjectPtr<PopplerPage>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDestroy>;
 
-// The foot line of every page, a third of an inch above the bottom edge: the title at the left
-// margin, "Page N of M" at the right; a title too long for the room left is cut.
-void DrawFoot(cairo_t* context, const std::string& title, double width, double height, int page, int pages)
+// The foot line of every page, in the band above the bottom margin that the report leaves free:
+// the title at the left margin, "Page N of M" at the right; a title too long for the room left
+// is cut. Its 9-point text stands a third of the band above the margin, its descenders clear of
+// the margin and its capitals clear of the report.
+void DrawFoot(cairo_t* context, const std::string& title, const SPageMargins& margins, double width, double height,
+              int page, int pages)
 {
-    const double margin = 36.0, baseline = height - 24.0;
+    const double baseline = height - margins.bottom - kFootBand / 3;
     char number[64];
     std::snprintf(number, sizeof number, "Page %d of %d", page, pages);
     cairo_save(context);
@@ -47,13 +50,13 @@ void DrawFoot(cairo_t* context, const std::string& title, double width, double h
     cairo_set_source_rgb(context, 0.2, 0.2, 0.2);
     cairo_text_extents_t extents;
     cairo_text_extents(context, number, &extents);
-    const double numberLeft = width - margin - extents.x_advance;
+    const double numberLeft = width - margins.right - extents.x_advance;
     cairo_move_to(context, numberLeft, baseline);
     cairo_show_text(context, number);
     if (!title.empty()) {
         cairo_rectangle(context, 0, 0, std::max(0.0, numberLeft - 18.0), height);
         cairo_clip(context);
-        cairo_move_to(context, margin, baseline);
+        cairo_move_to(context, margins.left, baseline);
         cairo_show_text(context, title.c_str());
     }
     cairo_restore(context);
@@ -61,7 +64,7 @@ void DrawFoot(cairo_t* context, const std::string& title, double width, double h
 
 } // namespace
 
-bool StampPages(const std::string& path, const std::string& title, std::string& error)
+bool StampPages(const std::string& path, const std::string& title, const SPageMargins& margins, std::string& error)
 {
     GError* raw = nullptr;
     std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(path.c_str(), nullptr, &raw));
@@ -104,7 +107,7 @@ bool StampPages(const std::string& path, const std::string& title, std::string& 
         cairo_save(context.get());
         poppler_page_render_for_printing(page.get(), context.get());
         cairo_restore(context.get());
-        DrawFoot(context.get(), title, width, height, index + 1, pages);
+        DrawFoot(context.get(), title, margins, width, height, index + 1, pages);
         cairo_show_page(context.get());
     }
     const cairo_status_t status = cairo_status(context.get());

@@ -168,6 +168,14 @@ std::vector<std::string> ListPrinters()
     return names;
 }
 
+bool IsRefusingJobs(const std::string& printer)
+{
+    Dests dests;
+    const cups_dest_t* dest = dests.Find(printer);
+    const char* accepting = dest ? cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options) : nullptr;
+    return accepting && std::string(accepting) == "false";
+}
+
 SpoolerResult GetDefaultPrinter(std::string& name)
 {
     Dests dests;

@@ -64,6 +64,9 @@ constexpr int kPrinterDpi = 600;
 std::vector<std::string> ListPrinters();
 // The default printer's name; NoDefault when there is none.
 SpoolerResult GetDefaultPrinter(std::string& name);
+// Whether the queue refuses new jobs now (taken out of service: "printer-is-accepting-jobs" is
+// false). False for a queue the server does not know or cannot tell of (another backend's).
+bool IsRefusingJobs(const std::string& printer);
 SpoolerResult GetCapabilities(const std::string& printer, PrinterCapabilities& caps);
 // The printer's document defaults as a device mode.
 SpoolerResult GetDocumentDefaults(const std::string& printer, DevMode& mode);

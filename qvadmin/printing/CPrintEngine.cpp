@@ -677,13 +677,18 @@ int CPrintEngine::PrintPages(void* owner, const std::string& documentName, gdi::
         m_progress.reset();
     }
     if (failed) {
-        const char* text = "Insufficient disk space or memory to complete the print job, or the printer is not "
-                           "available.";
-        CXLOG_REPORT(CXLOG_ERROR, text);
-        XMessageBox(text, kCaption, XMB_OK | XMB_ICONERROR);
+        ReportJobFailed();
         return 0;
     }
     return stopped ? 0 : 1;
+}
+
+void CPrintEngine::ReportJobFailed()
+{
+    const char* text = "Insufficient disk space or memory to complete the print job, or the printer is not "
+                       "available.";
+    CXLOG_REPORT(CXLOG_ERROR, text);
+    XMessageBox(text, kCaption, XMB_OK | XMB_ICONERROR);
 }
 
 std::string CPrintEngine::PrintErrorText()

@@ -125,6 +125,9 @@ public:
     int PrintBlankSheet(gdi::HDC dc);
     void ShowPrintError(void* owner = nullptr);
     static std::string PrintErrorText();
+    // A job that failed, not cancelled (refused by the printer or its spooler, no printer
+    // context, a page that could not be printed): logged and shown as every print job's failure.
+    static void ReportJobFailed();
     static void SetDCOrientation(gdi::HDC dc, bool portrait);
     bool IsDuplexActive() const { return m_forceDuplex || m_manualDuplex || m_autoDuplex != 0; }
     // The capabilities step (a printer opened by name) and the job DC.

@@ -1,5 +1,6 @@
 // SqlPasswordAssist: composes enciphered database or remote-access credentials as a
 // registration file.
+#include "fileutil/wx/WxMessageBox.h"
 #include "fileutil/wx/WxUIServices.h"
 #include "tools/wx/CSqlPasswordAssistDlg.h"
 
@@ -18,6 +19,7 @@ public:
         SetUIServices(&m_ui);
         CSqlPasswordAssistLogic logic;
         {
+            const CWxMessageBoxes boxes;
             CSqlPasswordAssistDlg dialog(logic);
             dialog.ShowModal();
         }

@@ -41,6 +41,7 @@ TEST(FileFilter, NewFilesTakeTheChosenPairsExtensionAsWritten)
         {"/d/notes.txt", kCaseList, 0, "", "/d/notes.txt"},
         // The toolkit's own addition of the case-blind pattern is replaced.
         {"/d/users.[cC][sS][vV]", "CSV File (*.csv)|*.csv||", 0, "", "/d/users.csv"},
+        {"/d/report.[hH][tT][mM][lL]", kReport, 2, "html", "/d/report.html"},
         // "*.*" has no extension of its own: the fallback, else nothing.
         {"/d/report", kReport, 2, "html", "/d/report.html"},
         {"/d/report", kReport, 2, "", "/d/report"},
@@ -67,6 +68,30 @@ TEST(FileFilter, ChoosingAnotherPairSwitchesTheExtension)
     };
     for (const auto& row : cases)
         EXPECT_EQ(row.expected, FileFilter::SwitchExtension(row.path, kReport, row.index)) << row.path;
+}
+
+// While choosing, the name shows a plain extension where the toolkit put the pattern's.
+TEST(FileFilter, TheShownNameNeverCarriesThePattern)
+{
+    const struct {
+        const char* name;
+        const char* filter;
+        int index;
+        const char* expected;
+    } cases[] = {
+        {"Roe v Acme.[qQ][vV][sS]", "Secure Case (*.qvs)|*.qvs", 0, "Roe v Acme.qvs"},
+        {"cases.[tT][xX][tT]", kCaseList, 1, "cases.TXT"},
+        // A pair without an extension of its own: the pattern goes.
+        {"report.*", kReport, 2, "report.*"},
+        {"report.[xX][mM][lL]", kReport, 2, "report"},
+        // What the person or the program gave stays.
+        {"Roe v Acme", "Secure Case (*.qvs)|*.qvs", 0, "Roe v Acme"},
+        {"Roe v. Acme", "Secure Case (*.qvs)|*.qvs", 0, "Roe v. Acme"},
+        {"users.CSV", "CSV File (*.csv)|*.csv||", 0, "users.CSV"},
+        {"", "Secure Case (*.qvs)|*.qvs", 0, ""},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(row.expected, FileFilter::PlainName(row.name, row.filter, row.index)) << row.name;
 }
 
 } // namespace

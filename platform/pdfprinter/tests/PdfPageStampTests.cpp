@@ -1,4 +1,5 @@
 #include "platform/pdfprinter/PdfPageStamp.h"
+#include "platform/pdfprinter/tests/support/PdfFootCheck.h"
 
 #include <cairo-pdf.h>
 #include <glib.h>
@@ -82,7 +83,7 @@ TEST_F(PdfPageStamp, KeepsEveryPageAndAddsTheTitleAndItsNumber)
 {
     const std::string path = WritePdf({"First body", "Second body", "Third body"});
     std::string error;
-    ASSERT_TRUE(PdfPrinter::StampPages(path, "Audit Report", error)) << error;
+    ASSERT_TRUE(PdfPrinter::StampPages(path, "Audit Report", {36, 36, 36}, error)) << error;
     const SRead read = Read(path);
     EXPECT_EQ("Audit Report", read.title);
     ASSERT_EQ(3u, read.pages.size());
@@ -96,19 +97,68 @@ TEST_F(PdfPageStamp, KeepsEveryPageAndAddsTheTitleAndItsNumber)
     EXPECT_FALSE(std::filesystem::exists(path + ".stamp"));
 }
 
+// Pages filled as a report laid out on the paper fills them, from the top margin down to the
+// bottom margin raised by the foot's band: the foot line lies below the last line and inside the
+// printable area, on each paper and its margins (a printer's quarter inch, the toolkit's own
+// defaults for a file, a wide bottom).
+TEST_F(PdfPageStamp, PutsTheFootLineInTheBandTheReportLeavesOnEveryPaper)
+{
+    struct SPaper {
+        const char* name;
+        double width, height;
+        PdfPrinter::SPageMargins margins;
+    };
+    const SPaper papers[] = {
+        {"Letter", 612, 792, {18, 18, 18}},
+        {"A4", 595.28, 841.89, {18, 18, 40.32}},
+        {"Legal", 612, 1008, {18, 18, 18}},
+        {"A4 wide bottom", 595.28, 841.89, {54, 36, 90}},
+    };
+    for (const SPaper& paper : papers) {
+        SCOPED_TRACE(paper.name);
+        const std::string path = (m_dir / "filled.pdf").string();
+        {
+            cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), paper.width, paper.height);
+            cairo_t* context = cairo_create(surface);
+            cairo_set_font_size(context, 10);
+            cairo_font_extents_t font;
+            cairo_font_extents(context, &font);
+            const double last = paper.height - PdfPrinter::ReportBottomMargin(paper.margins) - font.descent;
+            for (int page = 0; page < 2; ++page) {
+                int row = 0;
+                for (double baseline = 18 + font.ascent; baseline <= last; baseline += font.height, ++row) {
+                    cairo_move_to(context, paper.margins.left, baseline);
+                    cairo_show_text(context, ("Row " + std::to_string(row) + " Mm Gg Yy Jj").c_str());
+                }
+                cairo_show_page(context);
+            }
+            cairo_destroy(context);
+            cairo_surface_destroy(surface);
+        }
+        std::string error;
+        ASSERT_TRUE(PdfPrinter::StampPages(path, "Audit Report", paper.margins, error)) << error;
+        const std::vector<pdftest::SPageWords> pages = pdftest::ReadWords(path);
+        ASSERT_EQ(2u, pages.size());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ("", pdftest::FootProblem(pages[i], i + 1, 2, "Audit Report", paper.margins.left,
+                                               paper.margins.right, paper.margins.bottom))
+                << "page " << i + 1;
+    }
+}
+
 TEST_F(PdfPageStamp, RefusesWhatIsNoPdfAndLeavesItAsItWas)
 {
     for (const char* content : {"not a pdf at all", "%PDF-1.5\n% cut short"}) {
         const std::string path = (m_dir / "broken.pdf").string();
         std::ofstream(path, std::ios::binary) << content;
         std::string error;
-        EXPECT_FALSE(PdfPrinter::StampPages(path, "Report", error)) << content;
+        EXPECT_FALSE(PdfPrinter::StampPages(path, "Report", {}, error)) << content;
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(content, Bytes(path));
         EXPECT_FALSE(std::filesystem::exists(path + ".stamp"));
     }
     std::string error;
-    EXPECT_FALSE(PdfPrinter::StampPages((m_dir / "missing.pdf").string(), "Report", error));
+    EXPECT_FALSE(PdfPrinter::StampPages((m_dir / "missing.pdf").string(), "Report", {}, error));
 }
 
 } // namespace

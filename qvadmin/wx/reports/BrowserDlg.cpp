@@ -9,6 +9,8 @@
 #include "platform/pdfprinter/GObjectPtr.h"
 #include "platform/pdfprinter/PdfPageStamp.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
+#include "platform/print/PrintSpooler.h"
+#include "qvadmin/printing/CPrintEngine.h"
 
 #include <wx/button.h>
 #include <wx/display.h>
@@ -49,6 +51,8 @@ struct SPrintJob {
     SettingsPtr sendSettings;
     PageSetupPtr pageSetup;
     std::unique_ptr<CTempFolder> scratch;
+    // The paper's margins, where the foot line goes; the report leaves its band free.
+    PdfPrinter::SPageMargins margins;
 };
 
 void EndJob(std::unique_ptr<SPrintJob> job, bool printed)
@@ -58,17 +62,47 @@ void EndJob(std::unique_ptr<SPrintJob> job, bool printed)
         job->done(printed);
 }
 
+// A job that failed, not one the person cancelled: told as every print job's failure.
+void FailJob(std::unique_ptr<SPrintJob> job)
+{
+    EndJob(std::move(job), false);
+    CPrintEngine::ReportJobFailed();
+}
+
+// The page set-up the report is laid out on: the paper and margins chosen (else the default
+// paper's), the bottom margin raised by the foot line's band, whose place it notes.
+PageSetupPtr ReportPageSetup(GtkPageSetup* chosen, PdfPrinter::SPageMargins& margins)
+{
+    PageSetupPtr setup(chosen ? gtk_page_setup_copy(chosen) : gtk_page_setup_new());
+    margins.left = gtk_page_setup_get_left_margin(setup.get(), GTK_UNIT_POINTS);
+    margins.right = gtk_page_setup_get_right_margin(setup.get(), GTK_UNIT_POINTS);
+    margins.bottom = gtk_page_setup_get_bottom_margin(setup.get(), GTK_UNIT_POINTS);
+    gtk_page_setup_set_bottom_margin(setup.get(), PdfPrinter::ReportBottomMargin(margins), GTK_UNIT_POINTS);
+    return setup;
+}
+
 void OnJobSent(GtkPrintJob*, gpointer data, const GError* error)
 {
     std::unique_ptr<SPrintJob> job(static_cast<SPrintJob*>(data));
-    if (error)
-        CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer.get()), error->message);
-    EndJob(std::move(job), error == nullptr);
+    if (!error) {
+        EndJob(std::move(job), true);
+        return;
+    }
+    CXLogPPErrorF("The report could not be sent to %s: %s", gtk_printer_get_name(job->printer.get()), error->message);
+    FailJob(std::move(job));
 }
 
 // Sends the finished file to the printer; the job ends when it has been handed over.
 void SendToPrinter(std::unique_ptr<SPrintJob> job)
 {
+    // GTK's print job reports a job the queue refuses (taken out of service since the dialog
+    // listed it) as sent: the queue is asked first.
+    const char* name = gtk_printer_get_name(job->printer.get());
+    if (name && print::IsRefusingJobs(name)) {
+        CXLogPPErrorF("The report could not be sent to %s: the printer does not accept jobs", name);
+        FailJob(std::move(job));
+        return;
+    }
     GtkPrintJob* printJob = gtk_print_job_new(job->title.c_str(), job->printer.get(), job->sendSettings.get(), job->pageSetup.get());
     GError* error = nullptr;
     if (!gtk_print_job_set_source_file(printJob, job->file.c_str(), &error)) {
@@ -77,7 +111,7 @@ void SendToPrinter(std::unique_ptr<SPrintJob> job)
         if (error)
             g_error_free(error);
         g_object_unref(printJob);
-        EndJob(std::move(job), false);
+        FailJob(std::move(job));
         return;
     }
     // The backend holds the print job until it is sent.
@@ -92,12 +126,14 @@ void OnPrintFinished(WebKitPrintOperation* operation, gpointer data)
     g_object_unref(operation);
     std::string error;
     // The printed file stays as it is when the finishing pass fails: the report is in it.
-    if (!failed && !job->file.empty() && !PdfPrinter::StampPages(job->file, job->title, error))
+    if (!failed && !job->file.empty() && !PdfPrinter::StampPages(job->file, job->title, job->margins, error))
         CXLogPPErrorF("The page numbers could not be added to %s: %s", job->file.c_str(), error.c_str());
-    if (!failed && job->printer)
+    if (failed)
+        FailJob(std::move(job));
+    else if (job->printer)
         SendToPrinter(std::move(job));
     else
-        EndJob(std::move(job), !failed);
+        EndJob(std::move(job), true);
 }
 
 // The name of GTK's print-to-file printer, as its file backend gives it.
@@ -342,7 +378,7 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
             job->scratch = std::make_unique<CTempFolder>();
             if (job->scratch->m_strPath.empty()) {
                 CXLogPPErrorF("The report could not be printed: no temporary folder for its pages");
-                EndJob(std::move(job), false);
+                FailJob(std::move(job));
                 return false;
             }
             job->file = job->scratch->m_strPath + "/" + m_logic.DefaultFileName(QVFC::LDate()) + ".pdf";
@@ -366,8 +402,8 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
     // page numbers once it is written (OnPrintFinished).
     WebKitPrintOperation* operation = webkit_print_operation_new(native);
     webkit_print_operation_set_print_settings(operation, settings.get());
-    if (pageSetup)
-        webkit_print_operation_set_page_setup(operation, pageSetup.get());
+    const PageSetupPtr reportSetup = ReportPageSetup(pageSetup.get(), job->margins);
+    webkit_print_operation_set_page_setup(operation, reportSetup.get());
     g_signal_connect(operation, "failed", G_CALLBACK(OnPrintFailed), nullptr);
     g_signal_connect(operation, "finished", G_CALLBACK(OnPrintFinished), job.release());
     webkit_print_operation_print(operation);

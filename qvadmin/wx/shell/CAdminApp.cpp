@@ -2,6 +2,7 @@
 
 #include "fileutil/web/CCXLogInit.h"
 #include "fileutil/progress/IUIServices.h"
+#include "fileutil/wx/WxMessageBox.h"
 #include "fileutil/web/ProxyLookup.h"
 #include "foundation/settings/CWindowPositions.h"
 #include "kestrindb/content/CDefaultSorter.h"
@@ -73,6 +74,7 @@ bool CAdminApp::OnInit()
     m_startup.Start(
         arguments, m_uiServices, m_windows,
         [this] {
+            m_messageBoxes = std::make_unique<CWxMessageBoxes>();
             g_caseManagement.SetImportCaseRunPage(AddImportCaseRunPage);
             SetCaseManagementServices(&g_caseManagement);
             InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); });
@@ -88,7 +90,7 @@ bool CAdminApp::OnInit()
                                           m_pFrame->OnPdfPrintEnded();
                                   });
         },
-        [] {
+        [this] {
             SetWordIndexEngine(nullptr);
             InstallPrintWindows({});
             InstallRepositoryManagementService().SetOpenCreatedRepository({});
@@ -96,6 +98,7 @@ bool CAdminApp::OnInit()
             SetCaseManagementServices(nullptr);
             InstallReportServices({}, {});
             SetReportServices(nullptr);
+            m_messageBoxes.reset();
         });
 
     InstallAdminWizardHooks();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class CWxMessageBoxes;
 class wxHtmlHelpController;
 
 class CAdminApp : public wxApp, public IAdminApplication {
@@ -64,6 +65,8 @@ private:
     void OpenFirstDocument();
 
     CAdminUIServices m_uiServices;
+    // The file and print layers' message boxes while the services are installed.
+    std::unique_ptr<CWxMessageBoxes> m_messageBoxes;
     CAdminWindows m_windows;
     CAdminStartup m_startup; // after the services it installs, so it goes first
     std::unique_ptr<wxHtmlHelpController> m_help;

@@ -2,6 +2,7 @@
 
 #include "wizard/controls/WizardButtonLayout.h"
 
+#include "fileutil/wx/WxMessageBox.h"
 #include "fileutil/wx/WxWindowHelpers.h"
 
 #include <algorithm>
@@ -29,7 +30,14 @@ CWizardFrame::SHooks& Hooks()
 }
 } // namespace
 
-void CWizardFrame::SetHooks(SHooks hooks) { Hooks() = std::move(hooks); }
+void CWizardFrame::SetHooks(SHooks hooks)
+{
+    Hooks() = std::move(hooks);
+    // The texts of the file layer the wizards stand on are shown by the host's toolkit, unless
+    // the host has a message box of its own installed.
+    if (XMessageBoxFn own = XSetMessageBoxFn(WxXMessageBoxFn()))
+        XSetMessageBoxFn(std::move(own));
+}
 
 CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, const std::string& placementName,
                            const wxSize& pageSize)

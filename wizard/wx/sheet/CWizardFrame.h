@@ -15,7 +15,8 @@
 // Help button: the context-help button stands where it would be.
 //
 // The program that hosts the wizards gives them their icon and the default way to show a help
-// topic once, through SetHooks.
+// topic once at its start, through SetHooks, which also has the file layer's message boxes
+// (XMessageBox) shown by the toolkit unless the host installed its own.
 #include "wizard/sheet/CWizardModel.h"
 
 #include <wx/dialog.h>
@@ -46,7 +47,8 @@ public:
         wxIcon icon;
         std::function<void(unsigned helpId)> help;
     };
-    // The icon and help of every wizard window made afterwards.
+    // The icon and help of every wizard window made afterwards; the file layer's message boxes
+    // from now on (WxMessageBox), unless the host installed its own.
     static void SetHooks(SHooks hooks);
 
     // placementName: where the window's position and size are kept; empty keeps none.

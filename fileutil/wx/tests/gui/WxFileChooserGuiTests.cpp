@@ -70,7 +70,7 @@ TEST(WxFileChooserGui, MatchesBothCasesTakesTheFiltersExtensionAndStartsWhereTol
     std::ofstream(folder + "/users.CSV") << "Version,9.1\n";
     ChooserFolder::Forget();
 
-    std::string chosen, shownFolder, afterHtml, afterCsv;
+    std::string chosen, shownFolder, startName, afterHtml, afterCsv;
     bool upperShown = false, lowerShown = false, htmlHidden = false;
     {
         CWxFileChooser dialog(nullptr, "Export User List File", folder + "/report", kFilter,
@@ -81,6 +81,7 @@ TEST(WxFileChooserGui, MatchesBothCasesTakesTheFiltersExtensionAndStartsWhereTol
             gchar* current = gtk_file_chooser_get_current_folder(chooser);
             shownFolder = current ? current : "";
             g_free(current);
+            startName = CurrentName(chooser);
             GtkFileFilter* csv = gtk_file_chooser_get_filter(chooser);
             upperShown = Shows(csv, "users.CSV");
             lowerShown = Shows(csv, "users.csv");
@@ -104,6 +105,7 @@ TEST(WxFileChooserGui, MatchesBothCasesTakesTheFiltersExtensionAndStartsWhereTol
         chosen = dialog.ChosenPath();
     }
     EXPECT_EQ(folder, shownFolder);
+    EXPECT_EQ("report.csv", startName) << "the start name shows the filter's extension, not its pattern";
     EXPECT_TRUE(upperShown) << "users.CSV is hidden by *.csv";
     EXPECT_TRUE(lowerShown);
     EXPECT_TRUE(htmlHidden);

@@ -66,6 +66,9 @@ TEST_F(Spooler, QueuesAndTheirCapabilities)
     EXPECT_EQ(duplex.metrics.physicalWidth, 5100);
     EXPECT_EQ(duplex.metrics.physicalOffsetX, 150);
     EXPECT_EQ(duplex.metrics.horzRes, 4800);
+    EXPECT_FALSE(print::IsRefusingJobs("tavrel-simplex"));
+    EXPECT_TRUE(print::IsRefusingJobs("tavrel-refusing"));
+    EXPECT_FALSE(print::IsRefusingJobs("no-such-queue"));
     print::PrinterCapabilities none;
     print::SpoolerResult missing = print::GetCapabilities("no-such-queue", none);
     EXPECT_EQ(missing.error, print::SpoolerError::NotFound);

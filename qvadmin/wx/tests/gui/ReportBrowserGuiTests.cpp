@@ -18,6 +18,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/pdfprinter/tests/support/PdfFootCheck.h"
 #include "platform/print/tests/support/CupsTestServer.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
@@ -34,6 +35,7 @@
 #include <wx/webview.h>
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,18 +86,24 @@ protected:
     }
 };
 
-void WriteAudit()
+// The audit report of one row naming "Alice <Archer>", or of that many rows "User N" (which the
+// one-row report's print test does not take for its own job on the shared queue).
+void WriteAudit(int rows = 1)
 {
-    QVDB::SAdminAuditEntry row;
-    row.m_modified = QVFC::LDate(126 - 0, 2, 5, 14, 7, 0);
-    row.m_first = row.m_last = row.m_modified;
-    row.m_strEvent = "User Added";
-    row.m_strModified = CHtmlUtils::WrapCData("Alice <Archer>");
-    row.m_strAffected = "<![CDATA[none]]>";
-    row.m_strCaseName = CHtmlUtils::WrapCData("Managed One");
-    row.m_strUserName = "Ada Admin";
+    std::vector<QVDB::SAdminAuditEntry> entries;
+    for (int i = 0; i < rows; ++i) {
+        QVDB::SAdminAuditEntry row;
+        row.m_modified = QVFC::LDate(126 - 0, 2, 5, 14, 7, i % 60);
+        row.m_first = row.m_last = row.m_modified;
+        row.m_strEvent = "User Added";
+        row.m_strModified = CHtmlUtils::WrapCData(rows == 1 ? "Alice <Archer>" : "User " + std::to_string(i));
+        row.m_strAffected = "<![CDATA[none]]>";
+        row.m_strCaseName = CHtmlUtils::WrapCData("Managed One");
+        row.m_strUserName = "Ada Admin";
+        entries.push_back(row);
+    }
     AuditCaseReportViewXML report;
-    report.Build({row});
+    report.Build(entries);
     ASSERT_TRUE(report.WriteFile(Util::GetUserPath("AuditReport", "xml")));
 }
 
@@ -332,12 +340,13 @@ struct SShownPrintDialog {
     bool click = true;  // Print to File picked with the mouse, else left as preselected
     bool print = false; // the dialog's Print pressed, else Cancel
     std::string awaited; // the printer waited for as preselected (its backend lists it late)
+    std::string paper; // the printer's paper chosen (GTK's paper name), else its default
     int copies = 1; // the dialog's number of copies, raised with the mouse
     int typed = 0;
     std::string name = "report-browser-print-dialog";
     int tries = 0;
     bool clicked = false, seen = false;
-    std::string printer, uri, screenshot;
+    std::string printer, uri, screenshot, chosenPaper;
     wxWindow* frame = nullptr;
 };
 
@@ -398,6 +407,28 @@ gboolean AnswerPrintDialog(gpointer data)
     }
     if (!shown->awaited.empty() && shown->printer != shown->awaited && shown->tries < 100)
         return G_SOURCE_CONTINUE;
+    if (!shown->paper.empty() && shown->chosenPaper != shown->paper) {
+        // The paper taken from the printer's own list, with the margins its driver gives it, as
+        // the dialog's paper box offers it.
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+        if ((!printer || !gtk_printer_has_details(printer)) && shown->tries < 100)
+            return G_SOURCE_CONTINUE;
+        GList* papers = printer ? gtk_printer_list_papers(printer) : nullptr;
+        for (GList* p = papers; p; p = p->next) {
+            auto* setup = GTK_PAGE_SETUP(p->data);
+            if (shown->paper == gtk_paper_size_get_name(gtk_page_setup_get_paper_size(setup))) {
+                gtk_print_unix_dialog_set_page_setup(GTK_PRINT_UNIX_DIALOG(dialog), setup);
+                shown->chosenPaper = shown->paper;
+            }
+        }
+        g_list_free_full(papers, g_object_unref);
+        if (shown->chosenPaper != shown->paper) {
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            return G_SOURCE_REMOVE;
+        }
+        shown->tries = 0;
+        return G_SOURCE_CONTINUE;
+    }
     if (shown->copies > 1 && shown->typed < shown->copies - 1) {
         // The number of copies raised with the "+" at the right end of its box, one click a
         // step, each handled by the dialog before the next.
@@ -440,6 +471,28 @@ gboolean AnswerPrintDialog(gpointer data)
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     }
     return G_SOURCE_REMOVE;
+}
+
+// The dialog's answers that print to the test server's simplex queue, preselected.
+SShownPrintDialog PrintingToSimplex(wxWindow* frame, const std::string& name)
+{
+    SShownPrintDialog shown;
+    shown.frame = frame;
+    shown.click = false;
+    shown.print = true;
+    shown.awaited = "tavrel-simplex";
+    shown.name = name;
+    return shown;
+}
+
+// The jobs the simplex queue has written.
+std::set<std::string> SimplexJobs(const cupstest::Server& server)
+{
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(server.out))
+        if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("simplex-", 0) == 0)
+            found.insert(entry.path().string());
+    return found;
 }
 
 TEST_F(ReportBrowserGui, PrintToFileOffersTheDatedNameInTheLastFolderUsed)
@@ -502,22 +555,11 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
     ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
     const TempTmpDir tmp;
     WriteAudit();
-    auto jobs = [&] {
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(server.out))
-            if (entry.path().extension() == ".pdf" && entry.path().filename().string().rfind("simplex-", 0) == 0)
-                found.insert(entry.path().string());
-        return found;
-    };
+    auto jobs = [&] { return SimplexJobs(server); };
     const std::set<std::string> before = jobs();
     BrowserDlg* browser = ShowAuditBrowser();
     ASSERT_TRUE(browser) << "the audit report's page did not load";
-    SShownPrintDialog shown;
-    shown.frame = m_frame;
-    shown.click = false;
-    shown.print = true;
-    shown.awaited = "tavrel-simplex";
-    shown.name = "report-browser-print-dialog-printer";
+    SShownPrintDialog shown = PrintingToSimplex(m_frame, "report-browser-print-dialog-printer");
     shown.copies = 2;
     g_timeout_add(100, &AnswerPrintDialog, &shown);
     bool ended = false, printed = false;
@@ -563,6 +605,64 @@ TEST_F(ReportBrowserGui, PrintsToAPrinterWithTheTitleAndPageNumbers)
     // The job's own PDF went with it.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.Path()))
         EXPECT_NE(0u, entry.path().filename().string().rfind("cxtmp", 0)) << entry.path();
+}
+
+// A report of several pages printed to a printer (a quarter inch unprintable at each edge) on
+// US Letter, A4 and US Legal: on every page the foot line lies below every word of the report,
+// inside the printable area, as the job's PDF shows by its words' boxes.
+TEST_F(ReportBrowserGui, PrintsToAPrinterTheFootLineClearOfTheReportOnEveryPaper)
+{
+    const cupstest::Server& server = cupstest::TheServer();
+    if (!server.Ready())
+        GTEST_SKIP() << "no print server for this run";
+    ASSERT_TRUE(xdriver::StartWindowManager()) << "openbox did not start";
+    const TempTmpDir tmp;
+    WriteAudit(160);
+    auto jobs = [&] { return SimplexJobs(server); };
+    const struct {
+        const char* paper;
+        double width, height;
+    } papers[] = {{"na_letter", 612, 792}, {"iso_a4", 595, 842}, {"na_legal", 612, 1008}};
+    for (const auto& paper : papers) {
+        SCOPED_TRACE(paper.paper);
+        const std::set<std::string> before = jobs();
+        BrowserDlg* browser = ShowAuditBrowser();
+        ASSERT_TRUE(browser) << "the audit report's page did not load";
+        SShownPrintDialog shown = PrintingToSimplex(m_frame, std::string("report-browser-print-") + paper.paper);
+        shown.paper = paper.paper;
+        g_timeout_add(100, &AnswerPrintDialog, &shown);
+        bool ended = false, printed = false;
+        ASSERT_TRUE(browser->PrintPage([&](bool ok) {
+            ended = true;
+            printed = ok;
+        }));
+        ASSERT_TRUE(WaitFor([&] { return ended; }, 90));
+        ASSERT_EQ(shown.paper, shown.chosenPaper) << "the printer does not offer the paper";
+        EXPECT_TRUE(printed);
+        browser->Destroy();
+        guitest::Settle();
+
+        // This report's job, several pages long, told so from another test's one-page report
+        // on the same queue.
+        std::vector<pdftest::SPageWords> pages;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const std::string& file : jobs()) {
+                if (before.count(file))
+                    continue;
+                pages = pdftest::ReadWords(file);
+                if (pages.size() > 2)
+                    return true;
+            }
+            return false;
+        }, 30)) << "the printer got no job of the report's pages";
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_NEAR(paper.width, pages[i].width, 1.0);
+            EXPECT_NEAR(paper.height, pages[i].height, 1.0);
+            EXPECT_EQ("", pdftest::FootProblem(pages[i], static_cast<int>(i + 1), static_cast<int>(pages.size()),
+                                               "Audit Report", 18, 18, 18))
+                << "page " << i + 1;
+        }
+    }
 }
 
 TEST_F(ReportBrowserGui, RepositoryReportDialogStartsWithEverythingIncluded)
