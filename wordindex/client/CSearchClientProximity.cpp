@@ -1147,6 +1147,30 @@ struct SPhraseWord {
 constexpr unsigned kTagWordShift = 48;
 uint64_t RowTag(size_t word, uint64_t row) { return uint64_t(word) << kTagWordShift | row; }
 
+// The pairs a near walk counts: each left-hand hit, then its near hit unless that was the last
+// one kept; with tags, the rows of both in that order.
+struct SNearPairs {
+    uint64_t& count;
+    const std::vector<uint64_t>* rightTags;
+    std::vector<uint64_t>* outTags;
+    bool chosen = false;
+    uint32_t lastChosen = 0;
+
+    void Keep(size_t word, uint64_t row, const std::vector<uint32_t>& right, size_t near)
+    {
+        ++count;
+        if (outTags)
+            outTags->push_back(RowTag(word, row));
+        if (!chosen || right[near] != lastChosen) {
+            ++count;
+            if (outTags)
+                outTags->push_back((*rightTags)[near]);
+        }
+        chosen = true;
+        lastChosen = right[near];
+    }
+};
+
 // The running numbers of the rows begin..end of a word's table in a text with these positions,
 // ascending; false when some hit has no row, or two hits share one. tags, when given, gets the
 // rows of the word (its place in the phrase) beside them.
@@ -1267,8 +1291,7 @@ bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std:
     uint64_t at = begin;
     size_t row = 0;  // the row cursor of the left-hand hits, which come in position order
     size_t near = 0; // the first right-hand row not below the current hit's row - distance
-    bool chosen = false;
-    uint32_t lastChosen = 0;
+    SNearPairs kept{count, rightTags, outTags};
     for (size_t i = 0; i < right.size() && at < end;) {
         // A window of rows, those of the right-hand hits that meet merged into it.
         uint64_t lastRow = std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1);
@@ -1297,16 +1320,7 @@ bool CountNearRows(const uint8_t* data, uint64_t begin, uint64_t end, const std:
                 return false;
             if (near == right.size() || right[near] > uint64_t(row) + distance)
                 continue;
-            ++count;
-            if (outTags)
-                outTags->push_back(RowTag(word, at));
-            if (!chosen || right[near] != lastChosen) {
-                ++count;
-                if (outTags)
-                    outTags->push_back((*rightTags)[near]);
-            }
-            chosen = true;
-            lastChosen = right[near];
+            kept.Keep(word, at, right, near);
         }
     }
     return true;
@@ -1369,8 +1383,7 @@ bool CountNearRanks(const uint32_t* ranks, uint64_t begin, size_t count, uint64_
     size_t at = 0;
     size_t near = 0; // the first right-hand row not below the current hit's row - distance
     size_t same = 0; // the first right-hand row not below the current hit's row
-    bool chosen = false;
-    uint32_t lastChosen = 0;
+    SNearPairs kept{pairs, rightTags, outTags};
     for (size_t i = 0; i < right.size() && at < count;) {
         uint64_t lastRow = std::min<uint64_t>(uint64_t(right[i]) + distance, n - 1);
         const uint32_t low = right[i] >= distance ? right[i] - distance : 0;
@@ -1387,16 +1400,7 @@ bool CountNearRanks(const uint32_t* ranks, uint64_t begin, size_t count, uint64_
                 return false;
             if (near == right.size() || right[near] > uint64_t(row) + distance)
                 continue;
-            ++pairs;
-            if (outTags)
-                outTags->push_back(RowTag(word, begin + at));
-            if (!chosen || right[near] != lastChosen) {
-                ++pairs;
-                if (outTags)
-                    outTags->push_back((*rightTags)[near]);
-            }
-            chosen = true;
-            lastChosen = right[near];
+            kept.Keep(word, begin + at, right, near);
         }
     }
     return true;
