@@ -9,6 +9,7 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "qvadmin/cases/CCase.h"
+#include "qvadmin/cases/CCaseDlgLogic.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace admintest {
@@ -120,6 +122,32 @@ protected:
         doc->m_businessId = m_business;
         doc->m_adminUserId = m_admin;
         return doc;
+    }
+
+    // The case of the title made through the dialog in a forked child that dies at the step, as
+    // a killed program would; true when it died there.
+    bool KilledMakingCase(const std::string& title, const std::string& step)
+    {
+        const pid_t child = fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            std::unique_ptr<CAdminDoc> doc = ChildDocument();
+            CCorvantisDBCreator::SetStepHook([&](const char* now) {
+                if (now == step)
+                    _exit(0);
+            });
+            CCaseDlgLogic dialog(doc.get(), nullptr, CCaseDlgLogic::kCaptionNew);
+            if (!dialog.OnInitDialog())
+                _exit(4);
+            dialog.m_strName = title;
+            dialog.m_strPath = "\\\\srv\\cases\\";
+            dialog.OnChangeName();
+            dialog.OnOK();
+            _exit(5); // the step was never reached
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     bool DatabaseExists(const std::string& catalog)

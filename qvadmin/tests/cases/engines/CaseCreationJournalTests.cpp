@@ -100,31 +100,6 @@ protected:
             n += entry.m_strName == name;
         return n;
     }
-    // The case made through the dialog in a child killed at the step.
-    bool KilledMaking(const std::string& title, const std::string& step)
-    {
-        const pid_t child = fork();
-        if (child < 0)
-            return false;
-        if (child == 0) {
-            std::unique_ptr<CAdminDoc> doc = ChildDocument();
-            CCorvantisDBCreator::SetStepHook([&](const char* now) {
-                if (now == step)
-                    _exit(0);
-            });
-            CCaseDlgLogic dialog(doc.get(), nullptr, CCaseDlgLogic::kCaptionNew);
-            if (!dialog.OnInitDialog())
-                _exit(4);
-            dialog.m_strName = title;
-            dialog.m_strPath = "\\\\srv\\cases\\";
-            dialog.OnChangeName();
-            dialog.OnOK();
-            _exit(5);
-        }
-        int status = 0;
-        return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
     fs::path m_share, m_canary;
     std::string m_otherTitle, m_otherProject, m_otherCatalog, m_repository;
     QVFC::LIdent m_otherId;
@@ -173,7 +148,7 @@ TEST_P(CaseCreationJournal, AnIndexedJournalRewrittenBySomeoneElseTakesBackOnlyW
     for (const bool start : {false, true}) {
         SCOPED_TRACE(start ? "at the start" : "by the next creation");
         const std::string title = NewTitle(), project = ProjectOf(title);
-        ASSERT_TRUE(KilledMaking(title, "case record"));
+        ASSERT_TRUE(KilledMakingCase(title, "case record"));
         ASSERT_TRUE(DatabaseExists(title));
         ASSERT_EQ(CasesNamed(title), 1);
         const std::string before = World();
