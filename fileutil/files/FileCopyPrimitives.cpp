@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 namespace {
 bool Os(const std::string& path, std::string& os)
@@ -51,22 +50,7 @@ bool CopyFileNoReplace(const std::string& source, const std::string& destination
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
         return false;
     }
-    std::vector<char> buffer(65536);
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(in.Get(), buffer.data(), buffer.size());
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        ok = WriteAll(out.Get(), buffer.data(), static_cast<size_t>(n));
-        if (!ok)
-            break;
-    }
+    const bool ok = CopyAll(in.Get(), out.Get());
     if (ok) {
         const timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out.Get(), times);

@@ -2,6 +2,7 @@
 
 #include "platform/win/WinHandle.h"
 #include "platform/win/WinRandom.h"
+#include "platform/win/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,30 +12,6 @@
 namespace {
 
 std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
-
-// The source's bytes into the descriptor.
-bool CopyBytes(int in, int out)
-{
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            done += put;
-        }
-    }
-}
 
 } // namespace
 
@@ -121,7 +98,7 @@ bool Copy(const std::string& from, const std::string& to, bool replace, std::err
         ec = LastError();
         return false;
     }
-    bool ok = CopyBytes(in.Get(), out.Get());
+    bool ok = CopyAll(in.Get(), out.Get());
     if (!ok)
         ec = LastError();
     if (ok && ::close(out.Release()) != 0) {

@@ -26,3 +26,17 @@ bool WriteAll(int fd, const std::string& bytes)
 {
     return WriteAll(fd, bytes.data(), bytes.size());
 }
+
+bool CopyAll(int in, int out)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || !WriteAll(out, buffer, static_cast<size_t>(got)))
+            return false;
+    }
+}

@@ -9,3 +9,7 @@
 // reason).
 bool WriteAll(int fd, const void* data, size_t size);
 bool WriteAll(int fd, const std::string& bytes);
+
+// Every byte the input descriptor reads to its end, written whole to the output (reads again
+// after EINTR); false with errno set when a read or a write fails.
+bool CopyAll(int in, int out);
