@@ -117,9 +117,7 @@ bool NewIndexEntry(const std::string& target, WinFd& held)
     // An entry of an earlier creation whose journal is gone names nothing any more.
     ::unlink(entry.c_str());
     WinFd fd(::open(entry.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    const std::string text = target + "\n";
-    if (!fd || ::write(fd.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-        ::fsync(fd.Get()) != 0) {
+    if (!fd || !AppendLines(fd.Get(), target + "\n")) {
         ::unlink(entry.c_str());
         CXLogPPErrorF("The creation of %s cannot be entered in the index %s.", target.c_str(), IndexFolder().c_str());
         return false;
@@ -143,17 +141,20 @@ std::string Line(const CCreationIntent::Entries& entries, size_t index)
     return index < entries.size() ? entries[index].first + '\t' + entries[index].second : std::string();
 }
 
-// What an entry means together with: a catalog the server noted last before it, any other thing
-// the line before it (a record its name).
-std::string ContextOf(const CCreationIntent::Entries& entries, size_t index)
+// Each entry's line with what it means together with, in one pass: a catalog with the server
+// noted last before it, any other thing with the line before it (a record with its name).
+std::vector<std::string> MeaningsOf(const CCreationIntent::Entries& entries)
 {
-    if (entries[index].first == CCreationIntent::kCatalog) {
-        for (size_t i = index; i-- > 0;)
-            if (entries[i].first == CCreationIntent::kServer)
-                return entries[i].second;
-        return {};
+    std::vector<std::string> meanings;
+    meanings.reserve(entries.size());
+    std::string server;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool catalog = entries[i].first == CCreationIntent::kCatalog;
+        meanings.push_back(Line(entries, i) + '\n' + (catalog ? server : i > 0 ? Line(entries, i - 1) : std::string()));
+        if (entries[i].first == CCreationIntent::kServer)
+            server = entries[i].second;
     }
-    return index > 0 ? Line(entries, index - 1) : std::string();
+    return meanings;
 }
 
 bool IsRepositoryCatalog(const std::string& catalog)
@@ -223,7 +224,10 @@ bool CCreationIntent::Take(std::string& error)
             const std::string entry = IndexEntry(m_target), identity = IdentityOf(path);
             const bool known = ReadIndexEntry(entry, indexed, lines, &journal) && indexed == m_target &&
                                !identity.empty() && journal == identity;
-            m_confirmed = known ? lines : Entries();
+            m_confirmed.clear();
+            if (known)
+                for (std::string& meaning : MeaningsOf(lines))
+                    m_confirmed.insert(std::move(meaning));
             m_index.Reset();
             std::string why;
             if (!(known && OpenOwnFile(entry, O_WRONLY | O_APPEND, kAnySize, m_index, why) == EOwnFile::eOpened) &&
@@ -422,7 +426,7 @@ bool CCreationIntent::TakeBackEntry(const Entries& entries, size_t index, const 
     return how.own(entries, index);
 }
 
-bool CCreationIntent::Confirmed(const Entries& entries, size_t index) const
+bool CCreationIntent::Confirmed(const Entries& entries, size_t index, const std::string& meaning) const
 {
     if (index >= m_nLeftover)
         return true; // noted by this creation itself
@@ -431,11 +435,7 @@ bool CCreationIntent::Confirmed(const Entries& entries, size_t index) const
     // step, only what a catalog after it means.
     if (key == kFile || key == kFolder || key == kServer)
         return true;
-    const std::string line = Line(entries, index), context = ContextOf(entries, index);
-    for (size_t i = 0; i < m_confirmed.size(); ++i)
-        if (Line(m_confirmed, i) == line && ContextOf(m_confirmed, i) == context)
-            return true;
-    return false;
+    return m_confirmed.count(meaning) != 0;
 }
 
 bool CCreationIntent::TakeBack(const STakeBack& how)
@@ -450,9 +450,10 @@ bool CCreationIntent::TakeBack(const STakeBack& how)
     noted.keepCatalog = nullptr;
     // A leftover lies where others may write: a catalog or a thing of the creation's own is
     // believed only when this user's index entry of the target names it the same way.
+    const std::vector<std::string> meanings = MeaningsOf(entries);
     std::vector<bool> act(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        act[i] = Confirmed(entries, i);
+        act[i] = Confirmed(entries, i, meanings[i]);
         if (!act[i])
             CXLogPPWarnF("The intent of %s names the %s %s, which this user's index of creations does not: left "
                          "alone.",

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CCreationIntent {
@@ -111,12 +112,13 @@ private:
     bool NoteInIndex(const Entries& entries);
     // Whether the entry at the index may be taken back: noted by this creation, a file or
     // folder (held to MayName), or named the same way by this user's index entry.
-    bool Confirmed(const Entries& entries, size_t index) const;
+    bool Confirmed(const Entries& entries, size_t index, const std::string& meaning) const;
     bool TakeBackEntry(const Entries& entries, size_t index, const STakeBack& how);
 
     std::string m_target;
     CIntentJournal m_journal;
     WinFd m_index;          // this user's index entry of the target, noted into before the journal
-    Entries m_confirmed;    // what the index entry named when a leftover journal was adopted
+    // What the index entry named (each line with its meaning) when a leftover journal was adopted.
+    std::unordered_set<std::string> m_confirmed;
     size_t m_nLeftover = 0; // the journal's first entries, read when it was adopted
 };
