@@ -9,20 +9,20 @@
 #include "fileutil/files/CIntentJournal.h"
 #include "fileutil/text/GuidText.h"
 #include "fileutil/text/Ripemd160.h"
+#include "foundation/text/TextHelpers.h"
 #include "kestrindb/database/CaseLeftovers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
 #include "platform/win/MsFormat.h"
+#include "platform/win/OwnFile.h"
 #include "platform/win/StepHook.h"
 #include "wizard/loadfile/CDataImportData.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <fcntl.h>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -91,15 +91,9 @@ bool ReadsWhole(const std::string& content, CPexAuxData& data)
 // link. A link, or a file of someone else, is not what the journal's writer made.
 bool IsOwnFile(const std::string& path)
 {
-    struct stat st{};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    WinFd fd;
+    std::string why;
+    return OpenOwnFile(path, O_RDONLY, kAnySize, fd, why) == EOwnFile::eOpened;
 }
 
 std::string NewGuid()
@@ -180,7 +174,7 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
             noted.clear();
         }
         for (const std::string& guid : rows)
-            named.insert(Lower(guid));
+            named.insert(QVFC::LowerCase(guid));
     }
     std::set<std::string> taken; // the GUIDs this run has placed or is placing, lower-cased
     size_t passedOver = 0;
@@ -193,8 +187,8 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
         const SNoted* other = nullptr;
         const SNoted* same = nullptr;
         for (const SNoted& line : found->second) {
-            const std::string guid = Lower(line.guid);
-            if (taken.count(guid) || (!own.empty() && Lower(own) != guid))
+            const std::string guid = QVFC::LowerCase(line.guid);
+            if (taken.count(guid) || (!own.empty() && QVFC::LowerCase(own) != guid))
                 continue;
             if (line.index == index)
                 same = &line;
@@ -228,7 +222,7 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
             const std::string& lineGuid = line->guid;
             const std::string content = m_creator.GetPathToContent(lineGuid);
             const bool there = CIntentJournal::IsThere(content);
-            believed = !named.count(Lower(lineGuid)) && (!there || IsOwnFile(content));
+            believed = !named.count(QVFC::LowerCase(lineGuid)) && (!there || IsOwnFile(content));
             CPexAuxData data;
             if (believed && there && !ReadsWhole(content, data)) {
                 // Only a PEX import half done is made again in place (its own journal takes it back).
@@ -245,7 +239,7 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
                 if (adopted) {
                     out.ok = out.adopted = true;
                     out.guid = lineGuid;
-                    taken.insert(Lower(lineGuid));
+                    taken.insert(QVFC::LowerCase(lineGuid));
                     continue;
                 }
             }
@@ -270,7 +264,7 @@ bool CLoadFileContentImport::Run(std::vector<CDataImportData>& records, std::vec
             }
             StepHook::Reached("contentfiles.loadfile.noted");
         }
-        taken.insert(Lower(guid));
+        taken.insert(QVFC::LowerCase(guid));
         if (pex)
             m_creator.SetGuidForUnnamedPEX(guid);
         out.guid = guid;
