@@ -7,6 +7,7 @@ environment; a screenshot at each step."""
 
 import glob
 import os
+import re
 import sys
 import time
 import unittest
@@ -23,12 +24,13 @@ BOX = r"^Vorbex Tavrel Administration$"
 JOB_FAILED = "Insufficient disk space or memory to complete the print job, or the printer is not available."
 
 
-def cups_server():
-    """The address of the test run's print server, or None when the run has none."""
+def cups_state(key):
+    """A value the test run's print server noted (CUPS_SERVER, TAVREL_CUPS_OUT), or None when
+    the run has no print server."""
     try:
         with open(CUPS_STATE) as state:
             for line in state:
-                if line.startswith("CUPS_SERVER="):
+                if line.startswith(key + "="):
                     return line.strip().split("=", 1)[1]
     except OSError:
         pass
@@ -37,7 +39,7 @@ def cups_server():
 
 class AdminPrintAndChoosers(unittest.TestCase):
     def setUp(self):
-        server = cups_server()
+        server = cups_state("CUPS_SERVER")
         if not server:
             self.skipTest("no print server for this run")
         os.environ["CUPS_SERVER"] = server
@@ -96,33 +98,52 @@ class AdminPrintAndChoosers(unittest.TestCase):
         s.wait(lambda: s.region_pixels(s.pixel_rows()[2], (x + width // 2, y + height // 3, 1, 1)) == [b"\xff\xff\xff"],
                "the report's page")
         # The print dialog lists a queue that refuses jobs greyed, so the queue takes jobs while
-        # the dialog lists it and is taken out of service just before Print, as a printer taken
-        # out of service while a person chooses it. (The test runs alone: no other test sees it.)
+        # the dialog lists it and is taken out of service the moment Print is pressed, while the
+        # report is being laid out for it, as a printer taken out of service meanwhile. (The test
+        # runs alone: no other test sees the queue.)
         s._run("cupsaccept", "tavrel-refusing")
         self.addCleanup(s._run, "cupsreject", "-r", "out of service", "tavrel-refusing")
-        # Print, the browser's right-hand button, clicked.
-        s.click(x + width - 45, y + height - 22)
-        dialog = s.wait_active(r"^Print$", timeout=60)
-        left, top, _, _ = s.window_rect(dialog)
-        s.wait(lambda: "tavrel-refusing" in s._run("lpstat", "-a", check=False), "the print server's queues")
-        # The printer list's first row ("Print to File") clicked, then the arrow keys down to
-        # the queue (the list is in name order, after "Print to File": duplex, refusing, simplex).
-        # The queue stops taking jobs just before Print (alt+p) is pressed; the dialog polls
-        # its printers, and one that greys the queue first (Print no longer answers) is given
-        # the queue back and asked again.
-        for attempt in range(3):
+        out = cups_state("TAVREL_CUPS_OUT")
+        printed = lambda: glob.glob(os.path.join(out, "refusing-*.pdf")) if out else []
+        box = None
+        box_title = re.compile(BOX)
+        for attempt in range(4):
+            # Print, the browser's right-hand button, clicked.
+            s.click(x + width - 45, y + height - 22)
+            dialog = s.wait_active(r"^Print$", timeout=60)
+            left, top, _, _ = s.window_rect(dialog)
+            s.wait(lambda: "tavrel-refusing accepting" in s._run("lpstat", "-a", check=False),
+                   "the print server's queue to take jobs")
+            # The dialog polls its printers every few seconds: it has listed the queue as taking jobs.
             time.sleep(3)
+            # The printer list's first row ("Print to File") clicked, then the arrow keys down to
+            # the queue (the list is in name order, after "Print to File": duplex, refusing, simplex).
             s.click(left + 80, top + 86)
             s.key("Down", "Down")
             if attempt == 0:
                 self.shot("print-dialog-refusing-queue")
-            s._run("sh", "-c", "cupsreject -r 'out of service' tavrel-refusing && xdotool key alt+p")
+            before = len(printed())
+            s._run("sh", "-c", "xdotool key alt+p && cupsreject -r 'out of service' tavrel-refusing")
             try:
                 s.wait(lambda: dialog not in s.stacking(), "the print dialog to close", timeout=15)
-                break
             except admindriver.DriverError:
+                # The dialog saw the queue refuse before it took Print: it is closed and tried again.
+                s.key("Escape")
+                s.wait_active(r"^Audit Report$")
                 s._run("cupsaccept", "tavrel-refusing")
-        box = s.wait_active(BOX, timeout=60)
+                continue
+            def outcome():
+                window = s.active_window()
+                if window and box_title.search(s.title(window)):
+                    return "box"
+                return "printed" if len(printed()) > before else None
+            if s.wait(outcome, "the failure box or a printed job", timeout=60) == "box":
+                box = s.wait_active(BOX)
+                break
+            # The report reached the queue before it stopped taking jobs: printed; again.
+            s.wait_active(r"^Audit Report$")
+            s._run("cupsaccept", "tavrel-refusing")
+        self.assertIsNotNone(box, "the queue never refused the report")
         self.assertNotEqual(box, dialog)
         self.assertTrue(s.on_top(box), "the failure box is under another window")
         self.shot("print-refused")
