@@ -844,11 +844,17 @@ std::string CQVWordIndexDBDelegate::GetDocumentFilterStamp()
 {
     if (!Usable())
         return {};
-    const std::string sql = m_pDB->GetDialect().ChangeStampQuery();
-    _variant_t stamp;
-    if (sql.empty() || !m_pDB->ExecuteScalar(sql, stamp))
-        return {};
-    return stamp.ToString();
+    const std::vector<std::string>& queries = m_pDB->GetDialect().ChangeStampQueries();
+    std::string stamp;
+    for (const std::string& sql : queries) {
+        _variant_t value;
+        if (!m_pDB->ExecuteScalar(sql, {}, value))
+            return {};
+        if (!stamp.empty())
+            stamp += ':';
+        stamp += value.ToString();
+    }
+    return stamp;
 }
 
 // ---- content ----
