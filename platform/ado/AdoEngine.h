@@ -210,8 +210,8 @@ struct RowCopy {
     std::vector<Variant> params;
     std::string table; // as the engine reads it
     std::vector<Column> columns;
-    // Rows read and written together, by one statement that binds their values where the
-    // engine can write that many at once well (SQLite splits a batch of more than 128 rows).
+    // Rows read and written together, by one statement where the engine can write that many
+    // at once well (SQLite's VALUES, where it has no feed, split a batch of more than 128 rows).
     size_t batchRows = 1;
     // Rows written by one statement where the engine streams them unbound (PostgreSQL's COPY);
     // 0: batchRows.

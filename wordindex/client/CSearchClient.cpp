@@ -262,9 +262,7 @@ void CSearchClient::Reset()
 {
     m_nHighestDocId = 0;
     m_fileCache.Clear();
-    m_wordRuns.clear();
-    m_nWordRunsHeld = 0;
-    m_pLastWordRuns = nullptr;
+    ForgetAllWordRuns();
 }
 
 ESCResult CSearchClient::LoadActiveBuildIds()
@@ -375,9 +373,7 @@ ESCResult CSearchClient::CloseSearch()
     CMutexHold hold(m_mutex);
     SC_REPORT(CXLOG_INFO, "CSearchClient::CloseSearch( )");
     m_fileCache.Clear();
-    m_wordRuns.clear();
-    m_nWordRunsHeld = 0;
-    m_pLastWordRuns = nullptr;
+    ForgetAllWordRuns();
     DropNearPositions();
     m_pNearLast = nullptr;
     m_speechIndex.reset();
@@ -662,14 +658,10 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
             found->second.runs.table = std::move(table); // the same, unchanged file
         } else {
             m_pLastWordRuns = nullptr;
-            if (found != m_wordRuns.end()) {
-                m_nWordRunsHeld -= found->second.runs.starts.size();
-                m_wordRuns.erase(found);
-            }
-            if (m_nWordRunsHeld > kWordRunsBound) {
-                m_wordRuns.clear();
-                m_nWordRunsHeld = 0;
-            }
+            if (found != m_wordRuns.end())
+                ForgetWordRuns(found);
+            if (m_nWordRunsHeld > kWordRunsBound)
+                ForgetAllWordRuns();
             // The word's own range where it holds the one asked: the lists a search makes of a
             // word are parts of it.
             uint32_t from = first, to = last;
@@ -711,6 +703,24 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
     return Covering(found->second.runs, first, last);
 }
 
+void CSearchClient::ForgetWordRuns(std::unordered_map<uint32_t, SKeptWordRuns>::iterator entry)
+{
+    if (m_pLastWordRuns == &entry->second.runs)
+        m_pLastWordRuns = nullptr;
+    m_nWordRunsHeld -= entry->second.runs.starts.size();
+    m_nNearPositionsHeld -= std::min(m_nNearPositionsHeld, entry->second.ranks.size());
+    m_wordRuns.erase(entry);
+}
+
+void CSearchClient::ForgetAllWordRuns()
+{
+    for (const auto& entry : m_wordRuns)
+        m_nNearPositionsHeld -= std::min(m_nNearPositionsHeld, entry.second.ranks.size());
+    m_wordRuns.clear();
+    m_nWordRunsHeld = 0;
+    m_pLastWordRuns = nullptr;
+}
+
 const IWordIndexFiles::SWordRuns* CSearchClient::Covering(const SWordRuns& runs, uint32_t first, uint32_t last)
 {
     // Only rows the runs cover: any other range reads its rows.
@@ -726,8 +736,7 @@ const IWordIndexFiles::SWordRuns* CSearchClient::Covering(const SWordRuns& runs,
 void CSearchClient::KeepWordRuns()
 {
     if (m_strWordRunsFolder != m_strIndexFolder) {
-        m_wordRuns.clear();
-        m_nWordRunsHeld = 0;
+        ForgetAllWordRuns();
         m_strWordRunsFolder = m_strIndexFolder;
     }
     m_pLastWordRuns = nullptr;

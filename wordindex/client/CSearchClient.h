@@ -691,6 +691,10 @@ private:
     // without a row of its own, no room left under the bound).
     const uint32_t* RanksOfRun(SKeptWordRuns* kept, size_t run, const SNearDoc& doc);
     std::unordered_map<uint32_t, SKeptWordRuns> m_wordRuns;
+    // A word's runs let go, or all of them, with the running numbers kept with them: those are
+    // counted among the positions held, so that the room they took is there again.
+    void ForgetWordRuns(std::unordered_map<uint32_t, SKeptWordRuns>::iterator entry);
+    void ForgetAllWordRuns();
     std::string m_strWordRunsFolder;
     size_t m_nWordRunsHeld = 0;
     bool m_bWordRunsKept = false;

@@ -792,10 +792,159 @@ struct CopyBatch {
     }
 };
 
+// A batch of a copy offered to one INSERT ... SELECT by a table-valued function of as many
+// columns as the copy writes (registered on the target connection once per width): its rows go
+// in with no marker bound and no VALUES parsed per row. The batch is given as a pointer bound to
+// the function's argument, which SQL text cannot make.
+struct CopyFeed {
+    const CopyBatch* batch = nullptr;
+    size_t first = 0, rows = 0;
+};
+constexpr const char* kCopyFeedPointer = "ado_copy_feed";
+
+struct CopyFeedTable {
+    sqlite3_vtab base;
+    size_t width;
+};
+
+struct CopyFeedCursor {
+    sqlite3_vtab_cursor base;
+    size_t width = 0;
+    const CopyBatch* batch = nullptr;
+    const CopyBatch::Cell* cells = nullptr; // the row's
+    size_t left = 0;                        // rows from this one on
+};
+
+int CopyFeedConnect(sqlite3* db, void* width, int, const char* const*, sqlite3_vtab** made, char**)
+{
+    const size_t columns = reinterpret_cast<uintptr_t>(width);
+    std::string schema = "CREATE TABLE feed(";
+    for (size_t i = 0; i < columns; ++i)
+        schema += "c" + std::to_string(i) + ", ";
+    schema += "batch HIDDEN)";
+    const int rc = sqlite3_declare_vtab(db, schema.c_str());
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_vtab_config(db, SQLITE_VTAB_DIRECTONLY); // not from a trigger or a view
+    auto* table = static_cast<CopyFeedTable*>(sqlite3_malloc(sizeof(CopyFeedTable)));
+    if (!table)
+        return SQLITE_NOMEM;
+    std::memset(table, 0, sizeof *table);
+    table->width = columns;
+    *made = &table->base;
+    return SQLITE_OK;
+}
+
+int CopyFeedDisconnect(sqlite3_vtab* table)
+{
+    sqlite3_free(table);
+    return SQLITE_OK;
+}
+
+// Only a scan given its batch: without one the feed is empty.
+int CopyFeedBestIndex(sqlite3_vtab* table, sqlite3_index_info* info)
+{
+    const int batch = static_cast<int>(reinterpret_cast<CopyFeedTable*>(table)->width);
+    info->idxNum = 0;
+    info->estimatedCost = 1e12;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (c.iColumn == batch && c.op == SQLITE_INDEX_CONSTRAINT_EQ && c.usable) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->idxNum = 1;
+            info->estimatedCost = 1;
+            break;
+        }
+    }
+    return SQLITE_OK;
+}
+
+int CopyFeedOpen(sqlite3_vtab* table, sqlite3_vtab_cursor** made)
+{
+    auto* cursor = new (std::nothrow) CopyFeedCursor{};
+    if (!cursor)
+        return SQLITE_NOMEM;
+    cursor->width = reinterpret_cast<CopyFeedTable*>(table)->width;
+    *made = &cursor->base;
+    return SQLITE_OK;
+}
+
+int CopyFeedClose(sqlite3_vtab_cursor* cursor)
+{
+    delete reinterpret_cast<CopyFeedCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int CopyFeedFilter(sqlite3_vtab_cursor* made, int plan, const char*, int argc, sqlite3_value** argv)
+{
+    auto* cursor = reinterpret_cast<CopyFeedCursor*>(made);
+    const auto* feed = plan == 1 && argc == 1 ? static_cast<const CopyFeed*>(sqlite3_value_pointer(argv[0], kCopyFeedPointer))
+                                               : nullptr;
+    cursor->batch = feed ? feed->batch : nullptr;
+    cursor->left = feed && feed->batch ? feed->rows : 0;
+    cursor->cells = cursor->left ? feed->batch->cells.data() + feed->first * cursor->width : nullptr;
+    return SQLITE_OK;
+}
+
+int CopyFeedNext(sqlite3_vtab_cursor* made)
+{
+    auto* cursor = reinterpret_cast<CopyFeedCursor*>(made);
+    --cursor->left;
+    cursor->cells += cursor->width;
+    return SQLITE_OK;
+}
+
+int CopyFeedEof(sqlite3_vtab_cursor* cursor) { return reinterpret_cast<CopyFeedCursor*>(cursor)->left == 0; }
+
+// The value as it was read: a text or bytes from the batch's buffer, which outlives the
+// statement's run.
+int CopyFeedColumn(sqlite3_vtab_cursor* made, sqlite3_context* context, int column)
+{
+    const auto* cursor = reinterpret_cast<CopyFeedCursor*>(made);
+    if (static_cast<size_t>(column) >= cursor->width)
+        return SQLITE_OK; // the batch argument reads as NULL
+    const CopyBatch::Cell& c = cursor->cells[column];
+    const char* bytes = cursor->batch->bytes.data();
+    switch (c.storage) {
+    case SQLITE_INTEGER: sqlite3_result_int64(context, c.number); break;
+    case SQLITE_FLOAT: sqlite3_result_double(context, c.real); break;
+    case SQLITE_TEXT: sqlite3_result_text(context, bytes + c.at, static_cast<int>(c.size), SQLITE_STATIC); break;
+    case SQLITE_BLOB: sqlite3_result_blob(context, bytes + c.at, static_cast<int>(c.size), SQLITE_STATIC); break;
+    default: break; // NULL
+    }
+    return SQLITE_OK;
+}
+
+int CopyFeedRowid(sqlite3_vtab_cursor* made, sqlite3_int64* rowid)
+{
+    *rowid = static_cast<sqlite3_int64>(reinterpret_cast<CopyFeedCursor*>(made)->left);
+    return SQLITE_OK;
+}
+
+// Eponymous only (no xCreate): used by name, never made by CREATE VIRTUAL TABLE.
+const sqlite3_module kCopyFeedModule = [] {
+    sqlite3_module m{};
+    m.xConnect = CopyFeedConnect;
+    m.xBestIndex = CopyFeedBestIndex;
+    m.xDisconnect = CopyFeedDisconnect;
+    m.xDestroy = CopyFeedDisconnect;
+    m.xOpen = CopyFeedOpen;
+    m.xClose = CopyFeedClose;
+    m.xFilter = CopyFeedFilter;
+    m.xNext = CopyFeedNext;
+    m.xEof = CopyFeedEof;
+    m.xColumn = CopyFeedColumn;
+    m.xRowid = CopyFeedRowid;
+    return m;
+}();
+
+std::string CopyFeedName(size_t width) { return "ado_copy_feed_" + std::to_string(width); }
+
 // Copies from this many rows read their source on a thread of their own, so that stepping the
 // source overlaps the inserts; fewer are not worth the thread.
 constexpr size_t kRowsReadAhead = 2000;
-// The most rows one INSERT of a copy writes. SQLite parses a multi-row VALUES at some 10,000
+// The most rows one INSERT of a copy writes by VALUES (where it has no feed). SQLite parses a multi-row VALUES at some 10,000
 // instructions a row, while a row of a longer statement steps only a little faster than one of
 // 125 rows: a copy of a few thousand rows spent most of its time preparing 500-row statements.
 constexpr size_t kStatementRows = 128;
@@ -913,6 +1062,7 @@ public:
         m_heldAlone = false;
         m_undoInMemory = false;
         m_cacheToSetBack.reset();
+        m_feedWidths.clear();
         m_use.Release();
     }
 
@@ -955,7 +1105,8 @@ public:
     }
 
     // The source statement is stepped row after row and each value goes into the batch as it
-    // is stored (no text round trip); a batch is written by multi-row INSERTs of at most
+    // is stored (no text round trip); a batch is written by one run of an INSERT ... SELECT from
+    // the copy's feed, or where the connection has no feed by multi-row INSERTs of at most
     // kStatementRows rows each, every size prepared once a copy.
     bool CopyRowsFrom(IEngine& from, const RowCopy& copy) override
     {
@@ -995,12 +1146,13 @@ public:
                 Raise(source->Db(), sqlite3_errcode(source->Db()));
         }
 
-        std::string head = "INSERT INTO " + copy.table + " (", marks;
+        std::string into = "INSERT INTO " + copy.table + " (", marks;
         for (size_t i = 0; i < width; ++i) {
-            head += (i ? ", " : "") + copy.columns[i].name;
+            into += (i ? ", " : "") + copy.columns[i].name;
             marks += i ? ", ?" : "(?";
         }
-        head += ") VALUES ";
+        into += ")";
+        const std::string head = into + " VALUES ";
         marks += ")";
         const size_t batchRows = std::max<size_t>(1, copy.batchRows);
         // A full batch goes by statements of one size (the last one's the rest); a shorter one
@@ -1026,13 +1178,20 @@ public:
             inserts.emplace_back(rows, StmtHandle(made));
             return made;
         };
-        auto write = [&](const CopyBatch& batch, size_t first, size_t rows, sqlite3_stmt* insert) {
-            // Every marker is bound afresh each run (a NULL too), so the bindings are not
-            // cleared between runs; the texts they point at stay until the next bind.
+        // Steps an insert whose markers are bound; they are not cleared between runs, as every
+        // marker is bound afresh each run (a NULL too) and the texts they point at stay until the
+        // next bind.
+        auto run = [&](sqlite3_stmt* insert) {
             struct Reset {
                 sqlite3_stmt* s;
                 ~Reset() { sqlite3_reset(s); }
             } reset{insert};
+            Deadline();
+            const int src = sqlite3_step(insert);
+            if (src != SQLITE_DONE)
+                Raise(m_db.get(), src);
+        };
+        auto write = [&](const CopyBatch& batch, size_t first, size_t rows, sqlite3_stmt* insert) {
             const std::string& bytes = batch.bytes;
             const CopyBatch::Cell* cells = batch.cells.data() + first * width;
             for (size_t i = 0; i < rows * width; ++i) {
@@ -1053,13 +1212,20 @@ public:
                 if (brc != SQLITE_OK)
                     Raise(m_db.get(), brc);
             }
-            Deadline();
-            const int src = sqlite3_step(insert);
-            if (src != SQLITE_DONE)
-                Raise(m_db.get(), src);
+            run(insert);
         };
+        // A batch goes by one run of the feed's insert where the connection has the feed; else
+        // by multi-row VALUES.
+        CopyFeed feed;
+        StmtHandle feedInsert = FeedInsert(into, width);
+        if (feedInsert && sqlite3_bind_pointer(feedInsert.get(), 1, &feed, kCopyFeedPointer, nullptr) != SQLITE_OK)
+            feedInsert.reset();
         auto flush = [&](CopyBatch& batch) {
-            for (size_t first = 0; first < batch.rows;) {
+            if (feedInsert && batch.rows) {
+                feed = {&batch, 0, batch.rows};
+                run(feedInsert.get());
+            }
+            for (size_t first = 0; !feedInsert && first < batch.rows;) {
                 const size_t left = batch.rows - first;
                 const size_t rows = left >= pieceRows ? pieceRows : left;
                 write(batch, first, rows, insertOf(rows));
@@ -1157,6 +1323,29 @@ public:
         }
         flush(batch);
         return true;
+    }
+
+    // The insert of a copy of that width from its feed, the feed registered first; none where
+    // the connection cannot make it (a table named as the feed, say): the copy then binds.
+    StmtHandle FeedInsert(const std::string& into, size_t width)
+    {
+        const std::string name = CopyFeedName(width);
+        if (std::find(m_feedWidths.begin(), m_feedWidths.end(), width) == m_feedWidths.end()) {
+            if (sqlite3_create_module_v2(m_db.get(), name.c_str(), &kCopyFeedModule,
+                                         reinterpret_cast<void*>(static_cast<uintptr_t>(width)), nullptr) != SQLITE_OK)
+                return nullptr;
+            m_feedWidths.push_back(width);
+        }
+        std::string sql = into + " SELECT ";
+        for (size_t i = 0; i < width; ++i)
+            sql += (i ? ", c" : "c") + std::to_string(i);
+        sql += " FROM " + name + "(?1)";
+        sqlite3_stmt* made = nullptr;
+        if (sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &made, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(made);
+            return nullptr;
+        }
+        return StmtHandle(made);
     }
 
     // A copy of many rows keeps the pages it writes in the connection's cache until its
@@ -1954,6 +2143,7 @@ private:
     bool m_truncatedJournal = false; // journal_mode DELETE to return to
     bool m_heldAlone = false; // exclusive locking mode, until WaitForDisk
     std::optional<int64_t> m_cacheToSetBack; // the cache size before a copy raised it
+    std::vector<size_t> m_feedWidths; // the copy feeds registered on the connection, by width
     bool m_undoInMemory = false; // temp_store MEMORY while held alone (KeepUndoInMemory)
     int m_tempStore = 0; // the temp_store to return to after it
     int m_timeout = 30;

@@ -296,11 +296,11 @@ TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
         return ran;
     };
     const uint64_t oneBatch = statements(120);
-    // SQLite binds batches of 500 rows, each written by four statements of 125 rows: two
-    // batches and a rest of 200 (125 + 75) in place of one statement; PostgreSQL streams 10,000
-    // rows to a COPY outside a transaction, and every row to one inside one (where the indexes
-    // go aside for either size).
-    EXPECT_EQ(oneBatch + (IsPg() ? 0 : 9), statements(1200));
+    // SQLite reads batches of 500 rows, each written by one statement from the copy's feed: two
+    // batches and a rest of 200 in place of one batch; PostgreSQL streams 10,000 rows to a COPY
+    // outside a transaction, and every row to one inside one (where the indexes go aside for
+    // either size).
+    EXPECT_EQ(oneBatch + (IsPg() ? 0 : 2), statements(1200));
     if (IsPg()) {
         EXPECT_EQ(oneBatch + 1, statements(10001));
         EXPECT_EQ(statements(2500, true), statements(10001, true));

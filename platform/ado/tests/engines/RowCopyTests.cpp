@@ -272,6 +272,38 @@ TEST_P(RowCopyTest, ValuesKeepTheirStorageClassesByteForByte)
     }
 }
 
+// SQLite writes a batch by one statement from the copy's feed; where the target holds a table
+// of the feed's name, the copy binds the batch to multi-row VALUES of at most 128 rows instead,
+// and the same values arrive.
+TEST_P(RowCopyTest, ATableNamedAsTheFeedLeavesTheCopyToValuesWithTheSameRows)
+{
+    if (IsPg())
+        GTEST_SKIP() << "the feed is SQLite's";
+    const char* values[] = {"-9223372036854775808", "1.5e300", "' 7 '", "CAST(X'610062' AS TEXT)", "X'00FF'", "NULL"};
+    m_source->Execute("CREATE TABLE loose (n INTEGER, v)");
+    m_target->Execute("CREATE TABLE loose (n INTEGER, v)");
+    m_source->Execute("BEGIN");
+    for (int i = 0; i < 300; ++i)
+        m_source->Execute("INSERT INTO loose VALUES (" + std::to_string(i) + ", " + values[i % std::size(values)] + ")");
+    m_source->Execute("COMMIT");
+    const std::string read = "SELECT n, typeof(v) || ':' || hex(v) FROM loose ORDER BY n";
+    const ResultSet from = m_source->ExecuteWithParams(read, {});
+    for (const bool nameTaken : {false, true}) {
+        SCOPED_TRACE(nameTaken ? "name taken" : "feed");
+        if (nameTaken)
+            m_target->Execute("CREATE TABLE ado_copy_feed_2 (x)");
+        m_target->Execute("DELETE FROM loose");
+        const uint64_t before = Statements();
+        const RowCopy copy = TwoColumns("SELECT n, v FROM loose ORDER BY n", "loose", "n", "v", 300, 0);
+        ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+        EXPECT_EQ(Statements(), before + (nameTaken ? 3 : 1)); // 3 × 100 rows, or the batch at once
+        const ResultSet to = m_target->ExecuteWithParams(read, {});
+        ASSERT_EQ(to.rows.size(), from.rows.size());
+        for (size_t r = 0; r < to.rows.size(); ++r)
+            EXPECT_EQ(to.rows[r][1].Text(), from.rows[r][1].Text()) << "row " << r;
+    }
+}
+
 // A failing batch raises the engine's error; the batches before it stay, and both connections
 // take statements again.
 TEST_P(RowCopyTest, AFailingBatchRaisesAndTheBatchesBeforeStay)
