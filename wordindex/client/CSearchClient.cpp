@@ -680,8 +680,7 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
             uint32_t previous = 0;
             for (uint64_t i = runs.first; i < runs.end; ++i) {
                 const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + i * SWordIndexRow::kSize);
-                const uint32_t page = hit.place >> 16;
-                const bool rectangle = hit.page != 0 && page != 0xFFFF && page != 0xFFFE && page != 0xFFFD;
+                const bool rectangle = hit.page != 0 && !IsPseudoPage(hit.place);
                 if (runs.docIds.empty() || runs.docIds.back() != hit.docId) {
                     runs.starts.push_back(static_cast<uint32_t>(i));
                     runs.docIds.push_back(hit.docId);

@@ -37,12 +37,6 @@ constexpr uint16_t kRangeType = 13; // a caller's row that spans from its start 
 constexpr uint16_t kSpeechOpensPair = 2;
 constexpr uint16_t kSpeechClosesPair = 4;
 
-bool IsPseudoPage(uint32_t place)
-{
-    const uint32_t page = place >> 16;
-    return page == 0xFFFF || page == 0xFFFE || page == 0xFFFD;
-}
-
 uint32_t LineOf(uint32_t point) { return point & ~0xFFu; }
 
 bool IsTranscriptType(uint32_t type) { return type == 1 || type == 11; }

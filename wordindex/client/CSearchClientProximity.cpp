@@ -12,12 +12,6 @@
 
 namespace {
 
-bool IsPseudoPage(uint32_t place)
-{
-    const uint32_t page = place >> 16;
-    return page == 0xFFFF || page == 0xFFFE || page == 0xFFFD;
-}
-
 // A hit on a document page that is a word rectangle (not a page-less text).
 bool IsRectangle(const SWordIndexRow& hit) { return hit.page != 0 && !IsPseudoPage(hit.place); }
 

@@ -172,6 +172,14 @@ struct SLookWordRow {
     bool operator==(const SLookWordRow&) const = default;
 };
 
+// A place whose high half is one the wheel's writers give a text of kinds 3 to 5 in place of its
+// own place (0xFFFF, 0xFFFE, 0xFFFD): such a hit is on no page of a document.
+constexpr bool IsPseudoPage(uint32_t place)
+{
+    const uint32_t page = place >> 16;
+    return page == 0xFFFF || page == 0xFFFE || page == 0xFFFD;
+}
+
 struct SWordIndexRow {
     static constexpr size_t kSize = 14;
     uint32_t docId = 0; // WIDocId
