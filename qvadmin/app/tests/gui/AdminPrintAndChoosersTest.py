@@ -62,10 +62,7 @@ class AdminPrintAndChoosers(unittest.TestCase):
         for title, fields in ((r"^First Administrator$", ("admin", "Ada", "Owner", PASSWORD, PASSWORD)),
                               (r"^Administrator login for Repository 0$", ("admin", PASSWORD))):
             s.wait_active(title, timeout=60)
-            for i, field in enumerate(fields):
-                if i:
-                    s.key("Tab")
-                s.type(field)
+            s.fill(*fields)
             s.key("Return")
         # The reminder of the security questions: not now.
         s.wait_active(BOX)
@@ -85,10 +82,7 @@ class AdminPrintAndChoosers(unittest.TestCase):
         # A user added (Ctrl+U, Return presses OK), so that the audit report has a row.
         s.key("ctrl+u")
         s.wait_active(r"^Add New User$")
-        for i, field in enumerate(("bea", "Bea", "Brook", "secret-99", "secret-99")):
-            if i:
-                s.key("Tab")
-            s.type(field)
+        s.fill("bea", "Bea", "Brook", "secret-99", "secret-99")
         s.key("Return")
         s.wait_active(MAIN)
         s.key("alt+p", delay=0.5)

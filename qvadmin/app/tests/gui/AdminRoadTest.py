@@ -88,11 +88,7 @@ class AdminProgramRoad(unittest.TestCase):
         """Types each field (Tab between them) into the active dialog of that title."""
         s = self.session
         window = s.wait_active(title)
-        for i, text in enumerate(fields):
-            if i:
-                s.key("Tab", delay=0.1)
-            if text:
-                s.type(text)
+        s.fill(*fields, tab_delay=0.1)
         self.shot(title.strip("^$").split(" ")[0].lower())
         if press:
             s.key(press)
@@ -572,10 +568,7 @@ class AdminProgramStart(unittest.TestCase):
                 s.start_admin()
             else:
                 s.wait_active(r"^First Administrator$", timeout=60)
-                for i, field in enumerate(("admin", "Ada", "Owner", PASSWORD, PASSWORD)):
-                    if i:
-                        s.key("Tab")
-                    s.type(field)
+                s.fill("admin", "Ada", "Owner", PASSWORD, PASSWORD)
                 s.key("Return")
             self.login_to_main(s)
             s.screenshot(start + "-main")

@@ -21,10 +21,7 @@ class InstalledProgram(unittest.TestCase):
         for title, fields in ((r"^First Administrator$", ("admin", "Ada", "Owner", PASSWORD, PASSWORD)),
                               (r"^Administrator login for Repository 0$", ("admin", PASSWORD))):
             s.wait_active(title, timeout=60)
-            for i, field in enumerate(fields):
-                if i:
-                    s.key("Tab")
-                s.type(field)
+            s.fill(*fields)
             s.screenshot(title.strip("^$").split(" ")[0].lower())
             s.key("Return")
         s.wait_active(r"^Vorbex Tavrel Administration$")
@@ -36,10 +33,7 @@ class InstalledProgram(unittest.TestCase):
         # Escape closes it.
         s.key("ctrl+u")
         s.wait_active(r"^Add New User$")
-        for i, field in enumerate(("bea", "Bea", "Brook", "secret-99", "secret-99")):
-            if i:
-                s.key("Tab")
-            s.type(field)
+        s.fill("bea", "Bea", "Brook", "secret-99", "secret-99")
         s.key("Return")
         s.wait_active(r"^Vorbex Tavrel Administration - ")
         s.key("alt+p", delay=0.5)

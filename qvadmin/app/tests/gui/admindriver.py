@@ -264,6 +264,15 @@ class AdminSession:
         self._run("xdotool", "type", "--delay", "20", "--", text)
         time.sleep(delay)
 
+    def fill(self, *fields, tab_delay=0.25):
+        """Types the fields of the active window in turn, Tab between them; an empty one is
+        passed over as it stands."""
+        for i, text in enumerate(fields):
+            if i:
+                self.key("Tab", delay=tab_delay)
+            if text:
+                self.type(text)
+
     def click(self, x, y, button=1, delay=0.3):
         self._run("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
         time.sleep(delay)
