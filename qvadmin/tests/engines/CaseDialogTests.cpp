@@ -79,16 +79,6 @@ protected:
         return true;
     }
     fs::path m_share;
-
-    int CasesNamed(const std::string& name)
-    {
-        std::vector<QVDB::SCaseEntry> all;
-        Cases()->GetCases(all);
-        int n = 0;
-        for (const auto& entry : all)
-            n += entry.m_strName == name;
-        return n;
-    }
 };
 
 TEST_P(CaseDialog, TypingTheNameFillsPathAndFileName)

@@ -91,6 +91,17 @@ protected:
     }
     std::string Host() { return m_pBuilder->GetConnection().GetFormattedHost(true, true); }
 
+    // How many of the repository's cases bear the name.
+    int CasesNamed(const std::string& name)
+    {
+        std::vector<QVDB::SCaseEntry> all;
+        Cases()->GetCases(all);
+        int n = 0;
+        for (const auto& entry : all)
+            n += entry.m_strName == name;
+        return n;
+    }
+
     // A new case with its database and project file, as the case dialog makes one.
     std::string MakeCase(const std::string& title, std::string& database)
     {

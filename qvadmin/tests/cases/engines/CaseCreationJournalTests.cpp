@@ -91,15 +91,6 @@ protected:
         dialog.OnChangeName();
         return dialog.OnOK();
     }
-    int CasesNamed(const std::string& name)
-    {
-        std::vector<QVDB::SCaseEntry> all;
-        Cases()->GetCases(all);
-        int n = 0;
-        for (const auto& entry : all)
-            n += entry.m_strName == name;
-        return n;
-    }
     fs::path m_share, m_canary;
     std::string m_otherTitle, m_otherProject, m_otherCatalog, m_repository;
     QVFC::LIdent m_otherId;
