@@ -96,17 +96,25 @@ bool FollowsInScore(const SResultSetRow& row, const SResultSetRow& before)
 // A stable sort of rows by ByScore, given the ends of the lists they came in: each list is
 // mostly in order already (one word's hits, document by document), so the lists are sorted
 // alone where they are not and then merged in pairs, a few passes in place of a sort's many.
+// A list in order after the one before (a word's lists of one document range each, as a
+// filter cuts them) joins its run, so the merges are about as many as the words, not the lists.
 // A merge takes from the earlier list on a tie, so ties keep the rows' order as a stable sort.
-// other is room for the merges, kept by the caller (its rows and rows's may trade places).
-void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& ends, IWordHits::HitResults& other)
+// other is room for the merges, kept by the caller (its rows and rows's may trade places);
+// runs is room for the runs' ends, as kept.
+void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& ends, IWordHits::HitResults& other,
+                     std::vector<size_t>& runs)
 {
     auto less = [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); };
-    std::vector<size_t> runs{0};
+    runs.assign(1, 0);
     for (const size_t end : ends)
         if (end > runs.back()) {
-            if (!std::is_sorted(rows.begin() + runs.back(), rows.begin() + end, less))
-                std::stable_sort(rows.begin() + runs.back(), rows.begin() + end, less);
-            runs.push_back(end);
+            const size_t begin = runs.back();
+            if (!std::is_sorted(rows.begin() + begin, rows.begin() + end, less))
+                std::stable_sort(rows.begin() + begin, rows.begin() + end, less);
+            if (runs.size() > 1 && !less(rows[begin], rows[begin - 1]))
+                runs.back() = end;
+            else
+                runs.push_back(end);
         }
     if (runs.size() <= 2)
         return;
@@ -114,15 +122,16 @@ void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& end
     IWordHits::SHitResult* from = rows.data();
     IWordHits::SHitResult* to = other.data();
     while (runs.size() > 2) {
-        std::vector<size_t> merged{0};
+        // The merged runs' ends go over the ends read: the r-th is written after runs[2r] is read.
+        size_t kept = 1;
         for (size_t r = 0; r + 1 < runs.size(); r += 2) {
             const size_t begin = runs[r], middle = runs[r + 1];
             const size_t end = r + 2 < runs.size() ? runs[r + 2] : middle;
             std::merge(from + begin, from + middle, from + middle, from + end, to + begin, less);
-            merged.push_back(end);
+            runs[kept++] = end;
         }
         std::swap(from, to);
-        runs = std::move(merged);
+        runs.resize(kept);
     }
     if (from != rows.data())
         rows.swap(other);
@@ -169,6 +178,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             IWordHits::HitResults().swap(m_hitResults);
             IWordHits::HitResults().swap(m_mergedResults);
             std::vector<size_t>().swap(m_resultRunEnds);
+            std::vector<size_t>().swap(m_sortedRunEnds);
         }
         if (!written)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
@@ -225,8 +235,33 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         dropped += n - taken;
         return taken;
     };
+    // Each word's table, asked for once a search rather than once a list (a filter cuts a word's
+    // hits into a list a range of documents).
+    struct SHeldTable {
+        uint32_t wordId;
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+    };
+    std::vector<SHeldTable> heldTables;
+    auto heldTable = [&](uint32_t wordId) {
+        auto held = std::find_if(heldTables.begin(), heldTables.end(),
+                                 [&](const SHeldTable& t) { return t.wordId == wordId; });
+        if (held == heldTables.end())
+            held = heldTables.insert(heldTables.end(), {wordId, GetWordIndexFile(wordId)});
+        return held->table.get();
+    };
+    CMainHitRangeRow::SDocMemo docMemo;
     auto gather = [&](const WordHitsPtr& list) {
-        list->GetHitResults(within(list), out, this);
+        const uint32_t taken = within(list);
+        if (CMainHitRangeRow* main = list->MainRange(); main && taken > 0) {
+            // As its GetHitResults fills them, from the held table.
+            uint64_t rows = 0;
+            const uint8_t* data = main->HeldRowsOf(heldTable(main->WordId()), rows);
+            const size_t base = out.size();
+            out.resize(base + taken);
+            main->FillHitResults(data, rows, 0, taken, out.data() + base, this, &docMemo);
+        } else {
+            list->GetHitResults(taken, out, this);
+        }
         room(out.size());
     };
     // A main list of several hits whose rows its word's table holds: its rows straight from the
@@ -258,13 +293,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // gathered from their words' tables (each asked for once, not once a hit) and ranged in one
     // call, its lock taken once, so that a document's hits share its page rows as one run.
     // Returns the list past the stretch (from itself when hits[from] is no such list).
-    struct SHeldTable {
-        uint32_t wordId;
-        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
-    };
-    std::vector<SHeldTable> heldTables;
     constexpr size_t kStretch = 16384; // lists, kept rows or merged rows between cancel tests
-    CMainHitRangeRow::SDocMemo docMemo;
     auto oneHitStretch = [&](size_t from) {
         size_t at = from;
         const size_t end = std::min(hits.size(), from + kStretch);
@@ -280,12 +309,8 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 ++dropped;
                 continue;
             }
-            auto held = std::find_if(heldTables.begin(), heldTables.end(),
-                                     [&](const SHeldTable& t) { return t.wordId == main->WordId(); });
-            if (held == heldTables.end())
-                held = heldTables.insert(heldTables.end(), {main->WordId(), GetWordIndexFile(main->WordId())});
             uint64_t rows = 0;
-            const uint8_t* data = main->HeldRowsOf(held->table.get(), rows);
+            const uint8_t* data = main->HeldRowsOf(heldTable(main->WordId()), rows);
             main->FillHitResults(data, rows, 0, 1, out.data() + k++, this, &docMemo);
         }
         out.resize(k);
@@ -358,7 +383,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 std::swap(result.row.localId, result.localId);
                 result.row.start = RangeRowStart(result.row);
             }
-            SortListsMerged(out, ends, m_mergedResults);
+            SortListsMerged(out, ends, m_mergedResults, m_sortedRunEnds);
             for (IWordHits::SHitResult& result : out)
                 std::swap(result.row.localId, result.localId);
             // Taken in stretches, so that a cancel is still seen as often.
