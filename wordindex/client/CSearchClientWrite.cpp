@@ -4,38 +4,19 @@
 #include "wordindex/client/SearchSteps.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 using namespace SearchSteps;
 
 namespace {
 
-uint32_t ScoreRank(uint32_t type)
-{
-    switch (type) {
-    case 1:
-    case 11:
-        return 0;
-    case 2:
-    case 5:
-        return 5;
-    case 4:
-    case 6:
-        return 10;
-    case 3:
-    case 7:
-        return 15;
-    case 10:
-        return 20;
-    case 8:
-        return 25;
-    default:
-        return 30;
-    }
-}
+// The rank of a kind in the score's order (the kinds' numbers 0 to 11; any other ranks last).
+constexpr uint8_t kScoreRanks[12] = {30, 0, 5, 15, 10, 5, 10, 15, 25, 30, 20, 0};
+
+uint32_t ScoreRank(uint32_t type) { return type < std::size(kScoreRanks) ? kScoreRanks[type] : 30; }
 
 bool ByDocumentPageStart(const SResultSetRow& a, const SResultSetRow& b)
 {
@@ -62,28 +43,13 @@ namespace {
 // place order.
 bool ByScore(const SResultSetRow& a, const SResultSetRow& b)
 {
-    const uint32_t ra = ScoreRank(a.docType), rb = ScoreRank(b.docType);
-    if (ra != rb)
-        return ra < rb;
-    return ByDocumentPageStart(a, b);
-}
-// A result row's bytes are its fields in order, little-endian, then four zero bytes: where the
-// row lies in memory just so, they are copied whole, not field by field.
-constexpr bool kResultRowIsItsBytes =
-    std::endian::native == std::endian::little && sizeof(SResultSetRow) == 28 && offsetof(SResultSetRow, wordId) == 0 &&
-    offsetof(SResultSetRow, localId) == 4 && offsetof(SResultSetRow, docType) == 8 &&
-    offsetof(SResultSetRow, page) == 10 && offsetof(SResultSetRow, start) == 12 && offsetof(SResultSetRow, place) == 16 &&
-    offsetof(SResultSetRow, rangeStart) == 20 && offsetof(SResultSetRow, rangeEnd) == 24;
-static_assert(SResultSetRow::kSize == 32);
-
-inline void EncodeResultRow(const SResultSetRow& row, uint8_t* to)
-{
-    if constexpr (kResultRowIsItsBytes) {
-        std::memcpy(to, &row, 28);
-        std::memset(to + 28, 0, 4);
-    } else {
-        TRowCodec<SResultSetRow>::Encode(row, to);
-    }
+    // The rank and document, then the page and place, each pair compared as one number: the
+    // merges of a search's lists compare row after row.
+    const uint64_t ha = uint64_t(ScoreRank(a.docType)) << 32 | a.localId;
+    const uint64_t hb = uint64_t(ScoreRank(b.docType)) << 32 | b.localId;
+    if (ha != hb)
+        return ha < hb;
+    return (uint64_t(a.page) << 32 | a.start) < (uint64_t(b.page) << 32 | b.start);
 }
 // Whether a row is in the order WriteScore gives them after the row before (rows of one
 // document and kind differ in page and place only).
@@ -168,7 +134,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         bytes = m_resultBytes.data();
     };
     room(most);
-    auto encode = [&](size_t k) { EncodeResultRow(out[k].row, bytes + k * SResultSetRow::kSize); };
+    auto encode = [&](size_t k) { out[k].row.EncodeTo(bytes + k * SResultSetRow::kSize); };
     auto write = [&](size_t rows) {
         // One write, also of no rows: a file written again in place is cut once, at its new end.
         const uint32_t size = static_cast<uint32_t>(rows * SResultSetRow::kSize);
@@ -213,7 +179,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             uint8_t* const encoded = to + k * SResultSetRow::kSize;
             // Copied before the local id is stored into the row: a whole-row load right behind
             // that store would wait for it.
-            EncodeResultRow(row, encoded);
+            row.EncodeTo(encoded);
             wirow::PutU32(encoded + 4, localId);
             row.localId = localId;
             if (inOrder && k > 0 && !FollowsInScore(row, rows[k - 1].row))
