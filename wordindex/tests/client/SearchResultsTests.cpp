@@ -315,6 +315,20 @@ TEST_F(SearchResults, ConflationGroupsOverlappingRanges)
     }
 }
 
+namespace {
+// The rows of a search of every kind into a new table of that name.
+std::vector<SResultSetRow> SearchedRows(CSearchClient& client, const std::string& name, const std::string& query)
+{
+    CSearchResultSet results;
+    results.SetName(name);
+    EXPECT_EQ(ESCR_OK, client.Search(query, &results, nullptr, 0xFF, nullptr, 0)) << query;
+    std::vector<SResultSetRow> rows;
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        rows.push_back(results.GetAt(i).Get());
+    return rows;
+}
+} // namespace
+
 // A prefix's words each give their hits document by document; its file holds the words' own
 // rows together, in the order a stable sort of them gives: kinds by rank, then local id (here
 // against the index's document order), page and start, a transcript hit's start taking its
@@ -343,15 +357,7 @@ TEST(SearchResultsOfWords, SeveralWordsRowsAreTheirOwnRowsInScoreOrder)
     CSearchClient client(new CScriptedSearchDelegate({{1, 40, 1}, {2, 10, 1}, {3, 20, 2}, {4, 5, 10}}), true, nullptr);
     ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
     client.SetHitRangeOptions(3, 0, false, 0, 0, 5, false, false);
-    auto rowsOf = [&](const std::string& query) {
-        CSearchResultSet results;
-        results.SetName(dir / "results");
-        EXPECT_EQ(ESCR_OK, client.Search(query, &results, nullptr, 0xFF, nullptr, 0)) << query;
-        std::vector<SResultSetRow> rows;
-        for (uint32_t i = 0; i < results.GetCount(); ++i)
-            rows.push_back(results.GetAt(i).Get());
-        return rows;
-    };
+    auto rowsOf = [&](const std::string& query) { return SearchedRows(client, dir / "results", query); };
     std::vector<SResultSetRow> expected;
     for (const char* word : {"pa", "pb", "pc"})
         for (const SResultSetRow& row : rowsOf(word))
@@ -405,15 +411,7 @@ TEST(SearchResultsOfWords, ManyListsOfRandomDocumentsMergeAsTheirRowsSort)
         CSearchClient client(new CScriptedSearchDelegate(documents), true, nullptr);
         ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
         client.SetHitRangeOptions(3, 0, false, 0, 0, 5, false, false);
-        auto rowsOf = [&](const std::string& query) {
-            CSearchResultSet results;
-            results.SetName(dir / "results");
-            EXPECT_EQ(ESCR_OK, client.Search(query, &results, nullptr, 0xFF, nullptr, 0)) << query;
-            std::vector<SResultSetRow> rows;
-            for (uint32_t i = 0; i < results.GetCount(); ++i)
-                rows.push_back(results.GetAt(i).Get());
-            return rows;
-        };
+        auto rowsOf = [&](const std::string& query) { return SearchedRows(client, dir / "results", query); };
         std::map<std::string, std::vector<SResultSetRow>> alone;
         std::map<std::string, std::set<std::pair<uint16_t, uint32_t>>> docsOf;
         for (const char* word : {"pa", "pb", "pc"})
