@@ -454,8 +454,9 @@ private:
     IWordHits::HitResults m_hitResults;
     IWordHits::HitResults m_mergedResults;
     // Where each run of those rows that the writer takes at once ends (a list's, or a stretch of
-    // rows put in order), kept the same way.
+    // rows put in order), and the ends of the sorted runs their merge takes, kept the same way.
     std::vector<size_t> m_resultRunEnds;
+    std::vector<size_t> m_sortedRunEnds;
     // The search under way: its progress sink, the documents it may return, the word lists of
     // its proximity tests, the caller's hits cache.
     ESCResult ReportSearchStep(unsigned textId, bool advance);

@@ -850,7 +850,7 @@ void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, u
         for (uint32_t j = k; j < end; ++j) {
             SResultSetRow& row = rows[j].row;
             row.localId = rows[j].localId;
-            TRowCodec<SResultSetRow>::Encode(row, to + size_t(j) * SResultSetRow::kSize);
+            row.EncodeTo(to + size_t(j) * SResultSetRow::kSize);
             if (inOrder && (after || j > 0) && !follows(row, before))
                 inOrder = false;
             before = row;
@@ -919,7 +919,7 @@ void CSearchClient::WriteMainRows(CMainHitRangeRow& list, const uint8_t* data, u
             [&](size_t j, uint32_t start, uint32_t end) {
                 row.rangeStart = start;
                 row.rangeEnd = end;
-                TRowCodec<SResultSetRow>::Encode(row, to + j * SResultSetRow::kSize);
+                row.EncodeTo(to + j * SResultSetRow::kSize);
                 if (firstRow) {
                     if (inOrder && (after || j > 0) && !follows(row, before))
                         inOrder = false;

@@ -4,38 +4,19 @@
 #include "wordindex/client/SearchSteps.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 using namespace SearchSteps;
 
 namespace {
 
-uint32_t ScoreRank(uint32_t type)
-{
-    switch (type) {
-    case 1:
-    case 11:
-        return 0;
-    case 2:
-    case 5:
-        return 5;
-    case 4:
-    case 6:
-        return 10;
-    case 3:
-    case 7:
-        return 15;
-    case 10:
-        return 20;
-    case 8:
-        return 25;
-    default:
-        return 30;
-    }
-}
+// The rank of a kind in the score's order (the kinds' numbers 0 to 11; any other ranks last).
+constexpr uint8_t kScoreRanks[12] = {30, 0, 5, 15, 10, 5, 10, 15, 25, 30, 20, 0};
+
+uint32_t ScoreRank(uint32_t type) { return type < std::size(kScoreRanks) ? kScoreRanks[type] : 30; }
 
 bool ByDocumentPageStart(const SResultSetRow& a, const SResultSetRow& b)
 {
@@ -62,28 +43,13 @@ namespace {
 // place order.
 bool ByScore(const SResultSetRow& a, const SResultSetRow& b)
 {
-    const uint32_t ra = ScoreRank(a.docType), rb = ScoreRank(b.docType);
-    if (ra != rb)
-        return ra < rb;
-    return ByDocumentPageStart(a, b);
-}
-// A result row's bytes are its fields in order, little-endian, then four zero bytes: where the
-// row lies in memory just so, they are copied whole, not field by field.
-constexpr bool kResultRowIsItsBytes =
-    std::endian::native == std::endian::little && sizeof(SResultSetRow) == 28 && offsetof(SResultSetRow, wordId) == 0 &&
-    offsetof(SResultSetRow, localId) == 4 && offsetof(SResultSetRow, docType) == 8 &&
-    offsetof(SResultSetRow, page) == 10 && offsetof(SResultSetRow, start) == 12 && offsetof(SResultSetRow, place) == 16 &&
-    offsetof(SResultSetRow, rangeStart) == 20 && offsetof(SResultSetRow, rangeEnd) == 24;
-static_assert(SResultSetRow::kSize == 32);
-
-inline void EncodeResultRow(const SResultSetRow& row, uint8_t* to)
-{
-    if constexpr (kResultRowIsItsBytes) {
-        std::memcpy(to, &row, 28);
-        std::memset(to + 28, 0, 4);
-    } else {
-        TRowCodec<SResultSetRow>::Encode(row, to);
-    }
+    // The rank and document, then the page and place, each pair compared as one number: the
+    // merges of a search's lists compare row after row.
+    const uint64_t ha = uint64_t(ScoreRank(a.docType)) << 32 | a.localId;
+    const uint64_t hb = uint64_t(ScoreRank(b.docType)) << 32 | b.localId;
+    if (ha != hb)
+        return ha < hb;
+    return (uint64_t(a.page) << 32 | a.start) < (uint64_t(b.page) << 32 | b.start);
 }
 // Whether a row is in the order WriteScore gives them after the row before (rows of one
 // document and kind differ in page and place only).
@@ -96,17 +62,25 @@ bool FollowsInScore(const SResultSetRow& row, const SResultSetRow& before)
 // A stable sort of rows by ByScore, given the ends of the lists they came in: each list is
 // mostly in order already (one word's hits, document by document), so the lists are sorted
 // alone where they are not and then merged in pairs, a few passes in place of a sort's many.
+// A list in order after the one before (a word's lists of one document range each, as a
+// filter cuts them) joins its run, so the merges are about as many as the words, not the lists.
 // A merge takes from the earlier list on a tie, so ties keep the rows' order as a stable sort.
-// other is room for the merges, kept by the caller (its rows and rows's may trade places).
-void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& ends, IWordHits::HitResults& other)
+// other is room for the merges, kept by the caller (its rows and rows's may trade places);
+// runs is room for the runs' ends, as kept.
+void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& ends, IWordHits::HitResults& other,
+                     std::vector<size_t>& runs)
 {
     auto less = [](const IWordHits::SHitResult& a, const IWordHits::SHitResult& b) { return ByScore(a.row, b.row); };
-    std::vector<size_t> runs{0};
+    runs.assign(1, 0);
     for (const size_t end : ends)
         if (end > runs.back()) {
-            if (!std::is_sorted(rows.begin() + runs.back(), rows.begin() + end, less))
-                std::stable_sort(rows.begin() + runs.back(), rows.begin() + end, less);
-            runs.push_back(end);
+            const size_t begin = runs.back();
+            if (!std::is_sorted(rows.begin() + begin, rows.begin() + end, less))
+                std::stable_sort(rows.begin() + begin, rows.begin() + end, less);
+            if (runs.size() > 1 && !less(rows[begin], rows[begin - 1]))
+                runs.back() = end;
+            else
+                runs.push_back(end);
         }
     if (runs.size() <= 2)
         return;
@@ -114,15 +88,16 @@ void SortListsMerged(IWordHits::HitResults& rows, const std::vector<size_t>& end
     IWordHits::SHitResult* from = rows.data();
     IWordHits::SHitResult* to = other.data();
     while (runs.size() > 2) {
-        std::vector<size_t> merged{0};
+        // The merged runs' ends go over the ends read: the r-th is written after runs[2r] is read.
+        size_t kept = 1;
         for (size_t r = 0; r + 1 < runs.size(); r += 2) {
             const size_t begin = runs[r], middle = runs[r + 1];
             const size_t end = r + 2 < runs.size() ? runs[r + 2] : middle;
             std::merge(from + begin, from + middle, from + middle, from + end, to + begin, less);
-            merged.push_back(end);
+            runs[kept++] = end;
         }
         std::swap(from, to);
-        runs = std::move(merged);
+        runs.resize(kept);
     }
     if (from != rows.data())
         rows.swap(other);
@@ -159,7 +134,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         bytes = m_resultBytes.data();
     };
     room(most);
-    auto encode = [&](size_t k) { EncodeResultRow(out[k].row, bytes + k * SResultSetRow::kSize); };
+    auto encode = [&](size_t k) { out[k].row.EncodeTo(bytes + k * SResultSetRow::kSize); };
     auto write = [&](size_t rows) {
         // One write, also of no rows: a file written again in place is cut once, at its new end.
         const uint32_t size = static_cast<uint32_t>(rows * SResultSetRow::kSize);
@@ -169,6 +144,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             IWordHits::HitResults().swap(m_hitResults);
             IWordHits::HitResults().swap(m_mergedResults);
             std::vector<size_t>().swap(m_resultRunEnds);
+            std::vector<size_t>().swap(m_sortedRunEnds);
         }
         if (!written)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
@@ -203,7 +179,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             uint8_t* const encoded = to + k * SResultSetRow::kSize;
             // Copied before the local id is stored into the row: a whole-row load right behind
             // that store would wait for it.
-            EncodeResultRow(row, encoded);
+            row.EncodeTo(encoded);
             wirow::PutU32(encoded + 4, localId);
             row.localId = localId;
             if (inOrder && k > 0 && !FollowsInScore(row, rows[k - 1].row))
@@ -225,8 +201,33 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         dropped += n - taken;
         return taken;
     };
+    // Each word's table, asked for once a search rather than once a list (a filter cuts a word's
+    // hits into a list a range of documents).
+    struct SHeldTable {
+        uint32_t wordId;
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+    };
+    std::vector<SHeldTable> heldTables;
+    auto heldTable = [&](uint32_t wordId) {
+        auto held = std::find_if(heldTables.begin(), heldTables.end(),
+                                 [&](const SHeldTable& t) { return t.wordId == wordId; });
+        if (held == heldTables.end())
+            held = heldTables.insert(heldTables.end(), {wordId, GetWordIndexFile(wordId)});
+        return held->table.get();
+    };
+    CMainHitRangeRow::SDocMemo docMemo;
     auto gather = [&](const WordHitsPtr& list) {
-        list->GetHitResults(within(list), out, this);
+        const uint32_t taken = within(list);
+        if (CMainHitRangeRow* main = list->MainRange(); main && taken > 0) {
+            // As its GetHitResults fills them, from the held table.
+            uint64_t rows = 0;
+            const uint8_t* data = main->HeldRowsOf(heldTable(main->WordId()), rows);
+            const size_t base = out.size();
+            out.resize(base + taken);
+            main->FillHitResults(data, rows, 0, taken, out.data() + base, this, &docMemo);
+        } else {
+            list->GetHitResults(taken, out, this);
+        }
         room(out.size());
     };
     // A main list of several hits whose rows its word's table holds: its rows straight from the
@@ -258,13 +259,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     // gathered from their words' tables (each asked for once, not once a hit) and ranged in one
     // call, its lock taken once, so that a document's hits share its page rows as one run.
     // Returns the list past the stretch (from itself when hits[from] is no such list).
-    struct SHeldTable {
-        uint32_t wordId;
-        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
-    };
-    std::vector<SHeldTable> heldTables;
     constexpr size_t kStretch = 16384; // lists, kept rows or merged rows between cancel tests
-    CMainHitRangeRow::SDocMemo docMemo;
     auto oneHitStretch = [&](size_t from) {
         size_t at = from;
         const size_t end = std::min(hits.size(), from + kStretch);
@@ -280,12 +275,8 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 ++dropped;
                 continue;
             }
-            auto held = std::find_if(heldTables.begin(), heldTables.end(),
-                                     [&](const SHeldTable& t) { return t.wordId == main->WordId(); });
-            if (held == heldTables.end())
-                held = heldTables.insert(heldTables.end(), {main->WordId(), GetWordIndexFile(main->WordId())});
             uint64_t rows = 0;
-            const uint8_t* data = main->HeldRowsOf(held->table.get(), rows);
+            const uint8_t* data = main->HeldRowsOf(heldTable(main->WordId()), rows);
             main->FillHitResults(data, rows, 0, 1, out.data() + k++, this, &docMemo);
         }
         out.resize(k);
@@ -358,7 +349,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 std::swap(result.row.localId, result.localId);
                 result.row.start = RangeRowStart(result.row);
             }
-            SortListsMerged(out, ends, m_mergedResults);
+            SortListsMerged(out, ends, m_mergedResults, m_sortedRunEnds);
             for (IWordHits::SHitResult& result : out)
                 std::swap(result.row.localId, result.localId);
             // Taken in stretches, so that a cancel is still seen as often.

@@ -23,6 +23,44 @@
     } while (0)
 
 namespace {
+// The memory of the last read copy let go, for the next one: a search's result file is made,
+// read back and closed a search, and fresh memory each time costs its allocation and faults
+// (more than a small file's copy itself). Never destroyed, so that a file closed while the
+// program ends still finds it.
+struct SSpareCopy {
+    std::mutex lock;
+    std::vector<uint8_t> bytes;
+};
+SSpareCopy& Spare()
+{
+    static SSpareCopy* const spare = new SSpareCopy;
+    return *spare;
+}
+
+// Empty room for a new copy, the spare's when there is one.
+void TakeSpareCopy(std::vector<uint8_t>& copy)
+{
+    if (copy.capacity() == 0) {
+        SSpareCopy& spare = Spare();
+        std::lock_guard<std::mutex> hold(spare.lock);
+        copy.swap(spare.bytes);
+    }
+    copy.clear();
+}
+
+// Lets a copy go, its memory kept as the spare where it is within the copies' bound and more
+// than the spare's.
+void LetGoCopy(std::vector<uint8_t>& copy)
+{
+    if (copy.capacity() > 0 && copy.capacity() <= CMemoryMapFile::kReadCopyLimit) {
+        SSpareCopy& spare = Spare();
+        std::lock_guard<std::mutex> hold(spare.lock);
+        if (copy.capacity() > spare.bytes.capacity())
+            copy.swap(spare.bytes);
+    }
+    std::vector<uint8_t>().swap(copy);
+}
+
 std::mutex g_sleepLock;
 CMemoryMapFile::RetrySleep g_sleep;
 
@@ -89,7 +127,7 @@ void CMemoryMapFile::Close()
     m_view.Unmap();
     if (m_bRewriting && m_file.Valid())
         CutRewrittenFile(); // nothing was written since OpenAppend
-    std::vector<uint8_t>().swap(m_copy);
+    LetGoCopy(m_copy);
     m_bCopying = false;
     m_bReadCopy = false;
     m_bWritableView = false;
@@ -465,6 +503,8 @@ bool CMemoryMapFile::OpenAppendFile(const std::string& name, bool deleteOnClose,
     m_bDeleteOnClose = deleteOnClose;
     m_bAppending = true;
     m_bCopying = deleteOnClose && m_nAppendStart == 0;
+    if (m_bCopying && m_copy.empty())
+        TakeSpareCopy(m_copy);
     return true;
 }
 
@@ -487,7 +527,7 @@ uint32_t CMemoryMapFile::Write(const void* buffer, uint32_t count)
             m_copy.insert(m_copy.end(), bytes, bytes + written);
         } else {
             m_bCopying = false;
-            std::vector<uint8_t>().swap(m_copy);
+            LetGoCopy(m_copy);
         }
     }
     if (m_bAppending && m_nAppendEnd != UINT64_MAX)

@@ -66,7 +66,7 @@ public:
     {
         if (m_nCursor + 1 >= GetCount())
             return TRowPtr<Row>();
-        return RowAt(++m_nCursor);
+        return RowInside(++m_nCursor);
     }
     virtual TRowPtr<Row> Prev()
     {
@@ -79,7 +79,7 @@ public:
         if (index >= GetCount())
             return TRowPtr<Row>();
         m_nCursor = index;
-        return RowAt(index);
+        return RowInside(index);
     }
     virtual TRowPtr<Row> GetCurrent() { return RowAt(m_nCursor); }
     // Bytes of an incomplete last row are no row.
@@ -151,8 +151,11 @@ private:
     {
         if (index >= GetCount())
             return TRowPtr<Row>();
-        return TRowPtr<Row>(GetData() + static_cast<size_t>(index) * kRowSize);
+        return RowInside(index);
     }
+    // A row just found inside the table: a caller reading row after row by GetAt or Next asks
+    // for the count once a row, not twice.
+    TRowPtr<Row> RowInside(uint32_t index) { return TRowPtr<Row>(GetData() + static_cast<size_t>(index) * kRowSize); }
 
     uint32_t m_nCursor = 0;
 };

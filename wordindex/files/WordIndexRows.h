@@ -340,6 +340,10 @@ struct SResultSetRow {
         w.U32(wordId).U32(localId).U16(docType).U16(page).U32(start).U32(place).U32(rangeStart).U32(rangeEnd).Zero(4);
     }
     bool operator==(const SResultSetRow&) const = default;
+    // Encodes the row at to, as TRowCodec does: where the row lies in memory as its bytes do (its
+    // fields in order, little-endian), its 28 bytes are copied whole and the last four zeroed, a
+    // search's writer encoding row after row.
+    void EncodeTo(uint8_t* to) const;
 };
 
 #define WIROW_CHECK_SIZE(Row, bytes)                                                                                   \
@@ -362,3 +366,19 @@ WIROW_CHECK_SIZE(SWordWheelRow, 18);
 WIROW_CHECK_SIZE(SWordWheelRowEx, 22);
 WIROW_CHECK_SIZE(SResultSetRow, 32);
 #undef WIROW_CHECK_SIZE
+
+inline void SResultSetRow::EncodeTo(uint8_t* to) const
+{
+    constexpr bool kIsItsBytes = std::endian::native == std::endian::little && sizeof(SResultSetRow) == 28 &&
+                                 offsetof(SResultSetRow, wordId) == 0 && offsetof(SResultSetRow, localId) == 4 &&
+                                 offsetof(SResultSetRow, docType) == 8 && offsetof(SResultSetRow, page) == 10 &&
+                                 offsetof(SResultSetRow, start) == 12 && offsetof(SResultSetRow, place) == 16 &&
+                                 offsetof(SResultSetRow, rangeStart) == 20 && offsetof(SResultSetRow, rangeEnd) == 24;
+    static_assert(kSize == 32);
+    if constexpr (kIsItsBytes) {
+        std::memcpy(to, this, 28);
+        std::memset(to + 28, 0, 4);
+    } else {
+        TRowCodec<SResultSetRow>::Encode(*this, to);
+    }
+}

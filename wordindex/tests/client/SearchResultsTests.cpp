@@ -10,6 +10,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
 #include <tuple>
 
 using witest::CLogScope;
@@ -310,6 +315,20 @@ TEST_F(SearchResults, ConflationGroupsOverlappingRanges)
     }
 }
 
+namespace {
+// The rows of a search of every kind into a new table of that name.
+std::vector<SResultSetRow> SearchedRows(CSearchClient& client, const std::string& name, const std::string& query)
+{
+    CSearchResultSet results;
+    results.SetName(name);
+    EXPECT_EQ(ESCR_OK, client.Search(query, &results, nullptr, 0xFF, nullptr, 0)) << query;
+    std::vector<SResultSetRow> rows;
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        rows.push_back(results.GetAt(i).Get());
+    return rows;
+}
+} // namespace
+
 // A prefix's words each give their hits document by document; its file holds the words' own
 // rows together, in the order a stable sort of them gives: kinds by rank, then local id (here
 // against the index's document order), page and start, a transcript hit's start taking its
@@ -338,15 +357,7 @@ TEST(SearchResultsOfWords, SeveralWordsRowsAreTheirOwnRowsInScoreOrder)
     CSearchClient client(new CScriptedSearchDelegate({{1, 40, 1}, {2, 10, 1}, {3, 20, 2}, {4, 5, 10}}), true, nullptr);
     ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
     client.SetHitRangeOptions(3, 0, false, 0, 0, 5, false, false);
-    auto rowsOf = [&](const std::string& query) {
-        CSearchResultSet results;
-        results.SetName(dir / "results");
-        EXPECT_EQ(ESCR_OK, client.Search(query, &results, nullptr, 0xFF, nullptr, 0)) << query;
-        std::vector<SResultSetRow> rows;
-        for (uint32_t i = 0; i < results.GetCount(); ++i)
-            rows.push_back(results.GetAt(i).Get());
-        return rows;
-    };
+    auto rowsOf = [&](const std::string& query) { return SearchedRows(client, dir / "results", query); };
     std::vector<SResultSetRow> expected;
     for (const char* word : {"pa", "pb", "pc"})
         for (const SResultSetRow& row : rowsOf(word))
@@ -365,5 +376,79 @@ TEST(SearchResultsOfWords, SeveralWordsRowsAreTheirOwnRowsInScoreOrder)
         TRowCodec<SResultSetRow>::Encode(rows[i], got);
         EXPECT_EQ(0, std::memcmp(want, got, sizeof want)) << "row " << i << " of local id " << rows[i].localId
                                                           << " at " << std::hex << rows[i].start;
+    }
+}
+
+// An AND cuts each word's list into a list a stretch of the documents the other word is in, a
+// prefix gives a list a word, an OR a list a side: over many random documents, local ids against
+// the index's order and kinds by turns, each file holds the words' own rows (their ranges those
+// of each word searched alone) in the order a stable sort of them by the score's order gives.
+TEST(SearchResultsOfWords, ManyListsOfRandomDocumentsMergeAsTheirRowsSort)
+{
+    const char* const vocabulary[] = {"pa", "pb", "pc", "x"};
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        TestFolder dir;
+        CSearchIndexBuilder index;
+        constexpr uint32_t kDocs = 60;
+        std::vector<uint32_t> localIds(kDocs);
+        std::iota(localIds.begin(), localIds.end(), 100);
+        std::shuffle(localIds.begin(), localIds.end(), random);
+        std::vector<witest::CListDocSet::SRow> documents;
+        for (uint32_t d = 0; d < kDocs; ++d) {
+            const uint16_t type = random() % 3 == 0 ? 10 : 1;
+            index.Doc(d + 1, localIds[d], type);
+            documents.push_back({d + 1, localIds[d], type});
+            const uint32_t lines = 1 + random() % 6;
+            for (uint32_t line = 1; line <= lines; ++line) {
+                std::string text;
+                for (uint32_t w = 1 + random() % 4; w > 0; --w)
+                    text += std::string(text.empty() ? "" : " ") + vocabulary[random() % std::size(vocabulary)];
+                index.Line(d + 1, 1, line * (1 + random() % 3), text);
+            }
+        }
+        const std::string main = index.Write(dir.Path());
+        CSearchClient client(new CScriptedSearchDelegate(documents), true, nullptr);
+        ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
+        client.SetHitRangeOptions(3, 0, false, 0, 0, 5, false, false);
+        auto rowsOf = [&](const std::string& query) { return SearchedRows(client, dir / "results", query); };
+        std::map<std::string, std::vector<SResultSetRow>> alone;
+        std::map<std::string, std::set<std::pair<uint16_t, uint32_t>>> docsOf;
+        for (const char* word : {"pa", "pb", "pc"})
+            for (const SResultSetRow& row : alone[word] = rowsOf(word))
+                docsOf[word].insert({row.docType, row.localId});
+        // The words' rows, those of documents with the other word where given, stable sorted.
+        auto expected = [&](std::vector<std::pair<std::string, std::string>> words) {
+            std::vector<SResultSetRow> rows;
+            for (const auto& [word, with] : words)
+                for (const SResultSetRow& row : alone[word])
+                    if (with.empty() || docsOf[with].count({row.docType, row.localId}))
+                        rows.push_back(row);
+            auto rank = [](uint16_t type) { return type == 1 ? 0 : 20; };
+            std::stable_sort(rows.begin(), rows.end(), [&](const SResultSetRow& a, const SResultSetRow& b) {
+                return std::make_tuple(rank(a.docType), a.localId, a.page, a.start) <
+                       std::make_tuple(rank(b.docType), b.localId, b.page, b.start);
+            });
+            return rows;
+        };
+        const struct {
+            const char* query;
+            std::vector<std::pair<std::string, std::string>> words;
+        } cases[] = {
+            {"pa & pb", {{"pa", "pb"}, {"pb", "pa"}}},
+            {"pc & pa", {{"pc", "pa"}, {"pa", "pc"}}},
+            {"p!", {{"pa", ""}, {"pb", ""}, {"pc", ""}}},
+            {"pb pc", {{"pb", ""}, {"pc", ""}}},
+        };
+        for (const auto& c : cases) {
+            const std::vector<SResultSetRow> want = expected(c.words), got = rowsOf(c.query);
+            ASSERT_EQ(want.size(), got.size()) << c.query << ", seed " << seed;
+            for (size_t i = 0; i < got.size(); ++i) {
+                uint8_t a[SResultSetRow::kSize], b[SResultSetRow::kSize];
+                TRowCodec<SResultSetRow>::Encode(want[i], a);
+                TRowCodec<SResultSetRow>::Encode(got[i], b);
+                ASSERT_EQ(0, std::memcmp(a, b, sizeof a)) << c.query << ", seed " << seed << ", row " << i;
+            }
+        }
     }
 }
