@@ -903,6 +903,16 @@ public:
     }
 
     std::string DatabaseName() override { return m_target.dbname; }
+    // The log's insert position: every change, committed or this session's own, is written to
+    // the log first and moves it (changes elsewhere on the server move it too, which only costs
+    // a read again).
+    std::string ChangeStamp() override
+    {
+        const ResultSet r = Run("SELECT CAST(pg_current_wal_insert_lsn() AS text)", {}, nullptr);
+        if (r.rows.empty() || r.rows[0].size() == 0)
+            throw ComError(DB_E_ERRORSINCOMMAND, "The server answered no log position.");
+        return r.rows[0][0].ToString();
+    }
     StatementCounts Counts() const override { return m_counts; }
     PGconn* Handle() const { return m_conn.get(); }
 
