@@ -96,6 +96,12 @@ TEST_P(ChangeStamp, MovesWithEveryChangeThatMayHaveReachedTheDatabaseAndStaysOth
              },
              1},
             {"a read", [&] { m_conn->ExecuteWithParams("SELECT v FROM t", {}); }, 0},
+            {"the session's prepared statements let go",
+             [&] {
+                 if (IsPg())
+                     Run(m_conn, "DEALLOCATE ALL");
+             },
+             0},
             {"another connection's schema change", [&] { Run(other, "CREATE TABLE u (x INTEGER)"); }, 1},
             {"own schema change", [&] { Run(m_conn, "CREATE INDEX t_v ON t (v)"); }, 1},
             {"own row, uncommitted",
