@@ -78,6 +78,18 @@ const CDbDialect& CCorvantisDB::GetDialect() const
     return m_pConnection ? DbDialects::For(m_pConnection->GetEngineKind()) : DbDialects::Reference();
 }
 
+std::string CCorvantisDB::ChangeStamp()
+{
+    if (!m_pConnection || !m_pConnection->IsOpen())
+        return {};
+    try {
+        return m_pConnection->ChangeStamp();
+    } catch (const ado::ComError& e) {
+        ReportFailure("(the change stamp)", e);
+        return {};
+    }
+}
+
 bool CCorvantisDB::IsOpenWith(IDBConnParamsInterface* params) const
 {
     if (!m_pConnection || !m_bOpen)

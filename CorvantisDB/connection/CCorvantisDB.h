@@ -99,6 +99,10 @@ public:
     const std::string& GetDatabasePath() const { return m_strDatabasePath; }
     // The SQL forms of the engine the connection was opened on.
     const CDbDialect& GetDialect() const;
+    // The open database's change stamp (ado::Connection::ChangeStamp): what a caller keeps of a
+    // read, asked for first, stands while the stamp answers the same. Empty when the engine has
+    // none, the connection is closed or the engine failed (logged): the caller reads again.
+    std::string ChangeStamp();
 
     // Nested transactions: the outermost level reaches the engine as a transaction, each inner
     // level as a savepoint, so that rolling an inner level back undoes its work only. Engine

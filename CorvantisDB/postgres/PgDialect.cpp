@@ -125,13 +125,6 @@ public:
         return OnConflictUpsert(table, columns, keyColumns);
     }
     const char* StoredSqlEngine() const override { return "pg"; }
-    // Every change, committed or this session's own, is written to the log first and moves its
-    // insert position (changes elsewhere on the server move it too, which only costs a re-read).
-    const std::vector<std::string>& ChangeStampQueries() const override
-    {
-        static const std::vector<std::string> queries{"SELECT CAST(pg_current_wal_insert_lsn() AS text)"};
-        return queries;
-    }
 
     const IDdlRenderer& Ddl() const override
     {

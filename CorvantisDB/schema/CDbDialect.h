@@ -152,16 +152,6 @@ public:
     // The middle part of the names of the stored SQL texts written for the engine
     // (SQL/<number>.<engine>.sql); null where only the texts written for no engine apply.
     virtual const char* StoredSqlEngine() const = 0;
-    // Queries of one value each whose answers, taken together, differ from the last ones
-    // whenever a change may have reached the database since (this connection's own or
-    // another's); none where the engine has no stamp, and a caller that keeps what it read then
-    // reads it again every time. Each is a single statement of fixed text, kept prepared by the
-    // engine from one ask to the next.
-    virtual const std::vector<std::string>& ChangeStampQueries() const
-    {
-        static const std::vector<std::string> none;
-        return none;
-    }
 
     // ---- DDL and administration (the T-SQL reference raises a ComError: it has no engine) ----
     // The DDL of the engine: tables from table definitions, their objects, table maintenance.

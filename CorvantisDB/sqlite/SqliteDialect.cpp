@@ -128,15 +128,6 @@ public:
         return OnConflictUpsert(table, columns, keyColumns);
     }
     const char* StoredSqlEngine() const override { return "sqlite"; }
-    // The file's change counter moves with other connections' commits, total_changes() with
-    // this connection's own rows. Two statements: the pragma itself reads the counter in its
-    // read transaction, where the pragma's table (pragma_data_version) prepared and ran a
-    // statement of its own at every ask; total_changes() reads no table, so takes no lock.
-    const std::vector<std::string>& ChangeStampQueries() const override
-    {
-        static const std::vector<std::string> queries{"PRAGMA data_version", "SELECT total_changes()"};
-        return queries;
-    }
 
     const IDdlRenderer& Ddl() const override
     {

@@ -842,19 +842,7 @@ uint32_t CQVWordIndexDBDelegate::OpenDocumentFilter(CQVDBWIDocumentsTableSet* se
 
 std::string CQVWordIndexDBDelegate::GetDocumentFilterStamp()
 {
-    if (!Usable())
-        return {};
-    const std::vector<std::string>& queries = m_pDB->GetDialect().ChangeStampQueries();
-    std::string stamp;
-    for (const std::string& sql : queries) {
-        _variant_t value;
-        if (!m_pDB->ExecuteScalar(sql, {}, value))
-            return {};
-        if (!stamp.empty())
-            stamp += ':';
-        stamp += value.ToString();
-    }
-    return stamp;
+    return Usable() ? m_pDB->ChangeStamp() : std::string();
 }
 
 // ---- content ----

@@ -183,9 +183,9 @@ public:
     uint32_t OpenDocumentFilter(CQVDBWIDocumentsTableSet* set, uint32_t ignored, const uint32_t* groupId,
                                 const uint32_t* type, uint32_t kinds, uint32_t coveredKinds, bool filterListsInUse);
     uint32_t OpenAllDocuments(CQVDBWIDocumentsTableSet* set);
-    // The case database's change stamp (the answers to the dialect's ChangeStampQueries): the
-    // filter reads the documents table and the case's content and group views, any of which a
-    // change may touch. Empty when the engine has none or a query fails.
+    // The case database's change stamp (CCorvantisDB::ChangeStamp): the filter reads the
+    // documents table and the case's content and group views, any of which a change may touch.
+    // Empty when the engine has none or it fails.
     std::string GetDocumentFilterStamp();
 
     // The statement of the search filter with its values: false when none can be formed

@@ -5,6 +5,7 @@
 #include "platform/ado/sqlite/SqliteEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -135,6 +136,8 @@ void Connection::Open(const std::string& connectionString, const std::string& us
         engine->SetCommandTimeout(static_cast<int>(m_commandTimeout));
         engine->Open(target);
         m_engine = std::move(engine);
+        static std::atomic<uint64_t> opens{0};
+        m_openNumber = ++opens;
         m_keys.clear();
         m_columns.clear();
         m_inserts.clear();
@@ -331,6 +334,18 @@ bool Connection::CopyRowsFrom(Connection& source, const RowCopy& copy)
         Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
     try {
         return m_engine->CopyRowsFrom(*source.m_engine, copy);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
+std::string Connection::ChangeStamp()
+{
+    if (!m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    try {
+        const std::string stamp = m_engine->ChangeStamp();
+        return stamp.empty() ? stamp : std::to_string(m_openNumber) + '/' + stamp;
     } catch (const ComError& e) {
         Fail(e);
     }

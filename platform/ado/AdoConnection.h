@@ -75,6 +75,11 @@ public:
     std::shared_ptr<const DatabaseImage> TakeImage();
     bool PutImage(const DatabaseImage& image);
 
+    // The open database's change stamp (IEngine::ChangeStamp) after the open's number among the
+    // process's opens, so that no open answers a stamp an earlier one answered; empty where the
+    // engine has none.
+    std::string ChangeStamp();
+
     // Transactions at the engine; BeginTrans answers the nesting level (1).
     long BeginTrans();
     HRESULT CommitTrans();
@@ -109,6 +114,7 @@ private:
 
     std::unique_ptr<IEngine> m_engine;
     std::string m_connectionString;
+    uint64_t m_openNumber = 0; // see ChangeStamp
     EngineKind m_kind = EngineKind::Sqlite;
     long m_commandTimeout = 30;
     std::vector<ErrorInfo> m_errors;

@@ -365,6 +365,12 @@ public:
     virtual void WaitForDisk() {}
     // The name of the open database (SQLite: its file path).
     virtual std::string DatabaseName() = 0;
+    // A stamp of what the open database holds: it differs from the one answered before whenever
+    // a change may have reached the database since (another connection's commit, this
+    // connection's own rows, committed or not), and a caller keeps what it read after asking
+    // while the stamp stays (Connection::ChangeStamp). Empty where the engine has none: the
+    // caller reads again every time. Raises the engine's error.
+    virtual std::string ChangeStamp() { return {}; }
     // The statement that begins a transaction.
     virtual const char* BeginStatement() const { return "BEGIN"; }
     // What the connection has run since it opened, for tests that hold an operation to a number

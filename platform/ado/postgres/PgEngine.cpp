@@ -402,6 +402,7 @@ public:
         m_refused.clear();
         m_stale.clear();
         m_learnStatement.clear();
+        m_stampStatement.clear();
         ForgetWrites();
     }
 
@@ -414,6 +415,7 @@ public:
         m_refused.clear();
         m_stale.clear();
         m_learnStatement.clear();
+        m_stampStatement.clear();
         ForgetWrites();
     }
 
@@ -903,6 +905,37 @@ public:
     }
 
     std::string DatabaseName() override { return m_target.dbname; }
+    // The log's insert position: every change, committed or this session's own, is written to
+    // the log first and moves it (changes elsewhere on the server move it too, which only costs
+    // a read again). The statement is kept prepared for the connection: asked at every search,
+    // its round trip is most of a short one, and the server's parse and plan of the text were a
+    // fifth of that.
+    std::string ChangeStamp() override
+    {
+        if (!m_conn)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        ApplyTimeout();
+        const bool inTransaction = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
+        if (m_stampStatement.empty()) {
+            const std::string name = "tavrel_" + std::to_string(++m_names);
+            ResultHandle r(
+                PQprepare(m_conn.get(), name.c_str(), "SELECT CAST(pg_current_wal_insert_lsn() AS text)", 0, nullptr));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                throw r ? ErrorOf(r.get(), inTransaction)
+                        : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
+            m_stampStatement = name;
+        }
+        ++m_counts.statements;
+        ++m_counts.catalog;
+        ResultHandle r(PQexecPrepared(m_conn.get(), m_stampStatement.c_str(), 0, nullptr, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw r ? ErrorOf(r.get(), inTransaction)
+                    : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
+        if (PQntuples(r.get()) != 1 || PQnfields(r.get()) != 1)
+            throw ComError(DB_E_ERRORSINCOMMAND, "The server answered no log position.");
+        ++m_counts.rows;
+        return std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
+    }
     StatementCounts Counts() const override { return m_counts; }
     PGconn* Handle() const { return m_conn.get(); }
 
@@ -1069,6 +1102,9 @@ private:
         if (!m_learnStatement.empty())
             m_stale.push_back(m_learnStatement);
         m_learnStatement.clear();
+        if (!m_stampStatement.empty())
+            m_stale.push_back(m_stampStatement);
+        m_stampStatement.clear();
     }
 
     // Deallocates the statements no longer kept, when the connection can run a statement.
@@ -1515,6 +1551,7 @@ private:
     TableWrites* m_lastWrites = nullptr; // m_writes' entry of the table last inserted into
     std::string m_lastWritten;           // and its name
     std::string m_learnStatement; // LearnStored's, once prepared
+    std::string m_stampStatement; // ChangeStamp's, once prepared
     struct Returning {
         std::string insert;
         std::vector<std::string> columns;

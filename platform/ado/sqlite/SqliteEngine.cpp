@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <linux/magic.h>
 #include <filesystem>
 #include <unistd.h>
 #include <chrono>
@@ -1050,6 +1052,7 @@ public:
         Execute("SELECT count(*) FROM sqlite_master", {});
         sqlite3_progress_handler(m_db.get(), 1000, &SqliteEngine::Progress, this);
         sqlite3_trace_v2(m_db.get(), SQLITE_TRACE_STMT, &SqliteEngine::Trace, this);
+        sqlite3_rollback_hook(m_db.get(), &SqliteEngine::RolledBack, this);
         SetCommandTimeout(m_timeout);
     }
 
@@ -1057,6 +1060,7 @@ public:
     {
         FinishOpenReads(this, m_path);
         Forget();
+        ForgetStamp();
         RestoreJournalMode();
         m_db.reset();
         m_heldAlone = false;
@@ -1796,6 +1800,40 @@ public:
     }
 
     std::string DatabaseName() override { return m_path; }
+
+    // The stamp: the file's data_version, this connection's own changes and, in a rollback
+    // journal's mode, the 16 bytes at offset 24 of the file's header (its change counter, page
+    // count and free list) as read under a read lock.
+    //
+    // Every commit that changes the file writes those bytes changed into it before it ends (the
+    // change counter one past the committed value; SQLite keeps its own page cache across
+    // transactions while the same 16 bytes, read under the lock, stand). So bytes read under
+    // the lock, with any hot journal rolled back, are a committed state's, and a read of the file
+    // without any lock that finds them unchanged later means no commit has ended since: the
+    // kept stamp is answered with no transaction, one read of the header through the
+    // connection's own file. What a read without the lock sees may be a commit under way, or a
+    // crashed writer's header that its journal will take back (a value that can come again):
+    // any difference only makes the stamp read again under the lock, and nothing read without
+    // it is kept. Where the bytes need not move (WAL mode), with no file of its own (a memory or
+    // temporary database) and on a file system that may answer from a cache of its own without
+    // a lock (a network's), the stamp is read in the pragma's read transaction each time; while
+    // this connection writes, no header is kept (its own pages may be in the file before its
+    // commit).
+    std::string ChangeStamp() override
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        // The connection's own changes: rows, statements that may have changed the schema (which
+        // no row counts) and rollbacks (whose rows stay counted).
+        const std::string changes = std::to_string(m_schemaChanges) + ':' + std::to_string(m_undone) + ':' +
+                                    std::to_string(sqlite3_total_changes64(m_db.get()));
+        unsigned char header[kStampHeaderBytes];
+        if (!m_keptStamp.empty() && ReadStampHeader(header) &&
+            std::memcmp(header + kStampAt, m_keptHeader, sizeof m_keptHeader) == 0)
+            return m_keptStamp + changes;
+        return LockedStamp(changes);
+    }
+
     StatementCounts Counts() const override { return m_counts; }
     // A transaction takes the write lock when it begins: one that read first and wrote later
     // would meet another writer with SQLITE_BUSY at once (the engine refuses to wait there,
@@ -2022,8 +2060,22 @@ private:
             applied = true;
             if (MayChangeSchema(s))
                 ++m_schemaChanges;
+        } else if (UndoesChanges(s)) {
+            ++m_undone;
         }
     }
+
+    // Whether a statement takes changes back (ROLLBACK, ROLLBACK TO): the rows it undoes stay
+    // counted in total_changes.
+    static bool UndoesChanges(sqlite3_stmt* s)
+    {
+        const char* sql = sqlite3_sql(s);
+        while (sql && std::isspace(static_cast<unsigned char>(*sql)))
+            ++sql;
+        return sql && strncasecmp(sql, "ROLLBACK", 8) == 0;
+    }
+    // A transaction rolled back, by a statement or by the engine after a failure.
+    static void RolledBack(void* self) { ++static_cast<SqliteEngine*>(self)->m_undone; }
 
     struct Kept {
         StmtHandle stmt;
@@ -2134,6 +2186,100 @@ private:
         sqlite3_exec(m_db.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
 
+    // ---- the change stamp (ChangeStamp) ----
+    static constexpr size_t kStampHeaderBytes = 40; // through the 16 bytes the stamp keeps
+    static constexpr size_t kStampAt = 24;
+
+    // The main database's file, where a read of its header without a lock sees what every
+    // process has written to it: null for a memory or temporary database, another VFS than the
+    // default, or a file system that may answer from a cache of its own until a lock makes it
+    // look again (a network's). Looked up once an open.
+    sqlite3_file* StampFile()
+    {
+        if (m_stampFileKnown)
+            return m_stampFile;
+        m_stampFileKnown = true;
+        m_stampFile = nullptr;
+        const char* name = sqlite3_db_filename(m_db.get(), "main");
+        sqlite3_file* file = nullptr;
+        sqlite3_vfs* vfs = nullptr;
+        if (name && *name && sqlite3_file_control(m_db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+            file && file->pMethods &&
+            sqlite3_file_control(m_db.get(), "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs &&
+            vfs->zName && std::strcmp(vfs->zName, "unix") == 0 && OnLocalFileSystem(name))
+            m_stampFile = file;
+        return m_stampFile;
+    }
+
+    static bool OnLocalFileSystem(const char* path)
+    {
+        struct statfs fs {};
+        if (statfs(path, &fs) != 0)
+            return false;
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The file's header through the connection's own file handle (one read, no lock): false
+    // without a stamp file, on a short read and outside a rollback journal's mode (bytes 18
+    // and 19 are 1 there, 2 in WAL mode).
+    bool ReadStampHeader(unsigned char (&header)[kStampHeaderBytes])
+    {
+        sqlite3_file* file = StampFile();
+        return file && file->pMethods->xRead(file, header, static_cast<int>(sizeof header), 0) == SQLITE_OK &&
+               header[18] == 1 && header[19] == 1;
+    }
+
+    // The stamp read in the pragma's read transaction: the header read while its row holds the
+    // lock (the pragma's begin rolled back any hot journal) is kept for the asks that follow.
+    std::string LockedStamp(const std::string& changes)
+    {
+        static const std::string pragma = "PRAGMA data_version";
+        m_keptStamp.clear();
+        FinishReads();
+        if (!Prepares(pragma))
+            Raise(m_db.get(), sqlite3_errcode(m_db.get()));
+        sqlite3_stmt* s = Cached(pragma)->stmt.get();
+        Deadline();
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(s);
+            Raise(m_db.get(), rc);
+        }
+        std::string stamp = std::to_string(sqlite3_column_int64(s, 0)) + ':';
+        unsigned char header[kStampHeaderBytes];
+        // Not while this connection writes: its own pages may be in the file before its commit.
+        const bool keep = sqlite3_txn_state(m_db.get(), "main") == SQLITE_TXN_READ && ReadStampHeader(header);
+        sqlite3_reset(s);
+        if (keep) {
+            static constexpr char kDigits[] = "0123456789abcdef";
+            std::memcpy(m_keptHeader, header + kStampAt, sizeof m_keptHeader);
+            for (const unsigned char b : m_keptHeader) {
+                stamp += kDigits[b >> 4];
+                stamp += kDigits[b & 15];
+            }
+            stamp += ':';
+            m_keptStamp = stamp;
+        }
+        return stamp + changes;
+    }
+
+    void ForgetStamp()
+    {
+        m_keptStamp.clear();
+        m_stampFileKnown = false;
+        m_stampFile = nullptr;
+    }
+
     // Before the connection, so that the connection is closed first when the engine goes.
     SharedFileUse m_use;
     DbHandle m_db;
@@ -2153,6 +2299,11 @@ private:
     std::pair<const std::string, Kept>* m_last = nullptr; // the kept statement used last
     Kept* m_running = nullptr; // the kept statement being run
     uint64_t m_schemaChanges = 0; // statements run that may have changed the schema
+    uint64_t m_undone = 0; // rollbacks of transactions and savepoints
+    std::string m_keptStamp; // the stamp's part that stands while the kept header does; empty: none
+    unsigned char m_keptHeader[16] = {}; // the header's 16 bytes read under the lock (LockedStamp)
+    bool m_stampFileKnown = false;
+    sqlite3_file* m_stampFile = nullptr; // see StampFile
 };
 
 void CopyReader::Run()
