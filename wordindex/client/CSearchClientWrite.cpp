@@ -208,23 +208,25 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         std::shared_ptr<TLookupTable<SWordIndexRow>> table;
     };
     std::vector<SHeldTable> heldTables;
-    auto heldTable = [&](uint32_t wordId) {
+    CMainHitRangeRow::SDocMemo docMemo;
+    // A main list's first count rows filled at to from its word's held table.
+    auto fillFromHeld = [&](CMainHitRangeRow& main, uint32_t count, IWordHits::SHitResult* to) {
+        const uint32_t wordId = main.WordId();
         auto held = std::find_if(heldTables.begin(), heldTables.end(),
                                  [&](const SHeldTable& t) { return t.wordId == wordId; });
         if (held == heldTables.end())
             held = heldTables.insert(heldTables.end(), {wordId, GetWordIndexFile(wordId)});
-        return held->table.get();
+        uint64_t rows = 0;
+        const uint8_t* data = main.HeldRowsOf(held->table.get(), rows);
+        main.FillHitResults(data, rows, 0, count, to, this, &docMemo);
     };
-    CMainHitRangeRow::SDocMemo docMemo;
     auto gather = [&](const WordHitsPtr& list) {
         const uint32_t taken = within(list);
         if (CMainHitRangeRow* main = list->MainRange(); main && taken > 0) {
             // As its GetHitResults fills them, from the held table.
-            uint64_t rows = 0;
-            const uint8_t* data = main->HeldRowsOf(heldTable(main->WordId()), rows);
             const size_t base = out.size();
             out.resize(base + taken);
-            main->FillHitResults(data, rows, 0, taken, out.data() + base, this, &docMemo);
+            fillFromHeld(*main, taken, out.data() + base);
         } else {
             list->GetHitResults(taken, out, this);
         }
@@ -275,9 +277,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 ++dropped;
                 continue;
             }
-            uint64_t rows = 0;
-            const uint8_t* data = main->HeldRowsOf(heldTable(main->WordId()), rows);
-            main->FillHitResults(data, rows, 0, 1, out.data() + k++, this, &docMemo);
+            fillFromHeld(*main, 1, out.data() + k++);
         }
         out.resize(k);
         room(out.size());

@@ -915,22 +915,8 @@ public:
         if (!m_conn)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
         ApplyTimeout();
-        const bool inTransaction = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
-        if (m_stampStatement.empty()) {
-            const std::string name = "tavrel_" + std::to_string(++m_names);
-            ResultHandle r(
-                PQprepare(m_conn.get(), name.c_str(), "SELECT CAST(pg_current_wal_insert_lsn() AS text)", 0, nullptr));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-                throw r ? ErrorOf(r.get(), inTransaction)
-                        : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
-            m_stampStatement = name;
-        }
-        ++m_counts.statements;
-        ++m_counts.catalog;
-        ResultHandle r(PQexecPrepared(m_conn.get(), m_stampStatement.c_str(), 0, nullptr, nullptr, nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-            throw r ? ErrorOf(r.get(), inTransaction)
-                    : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
+        const ResultHandle r = RunKept(m_stampStatement, "SELECT CAST(pg_current_wal_insert_lsn() AS text)", 0,
+                                       nullptr, nullptr, PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE, true);
         if (PQntuples(r.get()) != 1 || PQnfields(r.get()) != 1)
             throw ComError(DB_E_ERRORSINCOMMAND, "The server answered no log position.");
         ++m_counts.rows;
@@ -1246,6 +1232,31 @@ private:
         m_asWritten.push_back(std::move(learnt));
     }
 
+    // A catalog query of fixed text kept prepared for the connection under the name in kept
+    // (prepared on its first run) and run with the values; raises the server's error, as in a
+    // transaction where inTransaction says so, and nothingApplied for a lost connection.
+    ResultHandle RunKept(std::string& kept, const char* sql, int count, const Oid* types, const char* const* values,
+                         bool inTransaction, bool nothingApplied)
+    {
+        auto fail = [&](const PGresult* r) {
+            return r ? ErrorOf(r, inTransaction)
+                     : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, nothingApplied);
+        };
+        if (kept.empty()) {
+            const std::string name = "tavrel_" + std::to_string(++m_names);
+            ResultHandle r(PQprepare(m_conn.get(), name.c_str(), sql, count, types));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                throw fail(r.get());
+            kept = name;
+        }
+        ++m_counts.statements;
+        ++m_counts.catalog;
+        ResultHandle r(PQexecPrepared(m_conn.get(), kept.c_str(), count, values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw fail(r.get());
+        return r;
+    }
+
     // The table as an insert's text names it: its oid, whether an insert stores what it is given
     // (a plain table without row triggers before the write or in its place, or rules of inserts
     // and updates (an INSERT … ON CONFLICT runs the update's), at an isolation level whose every
@@ -1255,36 +1266,23 @@ private:
     // and transaction.
     ResultSet LearnStored(const std::string& table)
     {
-        if (m_learnStatement.empty()) {
-            const std::string name = "tavrel_" + std::to_string(++m_names);
-            const Oid textType = 25;
-            ResultHandle r(PQprepare(
-                m_conn.get(), name.c_str(),
-                "SELECT c.oid::int8, c.relkind = 'r' AND current_setting('transaction_isolation') = 'read committed' "
-                "AND getdatabaseencoding() <> 'SQL_ASCII' "
-                "AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgenabled <> 'D' "
-                "AND t.tgtype & 1 <> 0 AND t.tgtype & 66 <> 0 AND t.tgtype & 20 <> 0) "
-                "AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.ev_type IN ('2', '3')), "
-                "a.attnum::int4, a.atttypid::int8, a.atttypmod, a.atttypid IN (25, 1043) OR EXISTS (SELECT 1 FROM "
-                "pg_depend d JOIN pg_extension e ON e.oid = d.refobjid JOIN pg_type y ON y.oid = d.objid WHERE "
-                "d.classid = 'pg_type'::regclass AND d.objid = a.atttypid AND d.deptype = 'e' AND e.extname = "
-                "'citext' AND y.typname = 'citext') "
-                "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                "WHERE c.oid = to_regclass($1)",
-                1, &textType));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-                throw r ? ErrorOf(r.get(), true)
-                        : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, false);
-            m_learnStatement = name;
-        }
+        static const Oid kTextType = 25;
         const std::string quoted = QuoteSqlIdentifier(table);
         const char* value = quoted.c_str();
-        ++m_counts.statements;
-        ++m_counts.catalog;
-        ResultHandle r(PQexecPrepared(m_conn.get(), m_learnStatement.c_str(), 1, &value, nullptr, nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-            throw r ? ErrorOf(r.get(), true)
-                    : ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, false);
+        const ResultHandle r = RunKept(
+            m_learnStatement,
+            "SELECT c.oid::int8, c.relkind = 'r' AND current_setting('transaction_isolation') = 'read committed' "
+            "AND getdatabaseencoding() <> 'SQL_ASCII' "
+            "AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgenabled <> 'D' "
+            "AND t.tgtype & 1 <> 0 AND t.tgtype & 66 <> 0 AND t.tgtype & 20 <> 0) "
+            "AND NOT EXISTS (SELECT 1 FROM pg_rewrite w WHERE w.ev_class = c.oid AND w.ev_type IN ('2', '3')), "
+            "a.attnum::int4, a.atttypid::int8, a.atttypmod, a.atttypid IN (25, 1043) OR EXISTS (SELECT 1 FROM "
+            "pg_depend d JOIN pg_extension e ON e.oid = d.refobjid JOIN pg_type y ON y.oid = d.objid WHERE "
+            "d.classid = 'pg_type'::regclass AND d.objid = a.atttypid AND d.deptype = 'e' AND e.extname = "
+            "'citext' AND y.typname = 'citext') "
+            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "WHERE c.oid = to_regclass($1)",
+            1, &kTextType, &value, true, false);
         m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
         ResultSet learnt;
         Convert(r.get(), learnt);
